@@ -1,0 +1,232 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Math.h"
+#include "engine/scene/Routine.h"
+
+namespace eng {
+
+// Layout of a node inside its parent, in canvas units.
+//
+// Coordinates: the canvas is 1080 x 1920 with (0, 0) at the TOP-LEFT and y growing DOWN. Every
+// anchor and pivot value follows that: (0, 0) is the top-left corner, (1, 1) the bottom-right.
+//
+// - anchorMin / anchorMax: fractions of the parent's rectangle. Equal anchors pin the node to a
+//   point of the parent; different anchors stretch it with the parent.
+// - pivot: the point of the node (fractions of its own size) that anchoredPosition places and
+//   around which it scales and turns.
+// - anchoredPosition: offset of the pivot from the anchor reference point (the point of the
+//   anchor rectangle at the pivot's fractions). Positive y moves the node down.
+// - sizeDelta: size added to the anchor rectangle's size; with equal anchors it is the size.
+// - localScale, rotation (degrees, positive turns clockwise on screen): applied about the pivot;
+//   they affect how the node and its children are drawn and hit, not the layout of the node.
+//
+// A node without a parent lays out against the whole canvas.
+struct RectTransform {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0.0f, 0.0f};
+    Vec2 sizeDelta{100.0f, 100.0f};
+    Vec2 localScale{1.0f, 1.0f};
+    float rotation = 0.0f;
+
+    // Anchors to the parent's corners with no margins: the node covers its parent.
+    void Stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; }
+};
+
+// A scene object. Nodes form a tree: each owns its children; the scene manager owns the roots.
+//
+// Lifecycle (all on the frame thread):
+// - Awake(): at once, when the node joins a parent (AddChild). Runs once.
+// - Start(): once, in the next World::Tick, before the node's first Update, and only when the
+//   node is active in the hierarchy.
+// - Update(dt): every frame while active in the hierarchy and not destroyed; dt is game seconds.
+// - Destroy(): deferred. The node (and its subtree) counts as destroyed at once (IsDestroyed,
+//   no more Update, its routines and tweens stop), and is freed at the end of the frame:
+//   OnDestroy() runs for the children before the parent, then the subtree is deleted.
+//
+// Routines and tweens keep running while a node is inactive; they stop with Destroy().
+class Node {
+public:
+    explicit Node(std::string name = "Node");
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // ---- identity and tree ----
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Node* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    size_t ChildCount() const { return children_.size(); }
+    Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+
+    // Creates a child (appended last, so drawn above its siblings) and runs its Awake at once.
+    template <class T = Node, class... Args>
+    T* AddChild(Args&&... args) {
+        static_assert(std::is_base_of_v<Node, T>, "children are nodes");
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        AddChild(std::unique_ptr<Node>(std::move(owned)));
+        return raw;
+    }
+    // Adopts a node built elsewhere (a template's factory); nodes of it not yet awake wake now.
+    Node* AddChild(std::unique_ptr<Node> child);
+
+    // Moves this node under another parent (appended last, or at `index`). Keeps its layout
+    // values, not its canvas position. Refused (logged) for a descendant of this node.
+    bool SetParent(Node* newParent, int index = -1);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    bool IsAncestorOf(const Node* other) const;
+
+    // First descendant (depth first, in child order) with the name, or nullptr.
+    Node* Find(std::string_view name) const;
+    // Only the direct children.
+    Node* FindChild(std::string_view name) const;
+    std::vector<Node*> FindAll(std::string_view name) const;
+    template <class T>
+    T* FindOfType() const {
+        for (const auto& c : children_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template FindOfType<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAllOfType() const {
+        std::vector<T*> out;
+        CollectOfType<T>(out);
+        return out;
+    }
+
+    // ---- active state ----
+    void SetActive(bool active) { active_ = active; }
+    bool ActiveSelf() const { return active_; }
+    bool IsActiveInHierarchy() const;
+
+    // ---- layout ----
+    RectTransform& Rect() { return rect_; }
+    const RectTransform& Rect() const { return rect_; }
+    // The node's own rectangle in its local space (origin at the pivot, before scale/rotation).
+    eng::Rect LocalRect() const;
+    Vec2 Size() const { return LocalRect().Size(); }
+    // Local space -> canvas space, including every ancestor's scale and rotation.
+    Transform2D WorldTransform() const;
+    // Axis-aligned bounds of the node in canvas space (exact when nothing is rotated).
+    eng::Rect CanvasRect() const;
+    Vec2 CanvasCenter() const;
+    // The canvas position of the pivot.
+    Vec2 CanvasPivot() const;
+    Vec2 LocalToCanvas(Vec2 local) const;
+    // Canvas point -> local space; a node scaled to 0 has no inverse and gives the pivot (0, 0).
+    Vec2 CanvasToLocal(Vec2 canvasPoint) const;
+    // Hit test against the rotated and scaled rectangle; a node scaled to 0 contains nothing.
+    bool ContainsCanvasPoint(Vec2 canvasPoint) const;
+    // The anchoredPosition that puts this node's pivot at `canvasPoint`.
+    Vec2 AnchoredPositionFor(Vec2 canvasPoint) const;
+    // The parent's rectangle in the parent's local space (the canvas for a root).
+    eng::Rect ParentLocalRect() const;
+
+    // ---- opacity ----
+    float Opacity() const { return opacity_; }
+    void SetOpacity(float opacity) { opacity_ = opacity; }
+    // Own opacity times that of every ancestor.
+    float WorldOpacity() const;
+
+    // ---- lifecycle ----
+    void Destroy();
+    // True from the Destroy() call of this node or of an ancestor on.
+    bool IsDestroyed() const;
+    bool IsAwake() const { return awake_; }
+    bool IsStarted() const { return started_; }
+    // Moves the node to the persistent root so the next scene load leaves it alone.
+    void KeepAcrossScenes();
+
+    // ---- routines ----
+    // Starts a routine under a name and runs it at once up to its first wait. Several routines
+    // may share a name. Returns an id (0 when refused: an empty routine or a destroyed node).
+    uint64_t StartRoutine(std::string name, Routine routine);
+    uint64_t StartRoutine(Routine routine) { return StartRoutine(std::string(), std::move(routine)); }
+    // Stops every routine of that name; it is not resumed again (a routine stopping itself
+    // runs on to its next wait). Returns how many were stopped.
+    int StopRoutine(std::string_view name);
+    bool StopRoutine(uint64_t id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(std::string_view name) const;
+    bool IsRoutineRunning(uint64_t id) const;
+    int RunningRoutineCount() const;
+
+    // ---- hooks for drawing and input (the UI widgets override these) ----
+    // Whether a tap can land on this node.
+    virtual bool IsRaycastTarget() const { return false; }
+    // Whether a raycast target here swallows the tap (false lets it fall through to what is below).
+    virtual bool BlocksRaycasts() const { return true; }
+    virtual bool Interactable() const { return true; }
+    virtual void OnTap() {}
+
+protected:
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class SceneManager;
+    friend class TweenManager;
+
+    struct RoutineSlot {
+        uint64_t id = 0;
+        std::string name;
+        Routine routine;
+        bool stopped = false;
+        bool running = false;
+    };
+
+    template <class T>
+    void CollectOfType(std::vector<T*>& out) const {
+        for (const auto& c : children_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            c->template CollectOfType<T>(out);
+        }
+    }
+    void CollectByName(std::string_view name, std::vector<Node*>& out) const;
+    void WakeTree();
+    void RunStart();
+    void RunUpdate(float dt);
+    void StepRoutines(float gameDelta, float realDelta, int64_t frame);
+    void SweepRoutines();
+    void ReleaseRoutines();
+    void RunOnDestroyTree();
+    void ReleaseRoutinesTree();
+    std::unique_ptr<Node> DetachFromParent();
+    Transform2D LocalTransform() const;
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    RectTransform rect_;
+    float opacity_ = 1.0f;
+    bool active_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool destroyRequested_ = false;
+    bool onDestroyDone_ = false;
+    bool pendingInWorld_ = false;
+    int tweenCount_ = 0;
+    int routineDepth_ = 0;
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+};
+
+}  // namespace eng

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace eng {
+
+class Node;
+
+// A timed routine: a C++20 coroutine that waits in game seconds, real seconds, frames or until
+// a condition holds. It is started on a node (Node::StartRoutine), which drives it once per
+// frame from World::Tick and destroys it when it ends, is stopped, or the node is destroyed.
+//
+//     eng::Routine Countdown(Bomb* self) {
+//         while (self->seconds > 0) { co_await eng::Wait(1.0f); --self->seconds; }
+//     }
+//     node->StartRoutine("StartCountdown", Countdown(node));
+//
+// A routine may `co_await` another Routine: the inner one runs at once and the outer resumes
+// when it ends. An exception escaping a routine is logged and ends it (and its callers); it
+// never reaches the frame loop. A Routine that is never started does nothing and frees itself.
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    enum class WaitKind : uint8_t { None, GameSeconds, RealSeconds, NextFrame, Until };
+
+    struct promise_type {
+        // What the innermost active frame is waiting for.
+        WaitKind wait = WaitKind::None;
+        double remaining = 0.0;
+        int64_t waitFrame = -1;  // frame the wait began; a wait never ends in that frame
+        std::function<bool()> until;
+        // Nesting: the frame awaiting us, and the frame we await.
+        Handle parent{};
+        Handle child{};
+        std::exception_ptr error{};
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool Valid() const { return static_cast<bool>(handle_); }
+    bool Done() const { return !handle_ || handle_.done(); }
+
+    // Awaiting another routine from inside a routine.
+    struct Awaiter {
+        Handle inner;
+        bool await_ready() const noexcept { return !inner || inner.done(); }
+        std::coroutine_handle<> await_suspend(Handle outer) noexcept;
+        void await_resume();
+    };
+    Awaiter operator co_await() const& noexcept { return Awaiter{handle_}; }
+    Awaiter operator co_await() const&& noexcept { return Awaiter{handle_}; }
+
+    // Driving (used by Node; tests may drive a bare Routine too).
+    // Runs the routine up to its first wait. Returns false once the routine has ended.
+    bool Begin();
+    // One frame: ends the innermost wait if it is over (game/real seconds of this frame) and
+    // resumes. Returns false once the routine has ended.
+    bool Step(float gameDelta, float realDelta, int64_t frame);
+    // Frees the coroutine frames now. Must not be called while the routine is executing.
+    void Reset();
+
+private:
+    explicit Routine(Handle h) : handle_(h) {}
+    bool Finish();
+    Handle handle_{};
+};
+
+namespace detail {
+struct WaitSecondsAwaiter {
+    double seconds;
+    bool realtime;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct NextFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+struct UntilAwaiter {
+    std::function<bool()> predicate;
+    bool await_ready() const { return !predicate || predicate(); }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+// Waits this many game seconds (scaled by Time::TimeScale; frozen at time scale 0).
+// A wait always lasts at least until the next frame, so Wait(0) is NextFrame().
+detail::WaitSecondsAwaiter Wait(float seconds);
+// Waits this many real seconds, whatever the time scale.
+detail::WaitSecondsAwaiter WaitRealtime(float seconds);
+// Resumes in the next frame.
+detail::NextFrameAwaiter NextFrame();
+// Resumes in the first frame (from the next one on) in which predicate() is true;
+// does not wait at all if it is true already.
+detail::UntilAwaiter Until(std::function<bool()> predicate);
+
+}  // namespace eng

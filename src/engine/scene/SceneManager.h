@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+// Scenes by name. A scene is whatever its builder puts under Root(); objects that must outlive
+// the scene move to PersistentRoot() (Node::KeepAcrossScenes).
+class SceneManager {
+public:
+    using Builder = std::function<void(Node& root)>;
+
+    static SceneManager& Instance();
+
+    // Registers (or replaces) the builder of a scene.
+    void Register(std::string name, Builder builder);
+    bool IsRegistered(std::string_view name) const;
+    // Asks for the scene to replace the current one at the end of this frame (the last request
+    // of a frame wins). An unknown name is logged as an error and changes nothing. Returns
+    // whether the request was taken.
+    bool Load(std::string_view name);
+    // Replaces the scene at once (start-up, tests). Not from inside a node's callback during
+    // a Tick: use Load there.
+    bool LoadImmediately(std::string_view name);
+    bool IsLoadPending() const { return pending_.has_value(); }
+    // Empty before the first load.
+    const std::string& CurrentName() const { return current_; }
+
+    // The current scene's root (stretched over the canvas) and the root of kept objects.
+    // Both are drawn and ticked: the scene first, the persistent objects above it.
+    Node& Root() { return *root_; }
+    Node& PersistentRoot() { return *persistent_; }
+
+    // Raised with the scene's name after its builder ran (its objects exist and are awake,
+    // none has started yet).
+    Event<const std::string&> SceneLoaded;
+
+    // Called by World::Tick after the deferred destroys.
+    void ProcessPendingLoad();
+    // Empties both roots (OnDestroy runs) and drops the registrations and the current name.
+    void Reset();
+
+private:
+    SceneManager();
+    void Replace(const std::string& name);
+
+    std::map<std::string, Builder, std::less<>> builders_;
+    std::optional<std::string> pending_;
+    std::string current_;
+    std::unique_ptr<Node> root_;
+    std::unique_ptr<Node> persistent_;
+};
+
+}  // namespace eng

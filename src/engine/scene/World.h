@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/scene/SingletonSlot.h"
+
+namespace eng {
+
+// Owns the frame. One Tick, in this order:
+//  1. clamp the real delta to [0, Time::MaximumDeltaTime()], game delta = real x time scale;
+//  2. MainThread::Pump (work posted from other threads);
+//  3. Start for every node that is active in the hierarchy and not started yet (also nodes
+//     created by those Starts);
+//  4. Update(game delta) for the nodes present when the phase began (active, not destroyed);
+//  5. routines: waits in game seconds use the game delta, real-time waits the real delta;
+//  6. tweens (real-time tweens on the real delta);
+//  7. deferred destroys (OnDestroy children first, then the memory);
+//  8. a pending scene load (SceneManager::Load).
+// Tests drive it as a manual clock: Tick(fixed delta) or Advance(seconds).
+class World {
+public:
+    static void Tick(float realDeltaSeconds);
+    // Ticks in steps of `step` real seconds until `seconds` have passed (the last step is
+    // shortened). Returns the number of ticks.
+    static int Advance(float seconds, float step = 1.0f / 60.0f);
+    // Everything back to the start: scene and persistent roots emptied (OnDestroy runs),
+    // tweens killed, scene registrations dropped, Time reset. For tests and shutdown.
+    static void Reset();
+    // True while Tick runs.
+    static bool InTick();
+
+private:
+    friend class Node;
+    static void RequestDestroy(Node* node);
+    static void ForgetDestroy(Node* node);
+    static void RunDeferredDestroys();
+};
+
+}  // namespace eng

@@ -1,0 +1,125 @@
+#include "engine/backend/headless/HeadlessPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlServices.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+// Stands in when the surface could not be made, so callers never get a null renderer.
+class NullRenderer final : public Renderer {
+public:
+    float PixelsPerUnit() const override { return 0.5f; }
+    void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int>) override {}
+    void DrawQuad(const Texture*, const TexelRect&, const std::array<Vec2, 4>&, Color) override {}
+    void PushClip(const Rect&) override {}
+    void PopClip() override {}
+};
+
+NullRenderer& Null() {
+    static NullRenderer r;
+    return r;
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(Options{}) {}
+
+HeadlessPlatform::HeadlessPlatform(Options options)
+    : width_(std::max(1, options.width)), height_(std::max(1, options.height)) {
+    InstallSdlServices();
+    Create();
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    Destroy();
+}
+
+void HeadlessPlatform::Create() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        Log::Error(std::string("Headless: cannot create the off-screen surface: ") + SDL_GetError());
+        return;
+    }
+    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdlRenderer_) {
+        Log::Error(std::string("Headless: cannot create the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width_, height_);
+}
+
+void HeadlessPlatform::Destroy() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+void HeadlessPlatform::Resize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+    Destroy();
+    Create();
+    PlatformEvent e;
+    e.type = PlatformEvent::Type::Resize;
+    e.width = width_;
+    e.height = height_;
+    events_.push_back(e);
+}
+
+bool HeadlessPlatform::PollEvent(PlatformEvent& event) {
+    if (events_.empty()) return false;
+    event = std::move(events_.front());
+    events_.pop_front();
+    return true;
+}
+
+Renderer& HeadlessPlatform::GetRenderer() {
+    if (renderer_) return *renderer_;
+    return Null();
+}
+
+void HeadlessPlatform::BeginFrame(Color canvas) {
+    if (renderer_) renderer_->Clear(canvas);
+}
+
+void HeadlessPlatform::EndFrame() {
+    // The software renderer queues its work; presenting runs it into the surface.
+    if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+}
+
+bool HeadlessPlatform::SaveScreenshot(const std::string& path, std::string* error) {
+    if (!surface_) {
+        if (error) *error = "no off-screen surface";
+        Log::Error("Screenshot '" + path + "' not written: no off-screen surface");
+        return false;
+    }
+    SDL_RenderFlush(sdlRenderer_);  // run any drawing still queued
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        const std::string reason = IMG_GetError();
+        if (error) *error = reason;
+        Log::Error("Screenshot '" + path + "' not written: " + reason);
+        return false;
+    }
+    return true;
+}
+
+uint32_t HeadlessPlatform::PixelAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch);
+    const uint8_t* p = row + static_cast<size_t>(x) * 4u;
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+}  // namespace eng

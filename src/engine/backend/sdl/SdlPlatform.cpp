@@ -1,0 +1,197 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlServices.h"
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+
+class NullRenderer final : public Renderer {
+public:
+    float PixelsPerUnit() const override { return 0.5f; }
+    void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int>) override {}
+    void DrawQuad(const Texture*, const TexelRect&, const std::array<Vec2, 4>&, Color) override {}
+    void PushClip(const Rect&) override {}
+    void PopClip() override {}
+};
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() : SdlPlatform(Options{}) {}
+
+SdlPlatform::SdlPlatform(Options options) {
+    InstallSdlServices();
+    startTicks_ = SDL_GetPerformanceCounter();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Window: SDL video could not start: ") + SDL_GetError());
+        return;
+    }
+    videoStarted_ = true;
+    // Touches arrive as finger events; the mouse copies SDL would add are ignored below.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, options.width), std::max(1, options.height),
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
+        return;
+    }
+    if (!options.forceSoftware) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!sdlRenderer_) Log::Warning(std::string("Window: no hardware renderer, using software: ") + SDL_GetError());
+    }
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        Log::Error(std::string("Window: cannot create a renderer: ") + SDL_GetError());
+        return;
+    }
+    SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width_, height_);
+    Log::Info("Window: " + std::to_string(width_) + " x " + std::to_string(height_) + " pixels, renderer " +
+              RendererName());
+}
+
+SdlPlatform::~SdlPlatform() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlPlatform::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+void SdlPlatform::RefreshSize() {
+    if (!sdlRenderer_) return;
+    int w = 1;
+    int h = 1;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    if (w != width_ || h != height_) {
+        width_ = std::max(1, w);
+        height_ = std::max(1, h);
+        renderer_->SetTargetSize(width_, height_);
+    }
+}
+
+Vec2 SdlPlatform::WindowToCanvas(float windowX, float windowY) const {
+    // Mouse coordinates are in window units; on high-density screens the renderer has more pixels.
+    int ww = 1;
+    int wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = static_cast<float>(width_) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(height_) / static_cast<float>(std::max(1, wh));
+    return CanvasPlacement().ToCanvas(Vec2{windowX * sx, windowY * sy});
+}
+
+bool SdlPlatform::PollEvent(PlatformEvent& out) {
+    if (!videoStarted_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        out = PlatformEvent{};
+        switch (e.type) {
+            case SDL_QUIT:
+                out.type = PlatformEvent::Type::Quit;
+                return true;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+                    RefreshSize();
+                    out.type = PlatformEvent::Type::Resize;
+                    out.width = width_;
+                    out.height = height_;
+                    return true;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                out.type = mouseDown_ ? PlatformEvent::Type::PointerDown : PlatformEvent::Type::PointerUp;
+                out.position = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                return true;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                out.type = PlatformEvent::Type::PointerMove;
+                out.position = WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                return true;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                out.type = e.type == SDL_FINGERDOWN ? PlatformEvent::Type::PointerDown
+                           : e.type == SDL_FINGERUP ? PlatformEvent::Type::PointerUp
+                                                    : PlatformEvent::Type::PointerMove;
+                // Finger positions are 0..1 across the window.
+                out.position = CanvasPlacement().ToCanvas(
+                    Vec2{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)});
+                out.pointerId = static_cast<int>(e.tfinger.fingerId & 0x7fffffff) + 1;
+                return true;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                out.type = PlatformEvent::Type::Key;
+                out.key = e.key.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(e.key.keysym.sym);
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+Renderer& SdlPlatform::GetRenderer() {
+    if (renderer_) return *renderer_;
+    static NullRenderer null;
+    return null;
+}
+
+void SdlPlatform::BeginFrame(Color canvas) {
+    if (!renderer_) return;
+    RefreshSize();
+    renderer_->Clear(canvas);
+}
+
+void SdlPlatform::EndFrame() {
+    if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = reason;
+        Log::Error("Screenshot '" + path + "' not written: " + reason);
+        return false;
+    };
+    if (!sdlRenderer_) return fail("no renderer");
+    // Read back what the renderer holds now: call before the next BeginFrame.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return fail(SDL_GetError());
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+        const std::string reason = SDL_GetError();
+        SDL_FreeSurface(shot);
+        return fail(reason);
+    }
+    const int rc = IMG_SavePNG(shot, path.c_str());
+    SDL_FreeSurface(shot);
+    if (rc != 0) return fail(IMG_GetError());
+    return true;
+}
+
+double SdlPlatform::RealTime() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - startTicks_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::Sleep(double seconds) {
+    if (seconds <= 0.0) return;
+    SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000.0)));
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/ui/Letterbox.h"
+#include "engine/ui/Renderer.h"
+
+struct SDL_Renderer;
+
+namespace eng {
+
+// The Renderer on top of an SDL_Renderer (window or software surface). It does not
+// own the SDL_Renderer; its owner calls SetTargetSize whenever the target changes
+// and destroys this object before the SDL_Renderer.
+class SdlRenderer final : public Renderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeight);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void SetTargetSize(int width, int height);
+    const Letterbox& Placement() const { return box_; }
+
+    // Clears the bars black and the canvas to `canvas`, and resets the clip to the canvas.
+    void Clear(Color canvas);
+
+    float PixelsPerUnit() const override { return box_.scale; }
+    void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
+    void DrawQuad(const Texture* texture, const TexelRect& source, const std::array<Vec2, 4>& corners,
+                  Color tint) override;
+    void PushClip(const Rect& canvasRect) override;
+    void PopClip() override;
+
+    // Device textures are created on first draw; this many exist now.
+    int UploadedTextureCount() const;
+
+    struct State;  // shared with uploaded textures
+
+private:
+    struct Pixels { int x0, y0, x1, y1; };
+    void ApplyClip();
+    void* Upload(const Texture& texture);  // SDL_Texture*
+
+    SDL_Renderer* renderer_;
+    int width_ = 0;
+    int height_ = 0;
+    Letterbox box_;
+    std::vector<Pixels> clips_;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace eng

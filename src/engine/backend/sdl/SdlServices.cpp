@@ -1,0 +1,154 @@
+#include "engine/backend/sdl/SdlServices.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextureStore.h"
+
+namespace eng {
+namespace {
+
+// Copies any SDL surface into straight RGBA rows.
+std::optional<TextureStore::Decoded> ToRgba(SDL_Surface* surface, std::string* error) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        if (error) *error = SDL_GetError();
+        return std::nullopt;
+    }
+    TextureStore::Decoded out;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4u);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4u,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                    static_cast<size_t>(rgba->w) * 4u);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+std::optional<TextureStore::Decoded> DecodeImage(const std::string& path, std::string* error) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        if (error) *error = IMG_GetError();
+        return std::nullopt;
+    }
+    auto out = ToRgba(surface, error);
+    SDL_FreeSurface(surface);
+    return out;
+}
+
+class SdlFont final : public Font {
+public:
+    SdlFont(std::string path, std::vector<char> data) : Font(std::move(path)), data_(std::move(data)) {}
+    ~SdlFont() override {
+        for (auto& [size, face] : faces_)
+            if (face) TTF_CloseFont(face);
+    }
+
+    bool Usable() { return Face(36) != nullptr; }
+
+    float Width(std::string_view utf8, float size) override {
+        if (utf8.empty()) return 0.0f;
+        const int px = Px(size);
+        TTF_Font* face = Face(px);
+        if (!face) return 0.0f;
+        scratch_.assign(utf8);
+        int w = 0;
+        int h = 0;
+        if (TTF_SizeUTF8(face, scratch_.c_str(), &w, &h) != 0) return 0.0f;
+        return static_cast<float>(w) * size / static_cast<float>(px);
+    }
+
+    float LineHeight(float size) override {
+        const int px = Px(size);
+        TTF_Font* face = Face(px);
+        return face ? static_cast<float>(TTF_FontLineSkip(face)) * size / static_cast<float>(px) : size;
+    }
+
+    float Ascent(float size) override {
+        const int px = Px(size);
+        TTF_Font* face = Face(px);
+        return face ? static_cast<float>(TTF_FontAscent(face)) * size / static_cast<float>(px) : size;
+    }
+
+protected:
+    std::shared_ptr<Texture> Rasterize(std::string_view utf8, int pixelSize) override {
+        TTF_Font* face = Face(pixelSize);
+        if (!face) return nullptr;
+        scratch_.assign(utf8);
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(face, scratch_.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!surface) return nullptr;  // e.g. nothing but spaces
+        std::string error;
+        auto decoded = ToRgba(surface, &error);
+        SDL_FreeSurface(surface);
+        if (!decoded) return nullptr;
+        return std::make_shared<Texture>(decoded->width, decoded->height, std::move(decoded->rgba), "text");
+    }
+
+private:
+    static int Px(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+    TTF_Font* Face(int px) {
+        px = std::clamp(px, 1, 2048);
+        if (const auto it = faces_.find(px); it != faces_.end()) return it->second;
+        SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
+        TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (!face) Log::Error("Font '" + Path() + "' at size " + std::to_string(px) + ": " + TTF_GetError());
+        faces_[px] = face;
+        return face;
+    }
+
+    std::vector<char> data_;  // SDL_ttf reads glyphs from here lazily; must outlive the faces
+    std::map<int, TTF_Font*> faces_;
+    std::string scratch_;
+};
+
+std::shared_ptr<Font> LoadFont(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open file";
+        return nullptr;
+    }
+    std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.empty()) {
+        if (error) *error = "empty file";
+        return nullptr;
+    }
+    auto font = std::make_shared<SdlFont>(path, std::move(data));
+    if (!font->Usable()) {
+        if (error) *error = std::string("not a usable font: ") + TTF_GetError();
+        return nullptr;
+    }
+    return font;
+}
+
+}  // namespace
+
+void InstallSdlServices() {
+    static bool initialised = false;
+    if (!initialised) {
+        // Neither is ever shut down: fonts and pictures live in process-wide stores
+        // that are torn down after main returns.
+        if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+            Log::Error(std::string("SDL_image could not start PNG support: ") + IMG_GetError());
+        initialised = true;
+    }
+    TextureStore::Instance().SetDecoder(&DecodeImage);
+    if (!FontStore::Instance().HasLoader()) FontStore::Instance().SetLoader(&LoadFont);
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#include "engine/ui/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Font.h"
+
+namespace eng {
+
+std::array<Vec2, 4> TransformedCorners(const Transform2D& t, const Rect& r) {
+    return {t.Apply(Vec2{r.x, r.y}), t.Apply(Vec2{r.x + r.width, r.y}),
+            t.Apply(Vec2{r.x + r.width, r.y + r.height}), t.Apply(Vec2{r.x, r.y + r.height})};
+}
+
+void Renderer::FillRect(const Rect& rect, Color color) {
+    DrawQuad(nullptr, TexelRect{}, TransformedCorners(Transform2D{}, rect), color);
+}
+
+void Renderer::FillRect(const Transform2D& transform, const Rect& localRect, Color color) {
+    DrawQuad(nullptr, TexelRect{}, TransformedCorners(transform, localRect), color);
+}
+
+void Renderer::OutlineRect(const Rect& r, Color color, float t) {
+    if (t <= 0.0f) return;
+    t = std::min({t, r.width * 0.5f, r.height * 0.5f});
+    FillRect(Rect{r.x, r.y, r.width, t}, color);
+    FillRect(Rect{r.x, r.y + r.height - t, r.width, t}, color);
+    FillRect(Rect{r.x, r.y + t, t, r.height - 2.0f * t}, color);
+    FillRect(Rect{r.x + r.width - t, r.y + t, t, r.height - 2.0f * t}, color);
+}
+
+void Renderer::DrawTexture(const Texture& texture, const Rect& dest, Color tint) {
+    DrawQuad(&texture, TexelRect{}, TransformedCorners(Transform2D{}, dest), tint);
+}
+
+void Renderer::DrawTexture(const Texture& texture, const TexelRect& source, const Transform2D& transform,
+                           const Rect& localRect, Color tint) {
+    DrawQuad(&texture, source, TransformedCorners(transform, localRect), tint);
+}
+
+void Renderer::DrawText(Font& font, const TextLayout& layout, const Transform2D& transform, float opacity) {
+    // Rasterise at the target's scale so text stays sharp at any window size. The
+    // node's own scale is left to the quad: a dialog growing in over 0.3 s would
+    // otherwise rasterise every label again on every frame.
+    const float scale = PixelsPerUnit();
+    if (scale <= 0.0f || opacity <= 0.0f || std::fabs(transform.Determinant()) < 1e-8f) return;
+    for (const TextLayout::Line& line : layout.lines) {
+        for (const TextLayout::Run& run : line.runs) {
+            if (run.text.empty() || run.color.a <= 0.0f) continue;
+            const int pixelSize = std::max(1, static_cast<int>(std::lround(run.size * scale)));
+            const auto texture = font.Raster(run.text, pixelSize);
+            if (!texture) continue;
+            // The raster has the face's whole line height; put its ascent on the line's baseline.
+            const float unitsPerPixel = run.size / static_cast<float>(pixelSize);
+            const float top = line.top + line.baseline - font.Ascent(run.size);
+            const Rect local{run.x, top, static_cast<float>(texture->Width()) * unitsPerPixel,
+                             static_cast<float>(texture->Height()) * unitsPerPixel};
+            Color tint = run.color;
+            tint.a *= opacity;
+            DrawQuad(texture.get(), TexelRect{}, TransformedCorners(transform, local), tint);
+            ++stats_.textRuns;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/Texture.h"
+
+namespace eng {
+
+// Pictures by path under the assets folder, decoded once and shared.
+//
+//   auto rat = eng::TextureStore::Instance().Load("Textures/Enemies/Rat");  // ".png" implied
+//   if (!rat) { /* already logged; draw nothing or a fallback */ }
+//
+// A missing or broken file logs one error and gives nullptr; it never throws.
+// Decoding is done by the backend (SDL_image), installed with SetDecoder when a
+// platform starts; without a decoder every load fails with a logged error.
+class TextureStore {
+public:
+    struct Decoded {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    // Reads an image file (absolute path); on failure returns nullopt and fills *error.
+    using Decoder = std::function<std::optional<Decoded>(const std::string& path, std::string* error)>;
+
+    static TextureStore& Instance();
+
+    // relativePath is under App::AssetsFolder(), with '/' separators; a path
+    // without an extension gets ".png". Absolute paths and ".." are refused.
+    std::shared_ptr<Texture> Load(std::string_view relativePath);
+    // Loads a file by absolute path (tools and tests); cached like Load.
+    std::shared_ptr<Texture> LoadFile(const std::string& absolutePath);
+    bool Exists(std::string_view relativePath) const;
+
+    // A 1 x 1 white texture, the picture of plain coloured images.
+    std::shared_ptr<Texture> White();
+
+    // Drops every cached picture nobody else holds. Returns how many were dropped.
+    size_t ReleaseUnused();
+    // Forgets everything, failures included (tests, asset reloads).
+    void Clear();
+    size_t CachedCount() const { return cache_.size(); }
+
+    void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
+    bool HasDecoder() const { return static_cast<bool>(decoder_); }
+
+private:
+    TextureStore() = default;
+    std::optional<std::string> Resolve(std::string_view relativePath) const;
+
+    Decoder decoder_;
+    // nullptr entries remember failures so a missing picture logs once, not every frame.
+    std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
+    std::shared_ptr<Texture> white_;
+};
+
+}  // namespace eng

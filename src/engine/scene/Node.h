@@ -224,6 +224,7 @@ private:
     bool destroyRequested_ = false;
     bool onDestroyDone_ = false;
     bool pendingInWorld_ = false;
+    bool isRoot_ = false;
     int tweenCount_ = 0;
     int routineDepth_ = 0;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;

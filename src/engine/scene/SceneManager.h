@@ -51,6 +51,7 @@ public:
 private:
     SceneManager();
     void Replace(const std::string& name);
+    static void ClearTree(Node& root);
 
     std::map<std::string, Builder, std::less<>> builders_;
     std::optional<std::string> pending_;

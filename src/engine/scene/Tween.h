@@ -106,6 +106,8 @@ public:
     static Tween Add(std::shared_ptr<detail::TweenState> state);
     static int KillOf(Node* node, bool complete);
     static int CountOf(const Node* node);
+    // Bookkeeping of a node's live tweens, so destroying a node without tweens costs nothing.
+    static void AdjustCount(Node* node, int delta);
 };
 
 }  // namespace eng

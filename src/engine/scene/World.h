@@ -4,6 +4,8 @@
 
 namespace eng {
 
+class Node;
+
 // Owns the frame. One Tick, in this order:
 //  1. clamp the real delta to [0, Time::MaximumDeltaTime()], game delta = real x time scale;
 //  2. MainThread::Pump (work posted from other threads);

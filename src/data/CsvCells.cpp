@@ -1,0 +1,100 @@
+#include "data/CsvCells.h"
+
+#include <charconv>
+
+namespace CsvCells {
+
+std::string_view Trim(std::string_view cell) {
+  while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
+  while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t' || cell.back() == '\r')) cell.remove_suffix(1);
+  return cell;
+}
+
+bool ReadInt(std::string_view cell, int& out, std::string& reason) {
+  std::string_view t = Trim(cell);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  int value = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+    reason = "\"" + std::string(cell) + "\" is not a whole number";
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool ReadFloat(std::string_view cell, float& out, std::string& reason) {
+  std::string_view t = Trim(cell);
+  if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+  float value = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
+    reason = "\"" + std::string(cell) + "\" is not a number";
+    return false;
+  }
+  out = value;
+  return true;
+}
+
+bool ReadBool(std::string_view cell, bool& out, std::string& reason) {
+  std::string_view t = Trim(cell);
+  if (t == "true" || t == "TRUE" || t == "True") {
+    out = true;
+    return true;
+  }
+  if (t == "false" || t == "FALSE" || t == "False") {
+    out = false;
+    return true;
+  }
+  reason = "\"" + std::string(cell) + "\" is not true or false";
+  return false;
+}
+
+std::string ReadText(std::string_view cell) {
+  std::string text;
+  text.reserve(cell.size());
+  for (std::size_t i = 0; i < cell.size(); ++i) {
+    if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 'n') {
+      text.push_back('\n');
+      ++i;
+    } else {
+      text.push_back(cell[i]);
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> ReadTextList(std::string_view cell) {
+  std::vector<std::string> items;
+  if (cell.empty()) return items;
+  constexpr std::string_view separator = " | ";
+  std::size_t start = 0;
+  while (true) {
+    std::size_t at = cell.find(separator, start);
+    if (at == std::string_view::npos) {
+      items.push_back(ReadText(cell.substr(start)));
+      break;
+    }
+    items.push_back(ReadText(cell.substr(start, at - start)));
+    start = at + separator.size();
+  }
+  return items;
+}
+
+bool ReadIntList(std::string_view cell, std::vector<int>& out, std::string& reason) {
+  std::vector<int> values;
+  std::size_t i = 0;
+  while (i < cell.size()) {
+    while (i < cell.size() && cell[i] == ' ') ++i;
+    std::size_t start = i;
+    while (i < cell.size() && cell[i] != ' ') ++i;
+    if (start == i) break;
+    int value = 0;
+    if (!ReadInt(cell.substr(start, i - start), value, reason)) return false;
+    values.push_back(value);
+  }
+  out = std::move(values);
+  return true;
+}
+
+}  // namespace CsvCells

@@ -649,13 +649,59 @@ def campaign(seed, max_descents):
     return p, log, n
 
 
+def print_scaling():
+    """Scaled ranges of every enemy where it first appears and at its dungeon's boss depth."""
+    print("== Enemy ranges (life, defence, attack drawn min..max-1; coin loot) at difficulty 1 and 5 ==")
+    for e, rec in ENE.items():
+        dun = rec["Dungeon"]
+        mult = DUN[dun]["DungeonMultiplier"]
+        bd = ENE[DUN[dun]["Boss"]]["PopulateFromDepth"]
+        cells = []
+        for diff, depth in ((1, rec["PopulateFromDepth"]), (1, bd), (5, bd)):
+            s = enemy_stats(rec, mult, diff, depth, None)
+            cells.append("d%d/%2d: L%d-%d D%d-%d A%d-%d $%d-%d" % (
+                diff, depth, s["minLife"], s["maxLife"], s["minDef"], s["maxDef"], s["minAtk"], s["maxAtk"],
+                s["minLoot"], s["maxLoot"]))
+        print("%-16s %s" % (e, " | ".join(cells)))
+
+
+def maxed_kit(seed, tries=150):
+    """Boss success per descent with every upgrade bought, entering by a portal 5 depths above the boss."""
+    r = random.Random(seed)
+    print("== Full kit (attack/defence/life at the level-5 limits, 8 potions), portal 5 depths above the boss ==")
+    top = {root: shop(root, 5)["MaxCarry"] for root in ("Sword", "Shield", "Sierum", "Potion")}
+    for dun in DUNGEONS:
+        rates = []
+        for diff in (1, 3, 5):
+            wins = 0
+            for _ in range(tries):
+                p = Player()
+                p.cautious = True
+                p.levels = {b: 5 for b in p.levels}
+                p.attack, p.defense, p.base_life, p.potions = top["Sword"], top["Shield"], top["Sierum"], top["Potion"]
+                p.tonics, p.stones, p.talents = 2, 0, set(TALENT_CHOICE)
+                p.difficulty[dun] = diff
+                p.portal[dun] = max(1, ENE[DUN[dun]["Boss"]]["PopulateFromDepth"] - 5)
+                wins += descend(r, p, dun, {"fights": 0, "scroll_kills": 0})[1].startswith("boss")
+            rates.append("d%d %3.0f%%" % (diff, 100.0 * wins / tries))
+        print("%-16s %s" % (dun, "  ".join(rates)))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runs", type=int, default=400)
     ap.add_argument("--seed", type=int, default=7)
     ap.add_argument("--campaigns", type=int, default=12)
     ap.add_argument("--campaign-length", type=int, default=900)
+    ap.add_argument("--scaling", action="store_true", help="print the scaled enemy ranges and stop")
+    ap.add_argument("--maxed", action="store_true", help="boss success with the full kit, then stop")
     a = ap.parse_args()
+    if a.scaling:
+        print_scaling()
+        return
+    if a.maxed:
+        maxed_kit(a.seed)
+        return
 
     depths, early, boss_runs, coins, first3, first_boss = first_descents(a.runs, a.seed)
     hist = {}

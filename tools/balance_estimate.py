@@ -48,6 +48,9 @@ def ints(rec):
 DUN = {k: ints(v) for k, v in load("DungeonData").items()}
 ENE = {k: ints(v) for k, v in load("EnemyData").items()}
 SKI = {k: ints(v) for k, v in load("EnemySkillsData").items()}
+# a skill-less enemy has no skill record: it reads as no flags and no damage
+SKI["None"] = {"Identifier": "None", "WithAttackDamage": "false", "ItStack": "false", "StackHealthDamage": 0,
+               "StackShieldDamage": 0, "StackSwordDamage": 0, "StackPotionDamage": 0}
 SHOP = {k: ints(v) for k, v in load("TownItemsData").items()}
 TRE = {k: ints(v) for k, v in load("TreasureData").items()}
 LAY = load("LayoutData")

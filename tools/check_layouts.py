@@ -55,7 +55,8 @@ IDS = {
     "EnemyData": ENEMIES,
     "TalentsData": [f"Talent{i}" for i in range(15)],
     "TownItemsData": [f"{f}{n}" for f in FAMILIES for n in range(5)],
-    "EnemySkillsData": SKILLS,  # the None row is required by the combat panel
+    # None is reserved by every identifier enumeration: a skill-less enemy has no skill record
+    "EnemySkillsData": SKILLS[1:],
     "TriviaData": [f"Trivia_{i}" for i in range(20)],
     "TreasureData": ["Coin", "Nugget", "Gem", "Potion", "Tonic", "Scroll", "Shield", "Stone"],
     "ScrollData": ["Vampirism", "Healing", "Fire", "Ice", "Portal", "Vision", "Strenght", "Gold"],

@@ -136,7 +136,7 @@ TEST_F(Tables, TownItemIsFoundByFamilyAndBuildingLevel) {
       {TownItemsRoot::Potion, 3, TownItemsDataIdentifier::Potion2},
       {TownItemsRoot::Stone, 1, TownItemsDataIdentifier::Stone0},
       {TownItemsRoot::Stone, 6, TownItemsDataIdentifier::None},
-      {TownItemsRoot::Sword, 1, TownItemsDataIdentifier::None},
+      {TownItemsRoot::Sword, 2, TownItemsDataIdentifier::None},
   };
   for (const auto& c : cases) {
     const TownItemsDataRecord* item = RecordsHelper::GetTownItem(c.root, c.level);

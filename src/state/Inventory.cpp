@@ -1,0 +1,88 @@
+#include "state/Inventory.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "data/RecordsHelper.h"
+#include "data/TownItemsDataRecord.h"
+#include "engine/core/Log.h"
+#include "state/Persistent.h"
+
+namespace {
+
+int* HeldValue(PlayerData& player, TownItemsRoot root) {
+  switch (root) {
+    case TownItemsRoot::Potion: return &player.D_PlayerPotions;
+    case TownItemsRoot::Tonic: return &player.D_PlayerTonics;
+    case TownItemsRoot::Sierum: return &player.D_PlayerBaseLife;
+    case TownItemsRoot::Shield: return &player.D_PlayerDefense;
+    case TownItemsRoot::Sword: return &player.D_PlayerAttack;
+    case TownItemsRoot::Stone: return &player.D_PlayerStones;
+  }
+  return nullptr;
+}
+
+int Clamp32(std::int64_t value) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+Inventory::~Inventory() { eng::SingletonSlot<Inventory>::Clear(this); }
+
+const TownItemsDataRecord* Inventory::CurrentRecord(TownItemsRoot root) {
+  // The level-1 record only tells which building sells the family.
+  const TownItemsDataRecord* first = RecordsHelper::GetTownItem(root, 1);
+  Persistent* persistent = Persistent::Instance();
+  if (!first || !persistent) return nullptr;
+  const TownItemsDataRecord* current = RecordsHelper::GetTownItem(root, persistent->GetBuildingLevel(first->Building()));
+  if (!current) {
+    eng::Log::Error("The shop table has no " + std::string(EnumName(root)) + " record for building level " +
+                    std::to_string(persistent->GetBuildingLevel(first->Building())));
+  }
+  return current;
+}
+
+int Inventory::GetMaxCarry(TownItemsRoot root) const {
+  const TownItemsDataRecord* record = CurrentRecord(root);
+  return record ? record->MaxCarry() : 0;
+}
+
+bool Inventory::CanCarry(TownItemsRoot root, bool) const {
+  Persistent* persistent = Persistent::Instance();
+  if (!persistent) return false;
+  int* held = HeldValue(persistent->Data().D_Player, root);
+  const TownItemsDataRecord* record = CurrentRecord(root);
+  return held && record && *held < record->MaxCarry();
+}
+
+bool Inventory::AddItem(TownItemsRoot root, int quantity) {
+  if (!CanCarry(root)) return false;
+  Persistent* persistent = Persistent::Instance();
+  int* held = HeldValue(persistent->Data().D_Player, root);
+  const TownItemsDataRecord* record = CurrentRecord(root);
+  const std::int64_t perUnit = root == TownItemsRoot::Sierum ? record->Power() : 1;
+  std::int64_t value = static_cast<std::int64_t>(*held) + static_cast<std::int64_t>(quantity) * perUnit;
+  // A purchase that would overshoot is cut to the maximum; the caller still pays it.
+  value = std::min<std::int64_t>(value, record->MaxCarry());
+  *held = Clamp32(value);
+  eng::Log::Info(std::string(EnumName(root)) + " successully added");
+  persistent->SavePlayerData();
+  return true;
+}
+
+bool Inventory::RemoveItem(TownItemsRoot root, int quantity) {
+  if (root == TownItemsRoot::Sierum) return false;
+  Persistent* persistent = Persistent::Instance();
+  if (!persistent) return false;
+  int* held = HeldValue(persistent->Data().D_Player, root);
+  if (!held) return false;
+  const std::int64_t value = static_cast<std::int64_t>(*held) - quantity;
+  if (value < 0) return false;
+  *held = Clamp32(value);
+  eng::Log::Info(std::string(EnumName(root)) + " successully removed");
+  persistent->SavePlayerData();
+  return true;
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The one long-lived game-state service: owns the save data and the state of
+// the current descent, applies the rules that change them, and performs every
+// change of scene. Created with the first scene and kept across all others.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/EnumNames.h"
+#include "data/Identifiers.h"
+#include "data/TownBuildingType.h"
+#include "dungeon/DepthEventsManager.h"
+#include "dungeon/Dungeons.h"
+#include "engine/core/Event.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Routine.h"
+#include "state/GameData.h"
+
+namespace eng {
+class Texture;
+}
+
+class Persistent : public eng::Node {
+ public:
+  enum class Scenes : int {
+    None = 0,
+    MainMenuDungeon = 1,
+    Dungeon = 2,
+  };
+
+  using DataSavedOrLoaded = std::function<void()>;
+  using DataVerified = std::function<void()>;
+
+  // Calls into services of other parts of the game that may not exist in a
+  // given scene (or build). Each is wired by its service, or by the app, and
+  // skipped while empty.
+  struct Links {
+    std::function<bool()> curtainExists;
+    std::function<void(Scenes scene, float speed)> curtainFadeOut;
+    std::function<void(float speed)> curtainFadeIn;
+    std::function<void()> buildFloor;
+    std::function<void(bool showMap)> showMainMenu;
+    std::function<void(std::string_view clip)> playSound;
+    std::function<void(std::string_view line)> debugLog;
+    std::function<void()> releaseUnusedResources;
+    std::function<const eng::Texture*(std::string_view name, std::string_view folder)> getTexture;
+  };
+  static Links& links();
+
+  static Persistent* Instance();
+
+  Persistent();
+  ~Persistent() override;
+
+  // ---- save data ----
+  GameData& Data() { return *_gameData; }
+  const GameData& Data() const { return *_gameData; }
+  const std::string& DataFilePath() const { return _dataFilePath; }
+  // Writes the whole tree, then verifies it. A failed write throws
+  // eng::FileError, leaves the previous file whole and raises no event.
+  void SavePlayerData();
+  // Replaces the live tree with the file's; an unreadable file is logged and
+  // changes nothing.
+  void LoadPlayerData();
+  void ResetPlayerData();
+
+  // Verification attempts left; 3 after every successful check.
+  int attampts = 3;
+
+  // Raised after every successful check of the data (save and load).
+  static inline eng::Event<> OnDataVerified;
+
+  // ---- descent state ----
+  int CurrentDepth() const { return _currentDepth; }
+  int CurrentPlayerLife() const { return _currentPlayerLife; }
+  int MagicBonusAttack = 0;
+  int MagicBonusDefense = 0;
+  bool ResurrectionTriggered = false;
+  void ResetTempData();
+
+  ::DepthEventsManager& DepthEventsManager() { return *_depthEventsManager; }
+  const ::DepthEventsManager& DepthEventsManager() const { return *_depthEventsManager; }
+
+  // ---- derived values ----
+  Scenes CurrentScene() const;
+  TheDungeonData& CurrentDungeonData();
+  int PotionPower() const;
+  int PlayerBonusedDefense() const;
+  int PlayerBonusedAttack() const;
+
+  // ---- rules ----
+  void ChangeCoinsAmount(int amount, bool saveData);
+  bool AddLife(int amount);
+  bool RemoveLife(int amount);
+  void ChangeDefenseAmount(int amount, bool saveData);
+  TheDungeonData* GetDungeonData(Dungeons::DungeonType dungeonType);
+  int GetDungeonDifficulty(Dungeons::DungeonType dungeonType);
+  bool IsDungeonUnlocked(Dungeons::DungeonType dungeonType) const;
+  void SelectDungeonType(Dungeons::DungeonType type);
+  // Returns the difficulty at which the boss fell (before the raise), which the
+  // boss-kill dialog also reads from LastBossDefeatDifficulty().
+  int SetCurrentBossAsDefeated();
+  int LastBossDefeatDifficulty() const { return _lastBossDefeatDifficulty; }
+  void SetPortalDepthForCurrentDungeon();
+  int GetPortalDepthForCurrentDungeon();
+  int GetBuildingLevel(TownBuildingType type) const;
+  void IncreaseBuildingLevel(TownBuildingType type);
+  void IncreaseBountyCount(EnemyDataIdentifier key, int quantity);
+  void IncreaseCollectedBountyCount(EnemyDataIdentifier key);
+  const eng::Texture* GetSwordTexture(int playerAtkValue);
+  // "Sword_{index}", the index being attack / 5 capped at 14.
+  static std::string SwordTextureName(int playerAtkValue);
+
+  // ---- moving between scenes ----
+  void EnterDungeon(Scenes dungeonToEnter, std::optional<std::string> nextDepthEventId = std::nullopt);
+  void DescendInDungeon(int specificFloor, std::optional<std::string> nextDepthEventId = std::nullopt);
+  void ExitDungeon();
+
+  // Leaves the singleton slot and the static events as if no service existed
+  // (tests build a fresh service per case).
+  static void ResetForTests();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline eng::Event<> OnDataSavedOrLoaded;
+
+  void VerifyData();
+  void RepairData();
+  void OnSceneLoaded(const std::string& sceneName);
+  eng::Routine LoadScene(Scenes sceneToLoad);
+  void PickDepthEventFor(std::optional<std::string> nextDepthEventId);
+  bool TalentActive(int index) const;
+  void PlaySound(std::string_view clip) const;
+  BountyData* FindBounty(std::string_view key);
+
+  std::string _dataFilePath;
+  std::unique_ptr<GameData> _gameData;
+  std::unique_ptr<::DepthEventsManager> _depthEventsManager;
+  int _currentDepth = 1;
+  int _currentPlayerLife = 0;
+  bool _dungeonVisited = false;
+  int _lastBossDefeatDifficulty = 0;
+  bool _isInstance = false;
+  eng::Event<>::Handle _verifySubscription{};
+  eng::Event<const std::string&>::Handle _sceneSubscription{};
+  bool _subscribed = false;
+};
+
+template <>
+struct EnumNameTable<Persistent::Scenes> {
+  static constexpr EnumEntries<Persistent::Scenes, 3> entries{{
+      {Persistent::Scenes::None, "None"},
+      {Persistent::Scenes::MainMenuDungeon, "MainMenuDungeon"},
+      {Persistent::Scenes::Dungeon, "Dungeon"},
+  }};
+};

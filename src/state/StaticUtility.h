@@ -1,0 +1,14 @@
+#pragma once
+
+// Every percentage bonus and price adjustment of the game, in single precision.
+// RoundedPercentageOf is the only place in the game that rounds halves to even.
+class StaticUtility {
+ public:
+  // p x v / 100.
+  static float PercentageOf(float percentage, float ofValue);
+  // p x v / 100 to the nearest whole number, halves to the even neighbour:
+  // 10 percent of 15 gives 2, of 25 gives 2, of 35 gives 4, of 5 gives 0.
+  static int RoundedPercentageOf(float percentage, float ofValue);
+  // Halves to the even neighbour, for a value already computed in single precision.
+  static int RoundHalfToEven(float value);
+};

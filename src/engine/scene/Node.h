@@ -137,6 +137,13 @@ public:
     Vec2 AnchoredPositionFor(Vec2 canvasPoint) const;
     // The parent's rectangle in the parent's local space (the canvas for a root).
     eng::Rect ParentLocalRect() const;
+    // Local space -> the parent's local space.
+    Transform2D LocalTransform() const;
+    // The same two given the parent's local rectangle, so a visitor walking down the tree
+    // (drawing, hit tests) lays out every node in O(1):
+    //     world(child) = world(parent) * child.LocalTransformIn(parent.LocalRectIn(...))
+    eng::Rect LocalRectIn(const eng::Rect& parentLocalRect) const;
+    Transform2D LocalTransformIn(const eng::Rect& parentLocalRect) const;
 
     // ---- opacity ----
     float Opacity() const { return opacity_; }
@@ -211,7 +218,6 @@ private:
     void RunOnDestroyTree();
     void ReleaseRoutinesTree();
     std::unique_ptr<Node> DetachFromParent();
-    Transform2D LocalTransform() const;
 
     std::string name_;
     Node* parent_ = nullptr;

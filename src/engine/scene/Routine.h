@@ -108,6 +108,15 @@ struct UntilAwaiter {
 };
 }  // namespace detail
 
+// Keeps a lambda alive for as long as the routine it makes. A capturing lambda called in
+// place (`[this]() -> Routine { ... }()`) leaves its captures behind when the temporary dies,
+// and the routine then reads freed memory; wrap it instead:
+//     node->StartRoutine("Delay", eng::MakeRoutine([this]() -> eng::Routine { ... }));
+template <class F>
+Routine MakeRoutine(F body) {
+    co_await body();
+}
+
 // Waits this many game seconds (scaled by Time::TimeScale; frozen at time scale 0).
 // A wait always lasts at least until the next frame, so Wait(0) is NextFrame().
 detail::WaitSecondsAwaiter Wait(float seconds);

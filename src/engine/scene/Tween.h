@@ -73,7 +73,9 @@ public:
     static int CountOf(const Node* node);
 
     // ---- builder ----
+    // Seconds before the tween begins (once, not per loop).
     Tween& Delay(float seconds);
+    // Default OutQuad; shakes ignore the curve.
     Tween& Ease(eng::Ease ease);
     // count: number of cycles (1 = once), -1 endless.
     Tween& Loops(int count, LoopType type = LoopType::Restart);

@@ -643,6 +643,10 @@ def campaign(seed, max_descents):
             dun = min(todo, key=lambda d: (p.difficulty[d], -DUNGEONS.index(d)))
         depth, outcome = descend(r, p, dun, st)
         last[dun] = depth
+        if "maxed" not in log and all(v == 5 for v in p.levels.values()) and \
+                p.attack >= shop("Sword", 5)["MaxCarry"] and p.base_life >= shop("Sierum", 5)["MaxCarry"]:
+            log["maxed"] = n
+            gear["maxed"] = p.earned
         if outcome.startswith("boss"):
             if (dun, int(outcome[4:])) not in log:
                 log[(dun, int(outcome[4:]))] = n
@@ -736,9 +740,14 @@ def main():
             row.append("%4s" % (str(int(statistics.median(v))) if len(v) * 2 > a.campaigns else "-") +
                        ("(%d/%d)" % (len(v), a.campaigns) if 0 < len(v) < a.campaigns else ""))
         print("%-16s boss beaten at difficulty 1..5 after descent: %s" % (dun, " ".join(row)))
+    maxed = sorted(v for v in table.get("maxed", []))
+    if maxed:
+        print("every building at level 5, sword and serum limits reached: median descent %d (%d of %d campaigns)"
+              % (statistics.median(maxed), len(maxed), a.campaigns))
+        print("  coins earned by then: median %d" % statistics.median(p.gear["maxed"] for _, p in ends if "maxed" in p.gear))
     n, p = ends[0]
     print("first campaign, player at each first boss kill (attack, defence, life, building levels, coins earned):")
-    for (dun, diff), g in sorted(p.gear.items(), key=lambda kv: kv[1][4]):
+    for (dun, diff), g in sorted(((k, v) for k, v in p.gear.items() if k != "maxed"), key=lambda kv: kv[1][4]):
         if diff <= 2 or diff == 5:
             print("  %-16s d%d: atk %d def %d life %d levels %s earned %d" % (
                 dun, diff, g[0], g[1], g[2], "/".join(str(g[3][b]) for b in BUILD_ORDER), g[4]))

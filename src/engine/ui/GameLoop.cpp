@@ -1,0 +1,71 @@
+#include "engine/ui/GameLoop.h"
+
+#include <algorithm>
+
+#include "engine/core/App.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/Platform.h"
+#include "engine/ui/SceneDrawer.h"
+
+namespace eng {
+
+GameLoop::GameLoop(Platform& platform) : platform_(platform) {}
+
+void GameLoop::PumpEvents() {
+    PlatformEvent e;
+    while (platform_.PollEvent(e)) {
+        if (e.type == PlatformEvent::Type::Quit)
+            App::Quit();
+        else
+            Input::Handle(e);
+    }
+}
+
+void GameLoop::DrawFrame() {
+    Renderer& renderer = platform_.GetRenderer();
+    renderer.ResetStats();
+    SceneDrawer::ApplySceneLayouts();
+    platform_.BeginFrame(clear_);
+    SceneDrawer::DrawScene(renderer);
+}
+
+void GameLoop::Frame(float dt) {
+    PumpEvents();
+    BeforeTick.Invoke(dt);
+    World::Tick(dt);
+    DrawFrame();
+    platform_.EndFrame();
+    ++frames_;
+}
+
+int GameLoop::RunWindowed() {
+    double last = platform_.RealTime();
+    while (!App::QuitRequested()) {
+        const double start = platform_.RealTime();
+        Frame(static_cast<float>(std::max(0.0, start - last)));
+        last = start;
+        const int fps = App::TargetFrameRate();
+        if (fps > 0) {
+            const double wait = 1.0 / fps - (platform_.RealTime() - start);
+            if (wait > 0.0) platform_.Sleep(wait);
+        }
+    }
+    return 0;
+}
+
+void GameLoop::RunFrames(int n, float dt) {
+    for (int i = 0; i < n && !App::QuitRequested(); ++i) {
+        Frame(dt);
+        platform_.Sleep(dt);
+    }
+}
+
+bool GameLoop::SaveScreenshot(const std::string& path) {
+    DrawFrame();
+    const bool ok = platform_.SaveScreenshot(path);
+    platform_.EndFrame();
+    return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Math.h"
+
+namespace eng {
+
+class Platform;
+
+// The frame: platform events -> Input, BeforeTick, World::Tick(dt), layouts, draw
+// the scene and persistent roots, present.
+//
+// Windowed:
+//   eng::SdlPlatform platform;
+//   eng::GameLoop loop(platform);
+//   eng::SceneManager::Instance().LoadImmediately("MainMenuDungeon");
+//   return loop.RunWindowed();          // until the window closes or App::Quit()
+//
+// Headless:
+//   eng::HeadlessPlatform platform;
+//   eng::GameLoop loop(platform);
+//   loop.RunFrames(120);                // 2 s of 1/60 s frames on the manual clock
+//   loop.SaveScreenshot("/tmp/shot.png");
+class GameLoop {
+public:
+    static constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+    explicit GameLoop(Platform& platform);
+
+    Platform& GetPlatform() { return platform_; }
+
+    // Raised every frame after input and before the world ticks, with the frame's
+    // real seconds (script runners hook in here).
+    Event<float> BeforeTick;
+
+    // Colour of the canvas behind everything.
+    void SetClearColor(Color color) { clear_ = color; }
+
+    // One frame of `dt` real seconds.
+    void Frame(float dt);
+    // Runs frames until App::QuitRequested() (the window's close button asks for it),
+    // paced to App::TargetFrameRate() (0 or less: as fast as possible). Returns 0.
+    int RunWindowed();
+    // n frames of `dt` seconds, moving the platform clock on by dt each (headless runs).
+    void RunFrames(int n, float dt = kHeadlessStep);
+
+    // Draws the current state (no tick) and writes it as a PNG. Logged on failure.
+    bool SaveScreenshot(const std::string& path);
+
+    int64_t FramesRun() const { return frames_; }
+
+private:
+    void PumpEvents();
+    void DrawFrame();
+
+    Platform& platform_;
+    Color clear_ = Color::Black();
+    int64_t frames_ = 0;
+};
+
+}  // namespace eng

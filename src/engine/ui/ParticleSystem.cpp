@@ -1,0 +1,178 @@
+#include "engine/ui/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/ui/Renderer.h"
+#include "engine/ui/TextureStore.h"
+
+namespace eng {
+namespace {
+
+// A white disc fading out towards its rim: the default particle.
+std::shared_ptr<Texture> SoftDot() {
+    static const std::shared_ptr<Texture> dot = [] {
+        constexpr int kSize = 32;
+        std::vector<uint8_t> px(kSize * kSize * 4);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+                const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                uint8_t* p = &px[static_cast<size_t>((y * kSize + x) * 4)];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(a * a * 255.0f));
+            }
+        }
+        return std::make_shared<Texture>(kSize, kSize, std::move(px), "particle");
+    }();
+    return dot;
+}
+
+uint32_t NextSeed() {
+    static uint32_t counter = 0x2545F491u;
+    counter = counter * 1664525u + 1013904223u;
+    return counter == 0 ? 1u : counter;
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(std::string name) : Node(std::move(name)), rng_(NextSeed()) {}
+
+void ParticleSystem::SetTexture(std::string_view assetPath) {
+    texture_ = TextureStore::Instance().Load(assetPath);
+}
+
+void ParticleSystem::Awake() {
+    if (params_.playOnAwake) Play(false);
+}
+
+template <class Fn>
+void ParticleSystem::ForEach(bool withChildren, Fn fn) {
+    fn(*this);
+    if (!withChildren) return;
+    for (ParticleSystem* child : FindAllOfType<ParticleSystem>()) fn(*child);
+}
+
+float ParticleSystem::RandomRange(float a, float b) {
+    if (b < a) std::swap(a, b);
+    const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
+    return a + (b - a) * t;
+}
+
+void ParticleSystem::SetStartColor(Color color, bool withChildren) {
+    ForEach(withChildren, [&](ParticleSystem& ps) { ps.params_.startColor = color; });
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& ps) {
+        ps.emitting_ = true;
+        ps.playing_ = true;
+        ps.cycleTime_ = 0.0f;
+        ps.emitDebt_ = 0.0f;
+        if (ps.params_.burst > 0) ps.Emit(ps.params_.burst);
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    ForEach(withChildren, [clear](ParticleSystem& ps) {
+        ps.emitting_ = false;
+        ps.playing_ = false;
+        if (clear) ps.particles_.clear();
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForEach(withChildren, [](ParticleSystem& ps) { ps.particles_.clear(); });
+}
+
+bool ParticleSystem::IsPlaying(bool withChildren) const {
+    if (playing_) return true;
+    if (!withChildren) return false;
+    for (const ParticleSystem* child : FindAllOfType<ParticleSystem>())
+        if (child->playing_) return true;
+    return false;
+}
+
+void ParticleSystem::Emit(int count) {
+    const Params& p = params_;
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
+        Particle q;
+        const float spawnAngle = RandomRange(0.0f, 2.0f * std::numbers::pi_v<float>);
+        const float spawnRadius = p.shapeRadius * std::sqrt(RandomRange(0.0f, 1.0f));
+        q.position = Vec2{std::cos(spawnAngle) * spawnRadius, std::sin(spawnAngle) * spawnRadius};
+        const float dir = (p.directionDegrees + RandomRange(-0.5f, 0.5f) * p.spreadDegrees) *
+                          std::numbers::pi_v<float> / 180.0f;
+        const float speed = RandomRange(p.speedMin, p.speedMax);
+        q.velocity = Vec2{std::cos(dir) * speed, std::sin(dir) * speed};
+        q.lifetime = std::max(0.01f, RandomRange(p.lifetimeMin, p.lifetimeMax));
+        q.size = RandomRange(p.sizeMin, p.sizeMax);
+        q.rotation = RandomRange(0.0f, 360.0f);
+        q.spin = RandomRange(p.spinMin, p.spinMax);
+        particles_.push_back(q);
+    }
+}
+
+void ParticleSystem::Update(float dt) {
+    if (dt <= 0.0f) return;
+    for (Particle& q : particles_) {
+        q.age += dt;
+        q.velocity += params_.gravity * dt;
+        q.position += q.velocity * dt;
+        q.rotation += q.spin * dt;
+    }
+    std::erase_if(particles_, [](const Particle& q) { return q.age >= q.lifetime; });
+
+    if (!emitting_) {
+        // A finished cycle plays on until its last particle is gone.
+        if (particles_.empty()) playing_ = false;
+        return;
+    }
+    cycleTime_ += dt;
+    float emitTime = dt;
+    if (cycleTime_ >= params_.duration) {
+        if (params_.looping && params_.duration > 0.0f) {
+            // Wrap into the next cycle, with its burst.
+            cycleTime_ = std::fmod(cycleTime_, params_.duration);
+            if (params_.burst > 0) Emit(params_.burst);
+        } else {
+            emitTime = std::max(0.0f, dt - (cycleTime_ - params_.duration));
+            emitting_ = false;
+        }
+    }
+    emitDebt_ += emitTime * std::max(0.0f, params_.emissionRate);
+    const int n = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(n);
+    if (n > 0) Emit(n);
+}
+
+void ParticleSystem::Draw(const DrawContext& ctx) {
+    if (particles_.empty()) return;
+    const std::shared_ptr<Texture> tex = texture_ ? texture_ : SoftDot();
+    std::vector<Vertex> verts;
+    std::vector<int> idx;
+    verts.reserve(particles_.size() * 4);
+    idx.reserve(particles_.size() * 6);
+    const Color base = params_.startColor;
+    for (const Particle& q : particles_) {
+        const float t = std::clamp(q.age / q.lifetime, 0.0f, 1.0f);
+        const float size = q.size * (1.0f + (params_.endSizeFactor - 1.0f) * t);
+        Color c = base;
+        c.a *= (1.0f + (params_.endAlpha - 1.0f) * t) * ctx.opacity;
+        if (c.a <= 0.0f || size <= 0.0f) continue;
+        const float r = q.rotation * std::numbers::pi_v<float> / 180.0f;
+        const Vec2 ax = Vec2{std::cos(r), std::sin(r)} * (size * 0.5f);
+        const Vec2 ay = Vec2{-std::sin(r), std::cos(r)} * (size * 0.5f);
+        const int first = static_cast<int>(verts.size());
+        verts.push_back({ctx.transform.Apply(q.position - ax - ay), c, Vec2{0.0f, 0.0f}});
+        verts.push_back({ctx.transform.Apply(q.position + ax - ay), c, Vec2{1.0f, 0.0f}});
+        verts.push_back({ctx.transform.Apply(q.position + ax + ay), c, Vec2{1.0f, 1.0f}});
+        verts.push_back({ctx.transform.Apply(q.position - ax + ay), c, Vec2{0.0f, 1.0f}});
+        for (int k : {0, 1, 2, 0, 2, 3}) idx.push_back(first + k);
+    }
+    if (!verts.empty()) ctx.renderer.DrawTriangles(tex.get(), verts, idx);
+}
+
+}  // namespace eng

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Drawable.h"
+#include "engine/ui/Texture.h"
+
+namespace eng {
+
+// A small sprite emitter for sparkles, smoke, heals and hits. Particles live in the
+// node's local space (they move, turn and fade with it) and are drawn as one batch.
+//
+//   auto* heal = hud->AddChild<eng::ParticleSystem>("PotionHealing");
+//   heal->Settings().startColor = eng::Color::FromHex("#ff4060");
+//   heal->Settings().burst = 30;
+//   heal->Play();
+//
+// Play, Stop, Clear, IsPlaying and SetStartColor act on child particle systems too
+// (an effect is often a parent with a few layers), unless told otherwise.
+// Particles move on game time. Their randomness comes from a generator of their
+// own, not from Random::Shared(): effects differ in count with the frame rate, and
+// they must not shift the game's seeded draws.
+class ParticleSystem : public Node, public Drawable {
+public:
+    struct Params {
+        float duration = 1.0f;       // seconds of emission per cycle
+        bool looping = false;
+        bool playOnAwake = false;
+        float emissionRate = 20.0f;  // particles per second while emitting
+        int burst = 0;               // particles at the start of each cycle
+        int maxParticles = 200;
+        float lifetimeMin = 0.6f, lifetimeMax = 1.0f;
+        float speedMin = 80.0f, speedMax = 200.0f;  // canvas units per second
+        float sizeMin = 20.0f, sizeMax = 40.0f;
+        float endSizeFactor = 0.3f;   // size at death relative to birth
+        Color startColor = Color::White();
+        float endAlpha = 0.0f;        // alpha at death relative to birth
+        // Emission shape: a circle of this radius; directions within spreadDegrees
+        // around directionDegrees (0 = right, 90 = down; 360 = all around).
+        float shapeRadius = 0.0f;
+        float directionDegrees = -90.0f;
+        float spreadDegrees = 360.0f;
+        Vec2 gravity{0.0f, 0.0f};     // canvas units per second squared
+        float spinMin = 0.0f, spinMax = 0.0f;  // degrees per second
+    };
+
+    explicit ParticleSystem(std::string name = "ParticleSystem");
+
+    Params& Settings() { return params_; }
+    const Params& Settings() const { return params_; }
+
+    // The picture of one particle; none draws a soft round dot.
+    void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
+    void SetTexture(std::string_view assetPath);
+
+    void SetStartColor(Color color, bool withChildren = true);
+    Color StartColor() const { return params_.startColor; }
+
+    // Restarts the cycle (a playing system keeps its live particles).
+    void Play(bool withChildren = true);
+    // Stops emitting; with clear also removes the live particles at once.
+    void Stop(bool withChildren = true, bool clear = false);
+    // Removes the live particles; emission goes on if playing.
+    void Clear(bool withChildren = true);
+    // From Play until Stop, or until a finished cycle's last particle is gone
+    // (here or in a child).
+    bool IsPlaying(bool withChildren = true) const;
+    int AliveCount() const { return static_cast<int>(particles_.size()); }
+    // Emits n particles at once.
+    void Emit(int count);
+
+    void Draw(const DrawContext& context) override;
+
+protected:
+    void Awake() override;
+    void Update(float dt) override;
+
+private:
+    struct Particle {
+        Vec2 position;
+        Vec2 velocity;
+        float age = 0.0f;
+        float lifetime = 1.0f;
+        float size = 1.0f;
+        float rotation = 0.0f;
+        float spin = 0.0f;
+    };
+    template <class Fn>
+    void ForEach(bool withChildren, Fn fn);
+    float RandomRange(float a, float b);
+
+    Params params_;
+    std::shared_ptr<Texture> texture_;
+    std::vector<Particle> particles_;
+    bool emitting_ = false;
+    bool playing_ = false;
+    float cycleTime_ = 0.0f;
+    float emitDebt_ = 0.0f;
+    std::minstd_rand rng_;
+};
+
+}  // namespace eng

@@ -7,7 +7,8 @@ reachable from the entrance through orthogonal open neighbours.
 Other tables: header order, one row per identifier, cross-references, bosses, shop
 families at every building level, trivia answers. Standard library only.
 
-Usage: python3 tools/check_layouts.py [assets/data folder]
+Usage: python3 tools/check_layouts.py [--show] [assets/data folder]
+  --show  also draws every layout ('#' wall, E entrance, 1/2 stairs, B boss cell)
 Exit code 0 when every check passes, 1 otherwise.
 """
 import csv
@@ -182,9 +183,27 @@ def check_layout(lid, rec):
     return frozenset(walls), len(walls)
 
 
+def draw(lid, rec):
+    board = ["."] * CELLS
+    for w in re.findall(r"\d+", rec["Layout"]):
+        if 0 <= int(w) < CELLS:
+            board[int(w)] = "#"
+    for key, mark in (("BossTile", "B"), ("ExitTileTwo", "2"), ("ExitTileOne", "1"), ("EntranceTile", "E")):
+        if 0 <= int(rec[key]) < CELLS:
+            board[int(rec[key])] = mark
+    print(lid)
+    for r in range(ROWS):
+        print("  " + "".join(board[r * COLS:(r + 1) * COLS]))
+
+
 def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets", "data")
+    args = [a for a in sys.argv[1:] if a != "--show"]
+    folder = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "assets", "data")
     t = {name: check_table_basics(name, load(folder, name)) for name in HEADERS}
+    if "--show" in sys.argv[1:]:
+        for lid in IDS["LayoutData"]:
+            if lid in t["LayoutData"]:
+                draw(lid, t["LayoutData"][lid])
 
     # layouts
     shapes = {}

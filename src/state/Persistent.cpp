@@ -77,7 +77,6 @@ void Persistent::Awake() {
       eng::SceneManager::Instance().SceneLoaded.Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
   _subscribed = true;
   eng::SingletonSlot<Persistent>::Set(this);
-  _isInstance = true;
   if (Parent() != &eng::SceneManager::Instance().PersistentRoot()) KeepAcrossScenes();
 
   _dataFilePath = eng::App::DataFolder() + "/" + SaveFile::FileName;

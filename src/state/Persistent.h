@@ -147,7 +147,6 @@ class Persistent : public eng::Node {
   int _currentPlayerLife = 0;
   bool _dungeonVisited = false;
   int _lastBossDefeatDifficulty = 0;
-  bool _isInstance = false;
   eng::Event<>::Handle _verifySubscription{};
   eng::Event<const std::string&>::Handle _sceneSubscription{};
   bool _subscribed = false;

@@ -8,6 +8,8 @@
 #include "data/RecordsHelper.h"
 #include "data/TableLoader.h"
 #include "engine/core/App.h"
+#include "engine/core/AssetStore.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -155,35 +157,54 @@ TEST_F(Tables, InitializeTwiceWarnsAndUnloadForgetsTheModel) {
   EXPECT_TRUE(log_.Contains("TipsData is not loaded", eng::LogLevel::Warning));
 }
 
-TEST_F(Tables, BackgroundLoadCallsEveryWaiterOnce) {
+// Background results arrive on the frame thread.
+void FinishBackgroundLoads() {
+  eng::AssetStore::WaitIdle();
+  eng::MainThread::Pump();
+}
+
+TEST_F(Tables, BackgroundLoadAnswersEveryWaiterInOrder) {
   std::vector<std::string> calls;
-  ModelManager::InitializeAsync(DatasheetType::DungeonData, [&](bool ok) { calls.push_back(ok ? "a:ok" : "a:no"); });
-  if (ModelManager::IsLoadPending(DatasheetType::DungeonData)) {
-    ModelManager::InitializeAsync(DatasheetType::DungeonData, [&](bool ok) { calls.push_back(ok ? "b:ok" : "b:no"); });
-    // Loading at once answers the waiting callbacks: the table is there.
-    ModelManager::Initialize(DatasheetType::DungeonData);
-    EXPECT_TRUE(log_.Contains("is cancelled", eng::LogLevel::Warning));
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:ok", "b:ok"}));
-  } else {
-    EXPECT_EQ(calls, (std::vector<std::string>{"a:ok"}));
-  }
-  ASSERT_TRUE(ModelManager::IsLoaded(DatasheetType::DungeonData));
-  ModelManager::InitializeAsync(DatasheetType::DungeonData, [&](bool ok) { calls.push_back(ok ? "c:ok" : "c:no"); });
+  auto record = [&](const char* who) { return [&calls, who](bool ok) { calls.push_back(std::string(who) + (ok ? ":ok" : ":no")); }; };
+  ModelManager::InitializeAsync(DatasheetType::DungeonData, record("a"));
+  ModelManager::InitializeAsync(DatasheetType::DungeonData, record("b"));
+  EXPECT_TRUE(ModelManager::IsLoadPending(DatasheetType::DungeonData));
+  EXPECT_TRUE(calls.empty());
+  FinishBackgroundLoads();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:ok", "b:ok"}));
+  EXPECT_TRUE(ModelManager::IsLoaded(DatasheetType::DungeonData));
+
+  ModelManager::InitializeAsync(DatasheetType::DungeonData, record("c"));
   EXPECT_EQ(calls.back(), "c:ok");
+  EXPECT_TRUE(log_.Contains("DungeonData is already initialized", eng::LogLevel::Warning));
+}
+
+TEST_F(Tables, LoadingAtOnceOrUnloadingSettlesAPendingBackgroundLoad) {
+  std::vector<std::string> calls;
+  auto record = [&](const char* who) { return [&calls, who](bool ok) { calls.push_back(std::string(who) + (ok ? ":ok" : ":no")); }; };
+  ModelManager::InitializeAsync(DatasheetType::TipsData, record("a"));
+  ModelManager::Initialize(DatasheetType::TipsData);
+  EXPECT_TRUE(log_.Contains("background load of TipsData is cancelled", eng::LogLevel::Warning));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:ok"}));
+  // The detached background result changes nothing and calls nobody again.
+  FinishBackgroundLoads();
+  EXPECT_EQ(calls.size(), 1u);
+
+  ModelManager::Unload(DatasheetType::TipsData);
+  ModelManager::InitializeAsync(DatasheetType::TipsData, record("b"));
+  ModelManager::InitializeAsync(DatasheetType::ScrollData, record("missing"));
+  FinishBackgroundLoads();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:ok", "b:ok", "missing:no"}));
+  EXPECT_FALSE(ModelManager::IsLoaded(DatasheetType::ScrollData));
 }
 
 TEST_F(Tables, MissingAssetLeavesNoModelAndIsTriedAgain) {
   EXPECT_EQ(ModelManager::ScrollDataModel(), nullptr);
   EXPECT_EQ(GetRecord(ScrollDataIdentifier::Fire), nullptr);
   EXPECT_FALSE(ModelManager::IsLoaded(DatasheetType::ScrollData));
-  bool answered = false, loaded = true;
-  ModelManager::InitializeAsync(DatasheetType::ScrollData, [&](bool ok) {
-    answered = true;
-    loaded = ok;
-  });
-  if (answered) {
-    EXPECT_FALSE(loaded);
-  }
+  int misses = 0;
+  for (const auto& e : log_.Entries()) misses += e.level == eng::LogLevel::Error && e.text.find("ScrollData") != std::string::npos;
+  EXPECT_EQ(misses, 2) << "each read tries the asset again";
 }
 
 TEST_F(Tables, MalformedRowsAreReportedWithFileLineAndColumnAndLeftOut) {

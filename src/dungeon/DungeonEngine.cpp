@@ -1,0 +1,273 @@
+#include "dungeon/DungeonEngine.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "data/DungeonDataRecord.h"
+#include "data/LayoutDataRecord.h"
+#include "dungeon/BombTile.h"
+#include "dungeon/DepthEventsManager.h"
+#include "dungeon/DungeonCellBuilder.h"
+#include "dungeon/DungeonHUD.h"
+#include "dungeon/Dungeons.h"
+#include "dungeon/EnemyStatsSO.h"
+#include "dungeon/EnemyTile.h"
+#include "dungeon/EntranceTile.h"
+#include "dungeon/ExitTile.h"
+#include "dungeon/QuestTile.h"
+#include "dungeon/ScrollTile.h"
+#include "dungeon/ThiefTile.h"
+#include "dungeon/TileElements.h"
+#include "dungeon/ToxicGasTile.h"
+#include "dungeon/TreasureTile.h"
+#include "dungeon/WallTile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SingletonSlot.h"
+#include "state/Persistent.h"
+
+namespace {
+// Where a floor starts when the layout table cannot give one (outside the data
+// contract, but a floor must still be playable): entrance bottom middle, stairs
+// at the top corners.
+constexpr int kFallbackEntrance = 37;
+constexpr int kFallbackExitOne = 0;
+constexpr int kFallbackExitTwo = 4;
+
+std::string TwoDigits(int index) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d", index);
+  return buffer;
+}
+}  // namespace
+
+DungeonEngine::DungeonEngine() : eng::Node("DungeonEngine") { eng::SingletonSlot<DungeonEngine>::Set(this); }
+
+DungeonEngine::~DungeonEngine() { eng::SingletonSlot<DungeonEngine>::Clear(this); }
+
+void DungeonEngine::Awake() { eng::SingletonSlot<DungeonEngine>::Set(this); }
+
+DungeonEngine* DungeonEngine::Instance() { return eng::SingletonSlot<DungeonEngine>::Get(); }
+
+const EnemyStatsSO& DungeonEngine::EnemyStatsSO() const {
+  return _enemyStatsSO != nullptr ? *_enemyStatsSO : EnemyStatsSO::Shared();
+}
+
+std::vector<int> DungeonEngine::ParseWallCode(std::string_view code) {
+  std::vector<int> walls;
+  std::size_t i = 0;
+  while (i < code.size()) {
+    if (!std::isdigit(static_cast<unsigned char>(code[i]))) {
+      ++i;
+      continue;
+    }
+    long value = 0;
+    while (i < code.size() && std::isdigit(static_cast<unsigned char>(code[i]))) {
+      if (value < 1000000) value = value * 10 + (code[i] - '0');
+      ++i;
+    }
+    walls.push_back(static_cast<int>(value));
+  }
+  return walls;
+}
+
+eng::Vec2 DungeonEngine::CellCenter(int index) {
+  const int column = index % kColumns;
+  const int row = index / kColumns;
+  const float pitch = kCellSize + kCellSpacing;
+  return {kCellSize * 0.5f + static_cast<float>(column) * pitch, kCellSize * 0.5f + static_cast<float>(row) * pitch};
+}
+
+bool DungeonEngine::IsBossDepth() const {
+  Persistent* persistent = Persistent::Instance();
+  return persistent != nullptr && Dungeons::CurrentBossDepth() == persistent->CurrentDepth();
+}
+
+bool DungeonEngine::HasTreasures() const {
+  return !DepthEventsManager::IsEventActive(DepthEventDataIdentifier::Invasion);
+}
+
+TileTypes DungeonEngine::PickTileToPlace() const {
+  const DungeonDataRecord* dungeon = Dungeons::GetCurrentDungeon();
+  const int maxEnemies = dungeon != nullptr ? dungeon->MaxEnemiesPerFloor() : 0;
+  const int maxTreasures = dungeon != nullptr ? dungeon->MaxTreasuresPerFloor() : 0;
+  const int maxScrolls = dungeon != nullptr ? dungeon->MaxScrollsPerFloor() : 0;
+  const int maxQuests = dungeon != nullptr ? dungeon->MaxQuestsPerFloor() : 0;
+  auto& random = eng::Random::Shared();
+
+  const int r = random.Range(0, 107);
+  if (r <= 18) return TileTypes::Empty;
+  if (r <= 28) {
+    Persistent* persistent = Persistent::Instance();
+    const int difficulty = persistent != nullptr ? persistent->CurrentDungeonData().D_Difficulty : 1;
+    const int h = random.Range(1, difficulty < 1 ? 1 : difficulty);
+    if (h == 2) return TileTypes::Bomb;
+    if (h == 3) return TileTypes::Thief;
+    if (h == 4) return TileTypes::ToxicGas;
+    return TileTypes::Empty;
+  }
+  if (r <= 30) return _questsPlaced < maxQuests ? TileTypes::Quest : TileTypes::Empty;
+  if (r <= 70) {
+    if (_treasuresPlaced >= maxTreasures) return TileTypes::Empty;
+    return HasTreasures() ? TileTypes::Treasure : TileTypes::Enemy;
+  }
+  if (r <= 100) return _enemiesPlaced < maxEnemies ? TileTypes::Enemy : TileTypes::Empty;
+  return _scrollsPlaced < maxScrolls ? TileTypes::Scroll : TileTypes::Empty;
+}
+
+Tile* DungeonEngine::AssignTypeToTile(eng::Node* cell, TileTypes type) {
+  Tile::CellParts parts = DungeonCellBuilder::PartsOf(cell);
+  Tile* tile = nullptr;
+  switch (type) {
+    case TileTypes::Empty: tile = cell->AddChild<Tile>(parts); break;
+    case TileTypes::Enemy: tile = cell->AddChild<EnemyTile>(parts); break;
+    case TileTypes::Treasure: tile = cell->AddChild<TreasureTile>(parts); break;
+    case TileTypes::Quest: tile = cell->AddChild<QuestTile>(parts); break;
+    case TileTypes::Entrance: tile = cell->AddChild<EntranceTile>(parts); break;
+    case TileTypes::Scroll: tile = cell->AddChild<ScrollTile>(parts); break;
+    case TileTypes::Exit: tile = cell->AddChild<ExitTile>(parts); break;
+    case TileTypes::Wall: tile = cell->AddChild<WallTile>(parts); break;
+    case TileTypes::Bomb: tile = cell->AddChild<BombTile>(parts); break;
+    case TileTypes::ToxicGas: tile = cell->AddChild<ToxicGasTile>(parts); break;
+    case TileTypes::Thief: tile = cell->AddChild<ThiefTile>(parts); break;
+  }
+  switch (type) {
+    case TileTypes::Enemy:
+    case TileTypes::Entrance:
+    case TileTypes::Exit: ++_enemiesPlaced; break;
+    case TileTypes::Treasure: ++_treasuresPlaced; break;
+    case TileTypes::Quest: ++_questsPlaced; break;
+    case TileTypes::Scroll: ++_scrollsPlaced; break;
+    default: break;
+  }
+  if (type != TileTypes::Empty) tile->Setup(type);
+  return tile;
+}
+
+eng::Node* DungeonEngine::CreateCell(int index) {
+  eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _useAltFog ? _altFogTexture : nullptr);
+  cell->Rect().anchorMin = {0.0f, 0.0f};
+  cell->Rect().anchorMax = {0.0f, 0.0f};
+  cell->Rect().pivot = {0.5f, 0.5f};
+  cell->Rect().sizeDelta = {kCellSize, kCellSize};
+  cell->Rect().anchoredPosition = CellCenter(index);
+  cell->Rect().localScale = {0.0f, 0.0f};
+  return cell;
+}
+
+void DungeonEngine::Init() {
+  Persistent* persistent = Persistent::Instance();
+  if (persistent == nullptr) return;
+  if (_built) {
+    eng::Log::Warning("DungeonEngine - the floor is already built");
+    return;
+  }
+  if (_grid == nullptr) _grid = this;
+  _built = true;
+
+  _useAltFog = Dungeons::CurrentDungeonType() == Dungeons::DungeonType::TheVolcano && _altFogTexture != nullptr;
+  _cells.reserve(_maxTiles);
+  for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i));
+
+  const LayoutDataRecord* layout = Dungeons::PickLayout();
+  std::vector<int> walls;
+  int entrance = kFallbackEntrance;
+  int exitOne = kFallbackExitOne;
+  int exitTwo = kFallbackExitTwo;
+  int bossCell = -1;
+  if (layout != nullptr) {
+    walls = ParseWallCode(layout->Layout());
+    entrance = layout->EntranceTile();
+    exitOne = layout->ExitTileOne();
+    exitTwo = layout->ExitTileTwo();
+    if (IsBossDepth()) bossCell = layout->BossTile();
+  } else {
+    eng::Log::Error("DungeonEngine - no layout for this floor; using the plain board");
+    if (IsBossDepth()) bossCell = kFallbackExitOne + 2;
+  }
+  if (entrance < 0 || entrance >= _maxTiles) {
+    eng::Log::Error("DungeonEngine - the layout's entrance is not a cell; using the plain board's");
+    entrance = kFallbackEntrance;
+  }
+  const int exit = eng::Random::Shared().Range(0, 1) == 0 ? exitOne : exitTwo;
+  eng::Log::Info("ENTRANCE: " + std::to_string(entrance));
+  eng::Log::Info("EXIT: " + std::to_string(exit));
+  eng::Log::Info("BOSS: " + std::to_string(bossCell));
+
+  auto isWall = [&walls](int i) {
+    for (int w : walls) {
+      if (w == i) return true;
+    }
+    return false;
+  };
+
+  _listOfTiles.reserve(_maxTiles);
+  for (int i = 0; i < _maxTiles; ++i) {
+    eng::Node* cell = _cells[static_cast<std::size_t>(i)];
+    Tile* tile = nullptr;
+    if (i == entrance) {
+      tile = AssignTypeToTile(cell, TileTypes::Entrance);
+      _entrance = static_cast<EntranceTile*>(tile);
+    } else if (i == exit) {
+      tile = AssignTypeToTile(cell, TileTypes::Exit);
+    } else if (bossCell >= 0 && i == bossCell) {
+      ++_enemiesPlaced;
+      auto* boss = cell->AddChild<EnemyTile>(DungeonCellBuilder::PartsOf(cell));
+      boss->SetupAsBoss();
+      _listOfEnemiesTiles.push_back(boss);
+      tile = boss;
+    } else if (isWall(i)) {
+      tile = AssignTypeToTile(cell, TileTypes::Wall);
+    } else {
+      const TileTypes kind = PickTileToPlace();
+      tile = AssignTypeToTile(cell, kind);
+      switch (kind) {
+        case TileTypes::Enemy: _listOfEnemiesTiles.push_back(static_cast<EnemyTile*>(tile)); break;
+        case TileTypes::Treasure: _listOfTreasureTiles.push_back(static_cast<TreasureTile*>(tile)); break;
+        case TileTypes::Scroll: _listOfScrollTiles.push_back(static_cast<ScrollTile*>(tile)); break;
+        case TileTypes::Bomb: _listOfBombTiles.push_back(static_cast<BombTile*>(tile)); break;
+        case TileTypes::ToxicGas: _listOfToxicGasTiles.push_back(static_cast<ToxicGasTile*>(tile)); break;
+        default: break;
+      }
+    }
+    _listOfTiles.push_back(tile);
+  }
+
+  eng::Log::Info("TREASURES PLACED: " + std::to_string(_treasuresPlaced));
+  eng::Log::Info("ENEMIES PLACED: : " + std::to_string(_enemiesPlaced));
+  eng::Log::Info("QUEST PLACED: : " + std::to_string(_questsPlaced));
+  eng::Log::Info("SCROLLS PLACED: : " + std::to_string(_scrollsPlaced));
+
+  // The cells' positions are fixed from here on; scaling and shaking move what is
+  // drawn, not where a cell sits on the board.
+  for (std::size_t i = 0; i < _listOfTiles.size(); ++i) {
+    _listOfTiles[i]->SetGridPosition(_cells[i]->Rect().anchoredPosition);
+  }
+  if (ShowTileNames) {
+    for (Tile* tile : _listOfTiles) {
+      if (tile->Elements() != nullptr) tile->Elements()->ShowName(tile->CellName());
+    }
+  }
+  _sideTileDistance = eng::Vec2::Distance(_listOfTiles[0]->GridPosition(), _listOfTiles[1]->GridPosition());
+
+  if (_entrance != nullptr) _entrance->SetupAsEntrance();
+  if (_HUD != nullptr) _HUD->Init();
+}
+
+std::vector<Tile*> DungeonEngine::GetListOfSurroundingTilesName(const Tile* revealedTile) const {
+  std::vector<Tile*> neighbours;
+  if (revealedTile == nullptr) return neighbours;
+  const eng::Vec2 centre = revealedTile->GridPosition();
+  const float reach = _sideTileDistance + 5.0f;
+  for (Tile* tile : _listOfTiles) {
+    if (tile == nullptr || tile == revealedTile) continue;
+    if (eng::Vec2::Distance(tile->GridPosition(), centre) <= reach) neighbours.push_back(tile);
+  }
+  return neighbours;
+}
+
+void DungeonEngine::StopAllTimers() {
+  for (BombTile* bomb : _listOfBombTiles) bomb->StopCountdown();
+  for (ToxicGasTile* gas : _listOfToxicGasTiles) gas->StopCountdown();
+}

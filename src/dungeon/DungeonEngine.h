@@ -1,0 +1,112 @@
+#pragma once
+// Builds the board of one floor and owns it while it is played: 40 cells from a
+// layout (entrance, stairs, boss, walls) and random draws within the dungeon's
+// quotas, the typed lists of tiles, and the neighbour query every lock and
+// unlock rule asks.
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "dungeon/TileTypes.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Texture.h"
+
+class BombTile;
+class DungeonHUD;
+class EnemyStatsSO;
+class EnemyTile;
+class EntranceTile;
+class ScrollTile;
+class Tile;
+class ToxicGasTile;
+class TreasureTile;
+
+class DungeonEngine : public eng::Node {
+ public:
+  using TileTypes = ::TileTypes;
+
+  static constexpr int _maxTiles = 40;
+  static constexpr int kColumns = 5;
+  static constexpr int kRows = 8;
+  // Board geometry in the grid's own space (cells square and evenly spaced).
+  static constexpr float kCellSize = 180.0f;
+  static constexpr float kCellSpacing = 10.0f;
+
+  DungeonEngine();
+  ~DungeonEngine() override;
+
+  static DungeonEngine* Instance();
+
+  // Builds the floor; does nothing without the game-state service.
+  void Init();
+  // The kind of one free cell against the counters so far (which it does not change).
+  TileTypes PickTileToPlace() const;
+  // Gives the cell the tile class of the kind, counts it and sets it up.
+  Tile* AssignTypeToTile(eng::Node* cell, TileTypes type);
+  // The tiles within one cell spacing of this one: its orthogonal neighbours.
+  std::vector<Tile*> GetListOfSurroundingTilesName(const Tile* revealedTile) const;
+  // Stops every bomb's and then every gas cell's countdown.
+  void StopAllTimers();
+
+  bool IsBossDepth() const;
+  bool HasTreasures() const;
+
+  DungeonHUD* HUD() const { return _HUD; }
+  void SetHUD(DungeonHUD* hud) { _HUD = hud; }
+  const ::EnemyStatsSO& EnemyStatsSO() const;
+  void SetEnemyStatsSO(const ::EnemyStatsSO* so) { _enemyStatsSO = so; }
+  // The container the cells are laid out in (set by the scene before Init).
+  void SetGrid(eng::Node* grid) { _grid = grid; }
+  eng::Node* Grid() const { return _grid; }
+  void SetAltFogTexture(std::shared_ptr<eng::Texture> texture) { _altFogTexture = std::move(texture); }
+
+  const std::vector<Tile*>& ListOfTiles() const { return _listOfTiles; }
+  const std::vector<EnemyTile*>& ListOfEnemiesTiles() const { return _listOfEnemiesTiles; }
+  const std::vector<TreasureTile*>& ListOfTreasureTiles() const { return _listOfTreasureTiles; }
+  const std::vector<ScrollTile*>& ListOfScrollTiles() const { return _listOfScrollTiles; }
+  const std::vector<ToxicGasTile*>& ListOfToxicGasTiles() const { return _listOfToxicGasTiles; }
+  const std::vector<BombTile*>& ListOfBombTiles() const { return _listOfBombTiles; }
+  EntranceTile* Entrance() const { return _entrance; }
+  const std::vector<eng::Node*>& Cells() const { return _cells; }
+
+  int EnemiesPlaced() const { return _enemiesPlaced; }
+  int TreasuresPlaced() const { return _treasuresPlaced; }
+  int QuestsPlaced() const { return _questsPlaced; }
+  int ScrollsPlaced() const { return _scrollsPlaced; }
+  float SideTileDistance() const { return _sideTileDistance; }
+  bool IsBuilt() const { return _built; }
+
+  // Every maximal run of decimal digits is one wall cell index.
+  static std::vector<int> ParseWallCode(std::string_view code);
+  // The centre of cell `index` in the grid's space.
+  static eng::Vec2 CellCenter(int index);
+  // The developer panel's tile-name option.
+  static inline bool ShowTileNames = false;
+
+ protected:
+  void Awake() override;
+
+ private:
+  eng::Node* CreateCell(int index);
+
+  eng::Node* _grid = nullptr;
+  DungeonHUD* _HUD = nullptr;
+  std::shared_ptr<eng::Texture> _altFogTexture;
+  const ::EnemyStatsSO* _enemyStatsSO = nullptr;
+  std::vector<eng::Node*> _cells;
+  int _enemiesPlaced = 0;
+  int _treasuresPlaced = 0;
+  int _questsPlaced = 0;
+  int _scrollsPlaced = 0;
+  float _sideTileDistance = 0.0f;
+  bool _useAltFog = false;
+  bool _built = false;
+  EntranceTile* _entrance = nullptr;
+  std::vector<Tile*> _listOfTiles;
+  std::vector<EnemyTile*> _listOfEnemiesTiles;
+  std::vector<TreasureTile*> _listOfTreasureTiles;
+  std::vector<ScrollTile*> _listOfScrollTiles;
+  std::vector<ToxicGasTile*> _listOfToxicGasTiles;
+  std::vector<BombTile*> _listOfBombTiles;
+};

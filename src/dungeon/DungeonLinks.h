@@ -1,0 +1,24 @@
+#pragma once
+// The few services of other subsystems that the dungeon calls everywhere (sounds,
+// pictures), in one place so each call reads the same.
+
+#include <memory>
+#include <string>
+
+#include "audio/AudioEngine.h"
+#include "engine/scene/Math.h"
+#include "engine/ui/Texture.h"
+
+namespace dungeon_links {
+void PlayClip(AudioEngine::Clips clip);
+// The texture cache's picture "Textures/<folder>/<name>" (no folder: "Textures/<name>");
+// nullptr (logged by the cache) when it is missing.
+std::shared_ptr<eng::Texture> GetTexture(const std::string& fileName, const std::string& folder);
+// The palette's countdown colours (the scene's palette, or the default one).
+eng::Color BombTileTextColor();
+eng::Color ToxicGasTileTextColor();
+// A talent chosen at the wizard (through the scene's talents service when there is one).
+bool TalentActive(int index);
+// Saves the game; a failed write is logged and play goes on with the previous file.
+void SaveGame();
+}  // namespace dungeon_links

@@ -1,0 +1,53 @@
+#include "dungeon/DungeonScene.h"
+
+#include "audio/AudioEngine.h"
+#include "dungeon/DungeonCellBuilder.h"
+#include "dungeon/DungeonEngine.h"
+#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonLinks.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/TextureStore.h"
+#include "state/Inventory.h"
+#include "state/Persistent.h"
+#include "state/TalentsManager.h"
+#include "ui/GameColors.h"
+#include "ui/popups/BossKillPopup.h"
+#include "ui/popups/DeathPopup.h"
+#include "ui/popups/DepthEventPopup.h"
+#include "ui/popups/ExitPopup.h"
+#include "ui/popups/MessagePopup.h"
+#include "ui/popups/PopupsManager.h"
+#include "ui/popups/PortalPopup.h"
+
+void RegisterDungeonPopups() {
+  MessagePopup::RegisterTemplate();
+  PortalPopup::RegisterTemplate();
+  ExitPopup::RegisterTemplate();
+  DeathPopup::RegisterTemplate();
+  BossKillPopup::RegisterTemplate();
+  DepthEventPopup::RegisterTemplate();
+}
+
+void BuildDungeonScene(eng::Node& root) {
+  root.AddChild<GameColors>();
+  root.AddChild<Inventory>();
+  root.AddChild<TalentsManager>();
+  if (AudioEngine::Instance() == nullptr) root.AddChild<AudioEngine>();
+  // The dialogs' registry first, so every cell can listen to it from its creation.
+  auto popups = std::make_unique<PopupsManager>();
+  auto* hud = root.AddChild<DungeonHUD>();
+  auto* engine = root.AddChild<DungeonEngine>();
+  engine->SetGrid(hud->Board());
+  engine->SetHUD(hud);
+  engine->SetAltFogTexture(eng::TextureStore::Instance().Load(DungeonCellBuilder::kVolcanoFogTexture));
+  // Drawn (and hit) above the display.
+  root.AddChild(std::unique_ptr<eng::Node>(std::move(popups)));
+}
+
+void RegisterDungeonScene() {
+  RegisterDungeonPopups();
+  eng::SceneManager::Instance().Register(std::string(EnumName(Persistent::Scenes::Dungeon)), BuildDungeonScene);
+  Persistent::links().buildFloor = [] {
+    if (DungeonEngine* engine = DungeonEngine::Instance()) engine->Init();
+  };
+}

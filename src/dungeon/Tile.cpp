@@ -1,0 +1,198 @@
+#include "dungeon/Tile.h"
+
+#include "dungeon/DepthEventsManager.h"
+#include "dungeon/DungeonEngine.h"
+#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonLinks.h"
+#include "dungeon/EnemyTile.h"
+#include "dungeon/TileElements.h"
+#include "dungeon/WallTile.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "state/Persistent.h"
+#include "ui/popups/PopupsManager.h"
+
+Tile::Tile(CellParts parts)
+    : eng::Node("Tile"),
+      _tileImage(parts.image),
+      _tileButton(parts.button),
+      _elements(parts.elements),
+      _cell(parts.cell) {}
+
+Tile::~Tile() = default;
+
+const std::string& Tile::CellName() const {
+  static const std::string none;
+  return _cell != nullptr ? _cell->Name() : none;
+}
+
+void Tile::Awake() {
+  _isLocked = true;
+  _isRevealed = false;
+  _bouncing = false;
+  if (_tileButton != nullptr) {
+    _tapHandle = _tileButton->OnClick.Subscribe([this] { OnTileTapped(); });
+    _tapBound = true;
+  }
+  if (_elements != nullptr) _elements->SetMaxItemsLabelVisibility(false);
+  ListenToPopups();
+}
+
+void Tile::OnDestroy() {
+  StopListeningToPopups();
+  if (_tapBound && _tileButton != nullptr && !_tileButton->IsDestroyed()) _tileButton->OnClick.Unsubscribe(_tapHandle);
+  _tapBound = false;
+}
+
+void Tile::ListenToPopups() {
+  PopupsManager* manager = PopupsManager::Instance();
+  if (manager == nullptr) return;
+  _listenedManager = manager;
+  _openHandle = manager->PopupOpenEvent().Subscribe([this](BasePopup* popup) { OnPopupOpen(popup); });
+  _closeHandle = manager->PopupCloseEvent().Subscribe([this](BasePopup* popup) { OnPopupClose(popup); });
+}
+
+void Tile::StopListeningToPopups() {
+  // A manager that went first (scene teardown) took its events with it.
+  if (_listenedManager != nullptr && PopupsManager::Instance() == _listenedManager) {
+    _listenedManager->PopupOpenEvent().Unsubscribe(_openHandle);
+    _listenedManager->PopupCloseEvent().Unsubscribe(_closeHandle);
+  }
+  _listenedManager = nullptr;
+}
+
+void Tile::Setup(TileTypes tileType) { _tileType = tileType; }
+
+void Tile::OnPopupOpen(BasePopup*) {
+  _anyPopupOpen = true;
+  if (_elements != nullptr) _elements->StopAura();
+}
+
+void Tile::OnPopupClose(BasePopup*) {
+  PopupsManager* manager = PopupsManager::Instance();
+  if (manager == nullptr || manager->OpenPopups().empty()) _anyPopupOpen = false;
+}
+
+void Tile::StoreTileTexture(const std::string& fileName, const std::string& folder) {
+  if (fileName.empty()) {
+    _tileTexture = nullptr;
+    _tileTextureName.clear();
+    if (_tileImage != nullptr) _tileImage->SetEnabled(false);
+    return;
+  }
+  _tileTextureName = fileName;
+  _tileTexture = dungeon_links::GetTexture(fileName, folder);
+}
+
+void Tile::OnTileTapped() {
+  if (_isLocked) return;
+  if (_isRevealed) {
+    OnTileTappedWhenRevealed();
+    return;
+  }
+  Reveal();
+  if (DepthEventsManager::IsEventActive(DepthEventDataIdentifier::InfectedWounds)) {
+    Persistent* persistent = Persistent::Instance();
+    const int life = persistent != nullptr ? persistent->CurrentPlayerLife() : 0;
+    int damage = static_cast<int>(static_cast<double>(life) * 0.02);
+    if (damage < 1) damage = 1;
+    if (DungeonHUD* hud = DungeonHUD::Instance()) hud->DamagePlayer(damage, false);
+  }
+}
+
+void Tile::Reveal() {
+  if (_isLocked) {
+    eng::Log::Info("Cannot reveal tile " + CellName() + " because is still locked");
+    return;
+  }
+  dungeon_links::PlayClip(AudioEngine::Clips::FogReveal);
+  if (_elements != nullptr) _elements->PlayFogDissipation();
+  if (_tileTexture != nullptr || _tileType != TileTypes::Empty) {
+    if (_tileImage != nullptr) {
+      _tileImage->SetTexture(_tileTexture);
+      _tileImage->SetColor(eng::Color::White());
+      _tileImage->SetEnabled(_tileTexture != nullptr);
+    }
+    if (_tileTextureName == "exit") dungeon_links::PlayClip(AudioEngine::Clips::StairFound);
+    if (_tileTextureName == "quest") dungeon_links::PlayClip(AudioEngine::Clips::BookFound);
+  } else if (_tileImage != nullptr) {
+    _tileImage->SetEnabled(false);
+  }
+  _isRevealed = true;
+  StopBounce();
+  if (_tileImage != nullptr) _tileImage->Rect().localScale = {kRevealedScale, kRevealedScale};
+  TryUnlockNearbyTiles();
+}
+
+void Tile::TryUnlockNearbyTiles() {
+  DungeonEngine* engine = DungeonEngine::Instance();
+  if (engine == nullptr) return;
+  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) {
+    if (dynamic_cast<WallTile*>(neighbour) != nullptr) continue;
+    neighbour->TryUnlock();
+  }
+}
+
+void Tile::TryLockNearbyTiles() {
+  DungeonEngine* engine = DungeonEngine::Instance();
+  if (engine == nullptr) return;
+  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) neighbour->TryLock();
+}
+
+void Tile::ForceUnlockNearbyTiles() {
+  DungeonEngine* engine = DungeonEngine::Instance();
+  if (engine == nullptr) return;
+  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) neighbour->ForceUnlock();
+}
+
+bool Tile::HasAdjacentRevealedAliveEnemies() const {
+  DungeonEngine* engine = DungeonEngine::Instance();
+  if (engine == nullptr) return false;
+  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) {
+    if (neighbour->TileType() != TileTypes::Enemy || !neighbour->IsRevealed()) continue;
+    auto* enemy = dynamic_cast<EnemyTile*>(neighbour);
+    if (enemy != nullptr && enemy->IsAlive()) return true;
+  }
+  return false;
+}
+
+void Tile::TryUnlock() {
+  if (!HasAdjacentRevealedAliveEnemies()) Unlock();
+}
+
+void Tile::ForceUnlock() { Unlock(); }
+
+void Tile::Unlock() {
+  _isLocked = false;
+  if (_elements != nullptr) _elements->AnimateLockIcon(false, kLockIconSeconds);
+  if (_bounceWhenUnlocked && !_isRevealed) {
+    StartBounce();
+  } else {
+    StopBounce();
+  }
+}
+
+void Tile::TryLock() {
+  if (_isRevealed) return;
+  _isLocked = true;
+  if (_elements != nullptr) _elements->AnimateLockIcon(true, kLockIconSeconds);
+  StopBounce();
+}
+
+void Tile::StartBounce() {
+  if (_bouncing || _cell == nullptr) return;
+  _bouncing = true;
+  _cell->Rect().localScale = {1.0f, 1.0f};
+  _bounce = eng::Tween::Scale(_cell, kBounceScale, kBounceHalfSeconds)
+                .Ease(eng::Ease::InOutSine)
+                .Loops(-1, eng::LoopType::Yoyo);
+}
+
+void Tile::StopBounce() {
+  if (!_bouncing) return;
+  _bouncing = false;
+  _bounce.Kill();
+  _bounce = {};
+  if (_cell != nullptr) _cell->Rect().localScale = {1.0f, 1.0f};
+}

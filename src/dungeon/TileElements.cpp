@@ -1,0 +1,220 @@
+#include "dungeon/TileElements.h"
+
+#include "engine/scene/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ParticleSystem.h"
+#include "ui/FloatingFeedback.h"
+#include "ui/FloatingLabel.h"
+
+namespace {
+constexpr float kCell = 180.0f;
+const eng::Color kTreasureAura{1.0f, 0.92f, 0.2f, 1.0f};
+const eng::Color kEnemiesAura{1.0f, 0.15f, 0.1f, 1.0f};
+}  // namespace
+
+TileElements::TileElements() : eng::Node("TileElements") {}
+
+eng::ParticleSystem* TileElements::MakeEffect(const std::string& name, const char* texture) {
+  auto* effect = AddChild<eng::ParticleSystem>(name);
+  effect->SetTexture(texture);
+  effect->Rect().sizeDelta = {kCell, kCell};
+  return effect;
+}
+
+void TileElements::Awake() {
+  Rect().Stretch();
+
+  _aura = MakeEffect("Aura", "Textures/UI/Particles/Glow");
+  {
+    auto& p = _aura->Settings();
+    p.looping = true;
+    p.duration = 1.0f;
+    p.emissionRate = 24.0f;
+    p.lifetimeMin = 0.7f;
+    p.lifetimeMax = 1.2f;
+    p.speedMin = 10.0f;
+    p.speedMax = 40.0f;
+    p.sizeMin = 40.0f;
+    p.sizeMax = 80.0f;
+    p.endSizeFactor = 0.6f;
+    p.shapeRadius = 70.0f;
+    p.startColor = kTreasureAura;
+  }
+  _fog = MakeEffect("FogDissipation", "Textures/UI/Particles/Smoke");
+  {
+    auto& p = _fog->Settings();
+    p.duration = 0.1f;
+    p.emissionRate = 0.0f;
+    p.burst = 14;
+    p.lifetimeMin = 0.5f;
+    p.lifetimeMax = 0.9f;
+    p.speedMin = 60.0f;
+    p.speedMax = 170.0f;
+    p.sizeMin = 70.0f;
+    p.sizeMax = 120.0f;
+    p.endSizeFactor = 1.6f;
+    p.shapeRadius = 40.0f;
+    p.startColor = eng::Color{0.78f, 0.72f, 0.9f, 0.75f};
+  }
+  auto burst = [this](const std::string& name, const char* texture, eng::Color color, int count, float speedMin,
+                      float speedMax, float sizeMin, float sizeMax, eng::Vec2 gravity) {
+    auto* effect = MakeEffect(name, texture);
+    auto& p = effect->Settings();
+    p.duration = 0.1f;
+    p.emissionRate = 0.0f;
+    p.burst = count;
+    p.lifetimeMin = 0.4f;
+    p.lifetimeMax = 0.8f;
+    p.speedMin = speedMin;
+    p.speedMax = speedMax;
+    p.sizeMin = sizeMin;
+    p.sizeMax = sizeMax;
+    p.startColor = color;
+    p.gravity = gravity;
+    return effect;
+  };
+  _pickup = burst("TreasurePickup", "Textures/UI/Particles/Spark", eng::Color{1.0f, 0.85f, 0.35f, 1.0f}, 22, 150.0f,
+                  320.0f, 24.0f, 44.0f, {0.0f, 300.0f});
+  _explosion = burst("Explosion", "Textures/UI/Particles/Glow", eng::Color{1.0f, 0.45f, 0.1f, 1.0f}, 40, 200.0f,
+                     520.0f, 50.0f, 100.0f, {0.0f, 0.0f});
+  _ice = burst("Ice", "Textures/UI/Particles/Spark", eng::Color{0.55f, 0.88f, 1.0f, 1.0f}, 24, 80.0f, 200.0f, 24.0f,
+               48.0f, {0.0f, 120.0f});
+  _vampirism = burst("Vampirism", "Textures/UI/Particles/Glow", eng::Color{0.85f, 0.05f, 0.15f, 1.0f}, 24, 40.0f,
+                     120.0f, 30.0f, 60.0f, {0.0f, -260.0f});
+  _gas = MakeEffect("ToxicGas", "Textures/UI/Particles/Smoke");
+  {
+    auto& p = _gas->Settings();
+    p.looping = true;
+    p.duration = 1.0f;
+    p.emissionRate = 9.0f;
+    p.lifetimeMin = 1.2f;
+    p.lifetimeMax = 2.0f;
+    p.speedMin = 10.0f;
+    p.speedMax = 40.0f;
+    p.sizeMin = 70.0f;
+    p.sizeMax = 120.0f;
+    p.endSizeFactor = 1.5f;
+    p.shapeRadius = 50.0f;
+    p.startColor = eng::Color{0.6f, 0.92f, 0.25f, 0.55f};
+    p.spinMin = -40.0f;
+    p.spinMax = 40.0f;
+  }
+
+  _lockIcon = AddChild<eng::Image>("Lock");
+  _lockIcon->SetTexture("Textures/UI/Lock");
+  _lockIcon->SetRaycastTarget(false);
+  _lockIcon->SetPreserveAspect(true);
+  _lockIcon->Rect().anchorMin = _lockIcon->Rect().anchorMax = {1.0f, 0.0f};
+  _lockIcon->Rect().pivot = {0.5f, 0.5f};
+  _lockIcon->Rect().anchoredPosition = {-40.0f, 40.0f};
+  _lockIcon->Rect().sizeDelta = {64.0f, 64.0f};
+
+  _countdownLabel = AddChild<eng::Label>("Countdown");
+  _countdownLabel->Rect().Stretch();
+  _countdownLabel->SetFontSize(96.0f);
+  _countdownLabel->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
+  _countdownLabel->SetActive(false);
+
+  auto* plate = AddChild<eng::Image>("MaxItems");
+  _maxItems = plate;
+  plate->SetColor(eng::Color{0.05f, 0.02f, 0.04f, 0.82f});
+  plate->SetRaycastTarget(false);
+  plate->Rect().anchorMin = {0.0f, 1.0f};
+  plate->Rect().anchorMax = {1.0f, 1.0f};
+  plate->Rect().pivot = {0.5f, 1.0f};
+  plate->Rect().sizeDelta = {0.0f, 58.0f};
+  auto* maxLabel = plate->AddChild<eng::Label>("MaxItemsLabel");
+  maxLabel->Rect().Stretch();
+  maxLabel->SetText("MAX");
+  maxLabel->SetFontSize(42.0f);
+  maxLabel->SetColor(eng::Color::FromHex("#ff6a4a"));
+  maxLabel->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
+  _maxItems->SetActive(false);
+
+  _feedback = AddChild<FloatingFeedback>("FloatingFeedback", 2);
+  _feedback->SetTuning(0.15f, 0.9f, 0.9f, 0.07f);
+  for (FloatingLabel* floating : _feedback->Labels()) {
+    if (eng::Label* label = floating->Label()) {
+      label->SetFontSize(68.0f);
+      label->SetColor(eng::Color::FromHex("#ffd25a"));
+    }
+  }
+
+  _nameLabel = AddChild<eng::Label>("NameLabel");
+  _nameLabel->Rect().anchorMin = {0.0f, 0.0f};
+  _nameLabel->Rect().anchorMax = {1.0f, 0.0f};
+  _nameLabel->Rect().pivot = {0.5f, 0.0f};
+  _nameLabel->Rect().sizeDelta = {-12.0f, 40.0f};
+  _nameLabel->SetFontSize(36.0f);
+  _nameLabel->SetAlignment(eng::HorizontalAlign::Left, eng::VerticalAlign::Top);
+  _nameLabel->SetActive(false);
+}
+
+eng::Color TileElements::AuraColor() const { return _aura != nullptr ? _aura->StartColor() : kTreasureAura; }
+
+void TileElements::PlayTreasureAura() {
+  _aura->SetStartColor(kTreasureAura);
+  _aura->Play();
+}
+
+void TileElements::PlayEnemiesAura() {
+  _aura->SetStartColor(kEnemiesAura);
+  _aura->Play();
+}
+
+void TileElements::StopAura() {
+  if (_aura != nullptr) _aura->Stop(true, true);
+}
+
+bool TileElements::IsAuraPlaying() const { return _aura != nullptr && _aura->IsPlaying(); }
+
+void TileElements::SetMaxItemsLabelVisibility(bool visible) {
+  if (_maxItems != nullptr) _maxItems->SetActive(visible);
+}
+
+bool TileElements::IsMaxItemsLabelVisible() const { return _maxItems != nullptr && _maxItems->ActiveSelf(); }
+
+void TileElements::AnimateLockIcon(bool locked, float seconds) {
+  if (_lockIcon == nullptr) return;
+  eng::Tween::Kill(_lockIcon);
+  if (locked) _lockIcon->SetActive(true);
+  eng::Tween::Scale(_lockIcon, locked ? 1.0f : 0.0f, seconds).Ease(locked ? eng::Ease::OutBack : eng::Ease::InQuad);
+}
+
+void TileElements::HideLockIcon() {
+  if (_lockIcon == nullptr) return;
+  eng::Tween::Kill(_lockIcon);
+  _lockIcon->SetActive(false);
+}
+
+void TileElements::ShowCountdown(int value, eng::Color color) {
+  if (_countdownLabel == nullptr) return;
+  _countdownLabel->SetActive(true);
+  _countdownLabel->SetColor(color);
+  _countdownLabel->SetText(std::to_string(value));
+}
+
+void TileElements::HideCountdown() {
+  if (_countdownLabel != nullptr) _countdownLabel->SetActive(false);
+}
+
+void TileElements::ShowName(const std::string& name) {
+  if (_nameLabel == nullptr) return;
+  _nameLabel->SetText(name);
+  _nameLabel->SetActive(true);
+}
+
+void TileElements::PlayFogDissipation() { _fog->Play(); }
+void TileElements::PlayTreasurePickup() { _pickup->Play(); }
+void TileElements::PlayExplosion() { _explosion->Play(); }
+void TileElements::PlayIce() { _ice->Play(); }
+void TileElements::PlayVampirism() { _vampirism->Play(); }
+void TileElements::PlayToxicGas() { _gas->Play(); }
+void TileElements::StopToxicGas() { _gas->Stop(true, true); }
+bool TileElements::IsToxicGasPlaying() const { return _gas != nullptr && _gas->IsPlaying(); }
+
+void TileElements::ShowFloatingText(const std::string& text) {
+  if (_feedback == nullptr) return;
+  _feedback->SetTextAndFloatUp(CanvasCenter(), text);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The base of every dialog. A dialog is created from its template by the
+// PopupsManager, opened with one optional piece of extra data, and closed only
+// through CloseAndDestroy. Opening and closing animate in real time.
+
+#include <any>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Node.h"
+
+namespace eng {
+class Button;
+}
+
+class BasePopup : public eng::Node {
+ public:
+  explicit BasePopup(std::string name = "Popup");
+  ~BasePopup() override;
+
+  // Optional close button; a click runs the (virtual) CloseAndDestroy.
+  eng::Button* Xbutton() const { return X_Button; }
+  bool IsOpen() const { return _isOpen; }
+
+  virtual void Init() {}
+  // Reads the extra data (subclasses) and plays the opening: scale 0.7 -> 1 in
+  // 0.3 s (ease-out circular), opacity -> 1 in 0.2 s.
+  virtual void Open(const std::any& extraData);
+  // Button sound, the closing tweens, the close event, and the destroy 0.3 s later.
+  virtual void CloseAndDestroy();
+
+  // Extra data of one type, or nullptr.
+  template <class T>
+  static const T* ExtraAs(const std::any& extraData) {
+    return std::any_cast<T>(&extraData);
+  }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Set by the template that builds the dialog (before it joins the tree).
+  eng::Button* X_Button = nullptr;
+
+ private:
+  void XBtnClickSound();
+
+  bool _isOpen = false;
+  eng::Event<>::Handle _xHandle{};
+  bool _xBound = false;
+};

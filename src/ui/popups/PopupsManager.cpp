@@ -1,0 +1,84 @@
+#include "ui/popups/PopupsManager.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/scene/SingletonSlot.h"
+
+namespace {
+std::array<PopupsManager::Template, 17>& Templates() {
+  static std::array<PopupsManager::Template, 17> templates;
+  return templates;
+}
+
+bool ValidType(PopupsTypes type) {
+  const int value = static_cast<int>(type);
+  return value >= 0 && value < 17;
+}
+}  // namespace
+
+PopupsManager::PopupsManager() : eng::Node("PopupsManager") {
+  Rect().Stretch();
+  // Registered before anyone else can listen, so every other close listener
+  // already sees the list without the closing dialog.
+  _popupCloseEvent.Subscribe([this](BasePopup* popup) { OnPopupClose(popup); });
+  eng::SingletonSlot<PopupsManager>::Set(this);
+}
+
+PopupsManager::~PopupsManager() { eng::SingletonSlot<PopupsManager>::Clear(this); }
+
+void PopupsManager::Awake() { eng::SingletonSlot<PopupsManager>::Set(this); }
+
+PopupsManager* PopupsManager::Instance() { return eng::SingletonSlot<PopupsManager>::Get(); }
+
+void PopupsManager::RegisterTemplate(PopupsTypes type, Template factory) {
+  if (!ValidType(type)) {
+    eng::Log::Error("PopupsManager - cannot register a template for type " + std::to_string(static_cast<int>(type)));
+    return;
+  }
+  Templates()[static_cast<std::size_t>(type)] = std::move(factory);
+}
+
+void PopupsManager::UnregisterTemplate(PopupsTypes type) {
+  if (ValidType(type)) Templates()[static_cast<std::size_t>(type)] = nullptr;
+}
+
+bool PopupsManager::HasTemplate(PopupsTypes type) {
+  return ValidType(type) && static_cast<bool>(Templates()[static_cast<std::size_t>(type)]);
+}
+
+BasePopup* PopupsManager::OpenPopup(PopupsTypes type, std::any extraData) {
+  if (!ValidType(type)) {
+    eng::Log::Error("PopupsManager - unknown popup type " + std::to_string(static_cast<int>(type)));
+    return nullptr;
+  }
+  const Template& factory = Templates()[static_cast<std::size_t>(type)];
+  if (!factory) {
+    eng::Log::Error("PopupsManager - no template for " + std::string(EnumName(type)));
+    return nullptr;
+  }
+  std::unique_ptr<BasePopup> built = factory();
+  if (!built) {
+    eng::Log::Error("PopupsManager - the template of " + std::string(EnumName(type)) + " built nothing");
+    return nullptr;
+  }
+  BasePopup* popup = built.get();
+  AddChild(std::unique_ptr<eng::Node>(std::move(built)));
+  popup->Open(extraData);
+  _openPopups.push_back(popup);
+  _popupOpenEvent.Invoke(popup);
+  return popup;
+}
+
+void PopupsManager::OnPopupClose(BasePopup* popup) {
+  auto it = std::find(_openPopups.begin(), _openPopups.end(), popup);
+  if (it == _openPopups.end()) return;
+  _openPopups.erase(it);
+  eng::Log::Info("OnPopupClose " + popup->Name());
+}
+
+void PopupsManager::Forget(BasePopup* popup) {
+  _openPopups.erase(std::remove(_openPopups.begin(), _openPopups.end(), popup), _openPopups.end());
+}

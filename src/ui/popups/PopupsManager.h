@@ -1,0 +1,56 @@
+#pragma once
+// The dialogs of a scene: creates each one on demand from its type's template,
+// keeps the open ones in opening order and announces every opening and every
+// closing. Listeners pause their effects and countdowns while OpenPopups is not
+// empty.
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/scene/Node.h"
+#include "ui/popups/BasePopup.h"
+#include "ui/popups/PopupsTypes.h"
+
+using PopupEvent = eng::Event<BasePopup*>;
+
+class PopupsManager : public eng::Node {
+ public:
+  using PopupsTypes = ::PopupsTypes;
+  // A template: builds one fresh dialog (not yet in the tree).
+  using Template = std::function<std::unique_ptr<BasePopup>()>;
+
+  PopupsManager();
+  ~PopupsManager() override;
+
+  static PopupsManager* Instance();
+
+  // The code that owns a dialog registers its template once at start-up; a type
+  // without one logs an error when asked for and opens nothing.
+  static void RegisterTemplate(PopupsTypes type, Template factory);
+  static void UnregisterTemplate(PopupsTypes type);
+  static bool HasTemplate(PopupsTypes type);
+
+  // Creates the dialog as the last child (drawn above the others), opens it with
+  // the extra data, lists it and announces it. nullptr when it cannot be built.
+  BasePopup* OpenPopup(PopupsTypes type, std::any extraData = {});
+
+  const std::vector<BasePopup*>& OpenPopups() const { return _openPopups; }
+  PopupEvent& PopupOpenEvent() { return _popupOpenEvent; }
+  PopupEvent& PopupCloseEvent() { return _popupCloseEvent; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  friend class BasePopup;
+  void OnPopupClose(BasePopup* popup);
+  // A dialog destroyed without closing (scene change, a parent's destroy) leaves the list quietly.
+  void Forget(BasePopup* popup);
+
+  std::vector<BasePopup*> _openPopups;
+  PopupEvent _popupOpenEvent;
+  PopupEvent _popupCloseEvent;
+};

@@ -1,0 +1,150 @@
+#include "engine/core/Files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+constexpr int kNoFailure = -1;
+std::atomic<int> armedStage{kNoFailure};
+
+// True when the test seam wants this stage to fail now (and disarms it).
+bool Injected(Files::FailStage stage) {
+    int expected = static_cast<int>(stage);
+    return armedStage.compare_exchange_strong(expected, kNoFailure);
+}
+
+const char* StageName(Files::FailStage stage) {
+    switch (stage) {
+        case Files::FailStage::Open: return "open";
+        case Files::FailStage::Write: return "write";
+        case Files::FailStage::Flush: return "flush";
+        case Files::FailStage::Sync: return "sync";
+        case Files::FailStage::Rename: return "rename";
+    }
+    return "write";
+}
+
+[[noreturn]] void Fail(const std::filesystem::path& path, Files::FailStage stage, int error) {
+    std::string why = error == 0 ? "failure injected" : std::strerror(error);
+    throw FileError("cannot write " + path.string() + " (" + StageName(stage) + "): " + why);
+}
+
+// Called before a stage runs, so an injected failure leaves the stage undone.
+void Before(const std::filesystem::path& path, Files::FailStage stage) {
+    if (Injected(stage)) Fail(path, stage, 0);
+}
+
+void Check(bool ok, const std::filesystem::path& path, Files::FailStage stage) {
+    if (!ok) Fail(path, stage, errno == 0 ? EIO : errno);
+}
+
+bool WriteAllBytes(std::FILE* f, std::string_view contents) {
+    return contents.empty() || std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
+}
+
+}  // namespace
+
+bool Files::Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool Files::Delete(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return !std::filesystem::exists(path, ec);
+}
+
+std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
+    if (!Exists(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(text).str();
+}
+
+std::optional<std::string> Files::ReadFirstLine(const std::filesystem::path& path) {
+    if (!Exists(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string line;
+    std::getline(in, line);
+    if (in.bad()) return std::nullopt;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+void Files::WriteAtomic(const std::filesystem::path& path, std::string_view contents) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+
+    Before(path, FailStage::Open);
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) Fail(path, FailStage::Open, errno);
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail(path, FailStage::Open, error);
+    }
+
+    // Any failure below removes the temporary; the target is untouched until the rename.
+    bool closed = false;
+    try {
+        Before(path, FailStage::Write);
+        Check(WriteAllBytes(f, contents), path, FailStage::Write);
+        Before(path, FailStage::Flush);
+        Check(std::fflush(f) == 0, path, FailStage::Flush);
+        Before(path, FailStage::Sync);
+        Check(::fsync(::fileno(f)) == 0, path, FailStage::Sync);
+        closed = true;
+        Check(std::fclose(f) == 0, path, FailStage::Flush);
+        Before(path, FailStage::Rename);
+        Check(::rename(temp.c_str(), path.c_str()) == 0, path, FailStage::Rename);
+    } catch (...) {
+        if (!closed) std::fclose(f);
+        ::unlink(temp.c_str());
+        throw;
+    }
+
+    // Make the rename itself durable; a folder that cannot be synced is no reason to fail.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+void Files::WritePlain(const std::filesystem::path& path, std::string_view contents) {
+    Before(path, FailStage::Open);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) Fail(path, FailStage::Open, errno);
+    bool closed = false;
+    try {
+        Before(path, FailStage::Write);
+        Check(WriteAllBytes(f, contents), path, FailStage::Write);
+        Before(path, FailStage::Flush);
+        closed = true;
+        Check(std::fclose(f) == 0, path, FailStage::Flush);
+    } catch (...) {
+        if (!closed) std::fclose(f);
+        throw;
+    }
+}
+
+void Files::FailNextWrite(FailStage stage) { armedStage.store(static_cast<int>(stage)); }
+
+void Files::ClearFailure() { armedStage.store(kNoFailure); }
+
+}  // namespace eng

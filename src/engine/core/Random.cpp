@@ -1,0 +1,31 @@
+#include "engine/core/Random.h"
+
+namespace eng {
+
+Random& Random::Shared() {
+    static Random shared;
+    return shared;
+}
+
+void Random::Seed(std::uint32_t seed) { engine_.seed(seed); }
+
+int Random::Range(int minInclusive, int maxInclusive) {
+    if (maxInclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> pick(minInclusive, maxInclusive);
+    return pick(engine_);
+}
+
+float Random::Value() {
+    // One 32-bit draw mapped onto [0, 1] with both ends reachable.
+    return static_cast<float>(static_cast<double>(engine_()) / 4294967295.0);
+}
+
+float Random::Range(float min, float max) {
+    const float t = Value();
+    const float v = min + (max - min) * t;
+    // Float rounding must not step outside the asked range.
+    if (min <= max) return v < min ? min : (v > max ? max : v);
+    return v > min ? min : (v < max ? max : v);
+}
+
+}  // namespace eng

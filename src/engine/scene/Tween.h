@@ -35,8 +35,9 @@ namespace detail { struct TweenState; }
 //
 //     eng::Tween::Scale(popup, 1.0f, 0.3f).Ease(eng::Ease::OutCirc).Realtime(true);
 //
-// Values are read from the node when the tween begins (after its delay). Tweens advance in
-// World::Tick after the routines, on game time (or real time with Realtime(true)), and die
+// Values are read from the node when the tween begins (after its delay). A tween made during a
+// frame first moves in the next one (so a 0.3 s tween at 0.1 s frames ends on the third frame
+// after it was made). Tweens advance in World::Tick after the routines, on game time (or real time with Realtime(true)), and die
 // with their node: destroying the node kills them without completing them.
 // A Tween object is a handle; copies refer to the same tween; an empty handle does nothing.
 class Tween {

@@ -1,0 +1,111 @@
+#include "engine/scene/SceneManager.h"
+
+#include <exception>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Tween.h"
+
+namespace eng {
+
+namespace {
+std::unique_ptr<Node> MakeRoot(const char* name) {
+    auto root = std::make_unique<Node>(name);
+    root->Rect().Stretch();
+    return root;
+}
+
+}  // namespace
+
+// Runs OnDestroy over everything under `root` (children before parents), then frees it.
+void SceneManager::ClearTree(Node& root) {
+    std::vector<Node*> kids;
+    for (const auto& c : root.Children()) kids.push_back(c.get());
+    for (Node* c : kids) {
+        if (c->Parent() == &root) c->RunOnDestroyTree();
+    }
+    root.StopAllRoutines();
+    Tween::Kill(&root, false);
+    for (Node* c : kids) {
+        if (c->Parent() == &root) c->ReleaseRoutinesTree();
+    }
+    // Whatever the OnDestroys added to the root goes too.
+    std::vector<std::unique_ptr<Node>> old;
+    old.swap(root.children_);
+    for (auto& c : old) c->parent_ = nullptr;
+    old.clear();
+}
+
+SceneManager& SceneManager::Instance() {
+    static SceneManager instance;
+    return instance;
+}
+
+SceneManager::SceneManager() : root_(MakeRoot("SceneRoot")), persistent_(MakeRoot("PersistentRoot")) {
+    for (Node* r : {root_.get(), persistent_.get()}) {
+        r->isRoot_ = true;
+        r->awake_ = true;
+    }
+}
+
+void SceneManager::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+
+bool SceneManager::IsRegistered(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+bool SceneManager::Load(std::string_view name) {
+    if (!IsRegistered(name)) {
+        Log::Error("Cannot load the scene '" + std::string(name) + "': no such scene");
+        return false;
+    }
+    pending_ = std::string(name);
+    return true;
+}
+
+bool SceneManager::LoadImmediately(std::string_view name) {
+    if (!IsRegistered(name)) {
+        Log::Error("Cannot load the scene '" + std::string(name) + "': no such scene");
+        return false;
+    }
+    Replace(std::string(name));
+    return true;
+}
+
+void SceneManager::ProcessPendingLoad() {
+    if (!pending_) return;
+    std::string name = std::move(*pending_);
+    pending_.reset();
+    Replace(name);
+}
+
+void SceneManager::Replace(const std::string& name) {
+    ClearTree(*root_);
+    current_ = name;
+    Log::Info("Loading scene " + name);
+    // Copied: a builder may register scenes while it runs.
+    Builder builder = builders_.find(name)->second;
+    try {
+        if (builder) builder(*root_);
+    } catch (const std::exception& e) {
+        Log::Error("Building the scene '" + name + "' failed: " + e.what());
+    } catch (...) {
+        Log::Error("Building the scene '" + name + "' failed with an unknown error");
+    }
+    try {
+        SceneLoaded.Invoke(current_);
+    } catch (const std::exception& e) {
+        Log::Error("A handler of the scene '" + name + "' being loaded failed: " + e.what());
+    } catch (...) {
+        Log::Error("A handler of the scene '" + name + "' being loaded failed with an unknown error");
+    }
+}
+
+void SceneManager::Reset() {
+    ClearTree(*root_);
+    ClearTree(*persistent_);
+    builders_.clear();
+    pending_.reset();
+    current_.clear();
+    SceneLoaded.Clear();
+}
+
+}  // namespace eng

@@ -261,3 +261,53 @@ TEST_F(SceneTest, SingletonSlotKeepsTheNewestAndClearsOnlyItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroy requests that overlap (a child and then its parent) or cascade (an OnDestroy
+// destroying another node) must each run OnDestroy once and free everything in that frame.
+TEST_F(SceneTest, OverlappingAndCascadingDestroysRunOnceAndFreeInTheSameFrame) {
+    Journal& j = journal;
+    struct Chain : Recorder {
+        using Recorder::Recorder;
+        Node* next = nullptr;
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            if (next) next->Destroy();
+        }
+    };
+    auto* parent = Root().AddChild<Recorder>("P", &j);
+    auto* child = parent->AddChild<Recorder>("C", &j);
+    auto* first = Root().AddChild<Chain>("First", &j);
+    first->next = Root().AddChild<Recorder>("Second", &j);
+    Ticks(1);
+    j.clear();
+    child->Destroy();
+    parent->Destroy();
+    child->Destroy();  // twice: ignored
+    first->Destroy();
+    Ticks(1);
+    // Second is only destroyed at the end of the frame, so it still had its Update.
+    EXPECT_EQ(j, (Journal{"Second.Update", "C.OnDestroy", "P.OnDestroy", "First.OnDestroy", "Second.OnDestroy"}));
+    EXPECT_EQ(Root().ChildCount(), 0u);
+}
+
+TEST_F(SceneTest, TimeClampsBadAndLongFramesAndAdvanceStepsThroughLongSpans) {
+    struct Case {
+        float dt;
+        float expected;
+    };
+    const Case cases[] = {{0.016f, 0.016f}, {5.0f, 1.0f / 3.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}};
+    for (const auto& c : cases) {
+        eng::World::Tick(c.dt);
+        EXPECT_FLOAT_EQ(eng::Time::UnscaledDeltaTime(), c.expected) << c.dt;
+    }
+    eng::World::Reset();
+    eng::Time::SetTimeScale(2.0f);
+    EXPECT_EQ(eng::World::Advance(1.0f, 0.25f), 4);
+    EXPECT_NEAR(eng::Time::RealTime(), 1.0, 1e-6);
+    EXPECT_NEAR(eng::Time::GameTime(), 2.0, 1e-6);
+    EXPECT_EQ(eng::Time::FrameCount(), 4);
+}
+
+}  // namespace

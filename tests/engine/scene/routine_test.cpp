@@ -245,3 +245,22 @@ TEST_F(SceneTest, MakeRoutineKeepsACapturingLambdaAlive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A zero wait in a loop must yield once per frame, not spin the frame forever.
+TEST_F(SceneTest, ZeroWaitYieldsOncePerFrame) {
+    auto* n = Root().AddChild<Node>();
+    int laps = 0;
+    auto spin = [](int* laps) -> Routine {
+        for (;;) {
+            ++*laps;
+            co_await eng::Wait(0.0f);
+        }
+    };
+    n->StartRoutine(spin(&laps));
+    Ticks(3);
+    EXPECT_EQ(laps, 4);
+}
+
+}  // namespace

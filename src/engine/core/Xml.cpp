@@ -51,8 +51,13 @@ std::optional<XmlDocument> XmlDocument::Parse(std::string_view text, std::string
         if (error) *error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
         return std::nullopt;
     }
-    if (!document.doc_->document_element()) {
-        if (error) *error = "no root element";
+    int roots = 0;
+    for (pugi::xml_node c = document.doc_->first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element) ++roots;
+    }
+    if (roots != 1) {
+        // pugixml reads fragments; a document has exactly one root element.
+        if (error) *error = roots == 0 ? "no root element" : "more than one root element";
         return std::nullopt;
     }
     return document;

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+TEST(Event, DispatchesInSubscriptionOrderWithArguments) {
+    eng::Event<int, const std::string&> e;
+    std::vector<std::string> calls;
+    e.Subscribe([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
+    const auto b = e.Subscribe([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
+    e.Subscribe([&](int n, const std::string& s) { calls.push_back("c" + std::to_string(n) + s); });
+    e.Invoke(1, "x");
+    e.Unsubscribe(b);
+    e.Unsubscribe(b);  // twice is harmless
+    e.Unsubscribe(0);
+    e.Invoke(2, "y");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1x", "b1x", "c1x", "a2y", "c2y"}));
+    EXPECT_EQ(e.Count(), 2u);
+    e.Clear();
+    e.Invoke(3, "z");
+    EXPECT_EQ(calls.size(), 5u);
+    EXPECT_EQ(e.Subscribe(nullptr), 0u);
+    EXPECT_EQ(e.Count(), 0u);
+}
+
+TEST(Event, HandlersMayChangeSubscriptionsWhileDispatching) {
+    eng::Event<> e;
+    std::vector<std::string> calls;
+    eng::Event<>::Handle self = 0, later = 0;
+    self = e.Subscribe([&] {
+        calls.push_back("self");
+        e.Unsubscribe(self);  // removes itself while running
+    });
+    e.Subscribe([&] {
+        calls.push_back("remover");
+        e.Unsubscribe(later);  // removes one that has not run yet
+        e.Subscribe([&] { calls.push_back("added"); });
+    });
+    later = e.Subscribe([&] { calls.push_back("later"); });
+
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "remover"})) << "added during dispatch: not called yet";
+    calls.clear();
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"remover", "added"}));
+}
+
+TEST(Event, HandlerMayClearOrDestroyTheEvent) {
+    int after = 0;
+    {
+        auto* e = new eng::Event<>();
+        e->Subscribe([&] { delete e; });
+        e->Subscribe([&] { ++after; });
+        e->Invoke();
+    }
+    EXPECT_EQ(after, 0) << "handlers of a destroyed event are not called";
+
+    eng::Event<> e;
+    e.Subscribe([&] { e.Clear(); });
+    e.Subscribe([&] { ++after; });
+    e.Invoke();
+    EXPECT_EQ(after, 0);
+}
+
+TEST(Event, SubscriptionUnsubscribesOnceAndSurvivesTheEvent) {
+    int calls = 0;
+    eng::Event<int> e;
+    {
+        eng::Subscription s = eng::Subscription::To(e, [&](int) { ++calls; });
+        eng::Subscription moved = std::move(s);
+        EXPECT_FALSE(s.Active());
+        EXPECT_TRUE(moved.Active());
+        e.Invoke(0);
+    }
+    e.Invoke(0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(e.Count(), 0u);
+
+    eng::Subscription outlives;
+    {
+        eng::Event<int> shortLived;
+        outlives = eng::Subscription(shortLived, shortLived.Subscribe([&](int) { ++calls; }));
+    }
+    outlives.Reset();  // the event is gone: nothing to do, nothing to crash
+
+    // A copy of an event holds none of the original's handlers.
+    eng::Event<int> original;
+    original.Subscribe([&](int) { ++calls; });
+    eng::Event<int> copy = original;
+    copy.Invoke(0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(original.Count(), 1u);
+}

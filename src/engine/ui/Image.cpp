@@ -12,10 +12,6 @@
 namespace eng {
 namespace {
 
-struct UvRect {
-    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-};
-
 Vec2 UvAt(const eng::Rect& area, const UvRect& uv, Vec2 p) {
     const float fx = area.width > 0.0f ? (p.x - area.x) / area.width : 0.0f;
     const float fy = area.height > 0.0f ? (p.y - area.y) / area.height : 0.0f;
@@ -23,14 +19,7 @@ Vec2 UvAt(const eng::Rect& area, const UvRect& uv, Vec2 p) {
 }
 
 void DrawLocalQuad(const DrawContext& ctx, const Texture* texture, const eng::Rect& r, const UvRect& uv, Color tint) {
-    const Vertex v[4] = {
-        {ctx.transform.Apply(Vec2{r.x, r.y}), tint, Vec2{uv.u0, uv.v0}},
-        {ctx.transform.Apply(Vec2{r.x + r.width, r.y}), tint, Vec2{uv.u1, uv.v0}},
-        {ctx.transform.Apply(Vec2{r.x + r.width, r.y + r.height}), tint, Vec2{uv.u1, uv.v1}},
-        {ctx.transform.Apply(Vec2{r.x, r.y + r.height}), tint, Vec2{uv.u0, uv.v1}},
-    };
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    ctx.renderer.DrawTriangles(texture, v, kQuad);
+    ctx.renderer.DrawQuad(texture, uv, TransformedCorners(ctx.transform, r), tint);
 }
 
 float Degrees(float radians) {
@@ -104,7 +93,7 @@ void Image::Draw(const DrawContext& ctx) {
     } else if (type_ == Type::Sliced && texture_) {
         DrawSliced(ctx, area, tint);
     } else {
-        ctx.renderer.DrawQuad(texture_.get(), TexelRect{}, TransformedCorners(ctx.transform, area), tint);
+        ctx.renderer.DrawQuad(texture_.get(), UvRect{}, TransformedCorners(ctx.transform, area), tint);
     }
 }
 
@@ -197,22 +186,19 @@ void Image::DrawSliced(const DrawContext& ctx, const eng::Rect& area, Color tint
     }
     const float xs[4] = {area.x, area.x + l, area.Right() - r, area.Right()};
     const float ys[4] = {area.y, area.y + t, area.Bottom() - b, area.Bottom()};
-    const float us[4] = {0.0f, border_.left / tw, 1.0f - border_.right / tw, 1.0f};
-    const float vs[4] = {0.0f, border_.top / th, 1.0f - border_.bottom / th, 1.0f};
-    Vertex verts[16];
-    for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i)
-            verts[j * 4 + i] = Vertex{ctx.transform.Apply(Vec2{xs[i], ys[j]}), tint, Vec2{us[i], vs[j]}};
-    int idx[54];
-    int n = 0;
+    // Texel edges divided once (not 1 - b/w): SDL's software renderer turns axis-aligned
+    // textured quads into blits and truncates their texel rectangle, so a coordinate a
+    // hair below a texel edge loses a whole texel.
+    const float us[4] = {0.0f, border_.left / tw, (tw - border_.right) / tw, 1.0f};
+    const float vs[4] = {0.0f, border_.top / th, (th - border_.bottom) / th, 1.0f};
+    // Nine quads rather than one mesh: each is a plain blit on renderers that need one.
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            const int a = j * 4 + i;
-            const int q[6] = {a, a + 1, a + 5, a, a + 5, a + 4};
-            for (int k : q) idx[n++] = k;
+            const eng::Rect part{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (part.width <= 0.0f || part.height <= 0.0f) continue;
+            DrawLocalQuad(ctx, texture_.get(), part, UvRect{us[i], vs[j], us[i + 1], vs[j + 1]}, tint);
         }
     }
-    ctx.renderer.DrawTriangles(texture_.get(), verts, idx);
 }
 
 }  // namespace eng

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <string>
+
+#include <memory>
 
 #include "engine/scene/Node.h"
 #include "engine/ui/Drawable.h"
+#include "engine/ui/Texture.h"
 
 namespace eng {
 
@@ -40,6 +44,11 @@ public:
 
 private:
     float DarknessIn(const eng::Rect& area, float distance) const;
+
+    // The darkness drawn once into a small picture and stretched over the rectangle;
+    // redrawn only when a setting or the rectangle's size changes.
+    std::shared_ptr<Texture> overlay_;
+    std::array<float, 10> overlayKey_{};
 
     float intensity_ = 1.0f;
     Color color_ = Color::White();

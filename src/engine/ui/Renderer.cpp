@@ -13,11 +13,11 @@ std::array<Vec2, 4> TransformedCorners(const Transform2D& t, const Rect& r) {
 }
 
 void Renderer::FillRect(const Rect& rect, Color color) {
-    DrawQuad(nullptr, TexelRect{}, TransformedCorners(Transform2D{}, rect), color);
+    DrawQuad(nullptr, UvRect{}, TransformedCorners(Transform2D{}, rect), color);
 }
 
 void Renderer::FillRect(const Transform2D& transform, const Rect& localRect, Color color) {
-    DrawQuad(nullptr, TexelRect{}, TransformedCorners(transform, localRect), color);
+    DrawQuad(nullptr, UvRect{}, TransformedCorners(transform, localRect), color);
 }
 
 void Renderer::OutlineRect(const Rect& r, Color color, float t) {
@@ -30,10 +30,10 @@ void Renderer::OutlineRect(const Rect& r, Color color, float t) {
 }
 
 void Renderer::DrawTexture(const Texture& texture, const Rect& dest, Color tint) {
-    DrawQuad(&texture, TexelRect{}, TransformedCorners(Transform2D{}, dest), tint);
+    DrawQuad(&texture, UvRect{}, TransformedCorners(Transform2D{}, dest), tint);
 }
 
-void Renderer::DrawTexture(const Texture& texture, const TexelRect& source, const Transform2D& transform,
+void Renderer::DrawTexture(const Texture& texture, const UvRect& source, const Transform2D& transform,
                            const Rect& localRect, Color tint) {
     DrawQuad(&texture, source, TransformedCorners(transform, localRect), tint);
 }
@@ -57,7 +57,7 @@ void Renderer::DrawText(Font& font, const TextLayout& layout, const Transform2D&
                              static_cast<float>(texture->Height()) * unitsPerPixel};
             Color tint = run.color;
             tint.a *= opacity;
-            DrawQuad(texture.get(), TexelRect{}, TransformedCorners(transform, local), tint);
+            DrawQuad(texture.get(), UvRect{}, TransformedCorners(transform, local), tint);
             ++stats_.textRuns;
         }
     }

@@ -20,10 +20,11 @@ struct Vertex {
     Vec2 uv;        // 0..1 across the texture
 };
 
-// Source rectangle in texels; an empty one means the whole texture.
-struct TexelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool Empty() const { return width <= 0 || height <= 0; }
+// The part of a texture to draw, in fractions of its size (0..1, top-left origin).
+struct UvRect {
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    bool Whole() const { return u0 == 0.0f && v0 == 0.0f && u1 == 1.0f && v1 == 1.0f; }
+    bool operator==(const UvRect&) const = default;
 };
 
 // Drawing in canvas units (1080 x 1920, origin top-left, y down). Backends map the
@@ -44,8 +45,8 @@ public:
     virtual void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                std::span<const int> indices) = 0;
     // A textured quadrilateral: corners top-left, top-right, bottom-right, bottom-left
-    // of the source rectangle. Axis-aligned quads take the backend's fast path.
-    virtual void DrawQuad(const Texture* texture, const TexelRect& source, const std::array<Vec2, 4>& corners,
+    // of the source part. Axis-aligned quads take the backend's fast path.
+    virtual void DrawQuad(const Texture* texture, const UvRect& source, const std::array<Vec2, 4>& corners,
                           Color tint) = 0;
     // Only the part of later draws inside the rectangle shows, intersected with any
     // enclosing clip. Every push needs its pop.
@@ -57,7 +58,7 @@ public:
     void FillRect(const Transform2D& transform, const Rect& localRect, Color color);
     void OutlineRect(const Rect& rect, Color color, float thickness);
     void DrawTexture(const Texture& texture, const Rect& dest, Color tint = Color{1.0f, 1.0f, 1.0f, 1.0f});
-    void DrawTexture(const Texture& texture, const TexelRect& source, const Transform2D& transform,
+    void DrawTexture(const Texture& texture, const UvRect& source, const Transform2D& transform,
                      const Rect& localRect, Color tint);
     // Draws a laid-out text; the layout's (0, 0) is mapped by transform. opacity
     // multiplies every run's own alpha.

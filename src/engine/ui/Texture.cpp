@@ -28,4 +28,17 @@ uint8_t Texture::AlphaAt(int x, int y) const {
     return pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 4u + 3u];
 }
 
+bool Texture::IsOpaque() const {
+    if (opaque_ < 0) {
+        opaque_ = 1;
+        for (size_t i = 3; i < pixels_.size(); i += 4) {
+            if (pixels_[i] != 255) {
+                opaque_ = 0;
+                break;
+            }
+        }
+    }
+    return opaque_ == 1;
+}
+
 }  // namespace eng

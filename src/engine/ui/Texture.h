@@ -32,6 +32,8 @@ public:
 
     // Alpha of the texel at (x, y), 0..255; 0 outside the picture.
     uint8_t AlphaAt(int x, int y) const;
+    // Every texel fully opaque (worked out once): such pictures need no blending.
+    bool IsOpaque() const;
 
     DeviceData* Device() const { return device_.get(); }
     void SetDevice(std::unique_ptr<DeviceData> data) const { device_ = std::move(data); }
@@ -41,6 +43,7 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     std::string name_;
+    mutable int opaque_ = -1;  // unknown until asked
     mutable std::unique_ptr<DeviceData> device_;
 };
 

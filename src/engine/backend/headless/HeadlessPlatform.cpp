@@ -17,7 +17,7 @@ class NullRenderer final : public Renderer {
 public:
     float PixelsPerUnit() const override { return 0.5f; }
     void DrawTriangles(const Texture*, std::span<const Vertex>, std::span<const int>) override {}
-    void DrawQuad(const Texture*, const TexelRect&, const std::array<Vec2, 4>&, Color) override {}
+    void DrawQuad(const Texture*, const UvRect&, const std::array<Vec2, 4>&, Color) override {}
     void PushClip(const Rect&) override {}
     void PopClip() override {}
 };

@@ -4,32 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
 namespace eng {
 
 // Shared with every uploaded texture, so a texture outliving this renderer knows
-// its SDL_Texture went with the SDL_Renderer and must not be freed again.
+// its SDL_Textures went with the SDL_Renderer and must not be freed again.
 struct SdlRenderer::State {
     bool alive = true;
     int uploads = 0;
+    int64_t frame = 0;
 };
 
 namespace {
 
-class DeviceTexture final : public Texture::DeviceData {
-public:
-    DeviceTexture(SDL_Texture* texture, std::shared_ptr<SdlRenderer::State> state)
-        : texture_(texture), state_(std::move(state)) {}
-    ~DeviceTexture() override;
-    const void* Owner() const override { return state_.get(); }
-    SDL_Texture* Get() const { return texture_; }
-
-private:
-    SDL_Texture* texture_;
-    std::shared_ptr<SdlRenderer::State> state_;
-};
+constexpr size_t kMaxCopiesPerTexture = 16;  // a 9-slice frame uses 9
+constexpr int kMaxPreparedPixels = 4096 * 4096;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -43,18 +35,120 @@ bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
 }
 
-}  // namespace
-
-// Defined out of line because State is private to SdlRenderer.
-DeviceTexture::~DeviceTexture() {
-    if (state_->alive) {
-        SDL_DestroyTexture(texture_);
-        --state_->uploads;
+struct CopyKey {
+    int width = 0, height = 0;
+    int32_t u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    SDL_Color tint{};
+    bool operator==(const CopyKey& o) const {
+        return width == o.width && height == o.height && u0 == o.u0 && v0 == o.v0 && u1 == o.u1 && v1 == o.v1 &&
+               tint.r == o.tint.r && tint.g == o.tint.g && tint.b == o.tint.b && tint.a == o.tint.a;
     }
+};
+
+class DeviceTexture final : public Texture::DeviceData {
+public:
+    struct Copy {
+        CopyKey key;
+        SDL_Texture* texture = nullptr;
+        int64_t lastFrame = 0;
+    };
+
+    explicit DeviceTexture(std::shared_ptr<SdlRenderer::State> state) : state_(std::move(state)) {}
+    ~DeviceTexture() override {
+        if (!state_->alive) return;  // gone with the SDL_Renderer
+        if (base_) {
+            SDL_DestroyTexture(base_);
+            --state_->uploads;
+        }
+        for (Copy& c : copies_) {
+            SDL_DestroyTexture(c.texture);
+            --state_->uploads;
+        }
+    }
+    const void* Owner() const override { return state_.get(); }
+
+    SDL_Texture* base_ = nullptr;
+    std::vector<Copy> copies_;
+
+private:
+    std::shared_ptr<SdlRenderer::State> state_;
+};
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const uint8_t* rgba, bool opaque) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
 }
+
+// Resamples part of a picture to w x h and multiplies in the tint: bilinear, with a few
+// samples per pixel when shrinking, averaged with their alpha as weight.
+std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, bool* opaque) {
+    const int W = tex.Width();
+    const int H = tex.Height();
+    const uint8_t* src = tex.Pixels().data();
+    const float sx0 = uv.u0 * static_cast<float>(W), sx1 = uv.u1 * static_cast<float>(W);
+    const float sy0 = uv.v0 * static_cast<float>(H), sy1 = uv.v1 * static_cast<float>(H);
+    const float stepX = (sx1 - sx0) / static_cast<float>(w);
+    const float stepY = (sy1 - sy0) / static_cast<float>(h);
+    const int nx = std::clamp(static_cast<int>(std::ceil(std::fabs(stepX))), 1, 4);
+    const int ny = std::clamp(static_cast<int>(std::ceil(std::fabs(stepY))), 1, 4);
+    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    bool allOpaque = true;
+    auto texel = [&](int x, int y) {
+        x = std::clamp(x, 0, W - 1);
+        y = std::clamp(y, 0, H - 1);
+        return src + (static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 4u;
+    };
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sj = 0; sj < ny; ++sj) {
+                const float y = sy0 + (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / static_cast<float>(ny)) * stepY - 0.5f;
+                const int y0 = static_cast<int>(std::floor(y));
+                const float fy = y - static_cast<float>(y0);
+                for (int si = 0; si < nx; ++si) {
+                    const float x = sx0 + (static_cast<float>(i) + (static_cast<float>(si) + 0.5f) / static_cast<float>(nx)) * stepX - 0.5f;
+                    const int x0 = static_cast<int>(std::floor(x));
+                    const float fx = x - static_cast<float>(x0);
+                    const uint8_t* p[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
+                    const float wgt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+                    for (int k = 0; k < 4; ++k) {
+                        const float wa = wgt[k] * static_cast<float>(p[k][3]);
+                        r += wa * static_cast<float>(p[k][0]);
+                        g += wa * static_cast<float>(p[k][1]);
+                        b += wa * static_cast<float>(p[k][2]);
+                        a += wa;
+                    }
+                }
+            }
+            uint8_t* o = &out[(static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4u];
+            const float n = static_cast<float>(nx * ny);
+            if (a > 0.0f) {
+                o[0] = static_cast<uint8_t>(std::clamp(r / a * tr, 0.0f, 255.0f) + 0.5f);
+                o[1] = static_cast<uint8_t>(std::clamp(g / a * tg, 0.0f, 255.0f) + 0.5f);
+                o[2] = static_cast<uint8_t>(std::clamp(b / a * tb, 0.0f, 255.0f) + 0.5f);
+            } else {
+                o[0] = o[1] = o[2] = 0;
+            }
+            const float alpha = std::clamp(a / n * ta, 0.0f, 255.0f);
+            o[3] = static_cast<uint8_t>(alpha + 0.5f);
+            if (o[3] != 255) allOpaque = false;
+        }
+    }
+    *opaque = allOpaque;
+    return out;
+}
+
+}  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeight)
     : renderer_(renderer), state_(std::make_shared<State>()) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) prepare_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SetTargetSize(targetWidth, targetHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -77,15 +171,21 @@ void SdlRenderer::SetTargetSize(int width, int height) {
 }
 
 void SdlRenderer::Clear(Color canvas) {
+    ++state_->frame;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const SDL_Color c = ToSdl(canvas);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     const SDL_FRect whole{box_.offsetX, box_.offsetY, kCanvasWidth * box_.scale, kCanvasHeight * box_.scale};
-    SDL_RenderFillRectF(renderer_, &whole);
+    const bool bars = whole.x >= 0.5f || whole.y >= 0.5f;
+    // One pass when the canvas fills the target; bars are black.
+    if (bars) SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    else SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderFillRectF(renderer_, &whole);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ApplyClip();
 }
@@ -127,21 +227,58 @@ void SdlRenderer::PopClip() {
     ApplyClip();
 }
 
+static DeviceTexture* DeviceFor(const Texture& texture, const std::shared_ptr<SdlRenderer::State>& state) {
+    auto* device = dynamic_cast<DeviceTexture*>(texture.Device());
+    if (device && device->Owner() == state.get()) return device;
+    auto fresh = std::make_unique<DeviceTexture>(state);
+    device = fresh.get();
+    texture.SetDevice(std::move(fresh));
+    return device;
+}
+
 void* SdlRenderer::Upload(const Texture& texture) {
-    if (auto* device = dynamic_cast<DeviceTexture*>(texture.Device()); device && device->Owner() == state_.get())
-        return device->Get();
     if (texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.Width(),
-                                       texture.Height());
-    if (!t) {
+    DeviceTexture* device = DeviceFor(texture, state_);
+    if (device->base_) return device->base_;
+    device->base_ = MakeTexture(renderer_, texture.Width(), texture.Height(), texture.Pixels().data(), false);
+    if (!device->base_) {
         Log::Error(std::string("Renderer: cannot create texture '") + texture.Name() + "': " + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, texture.Pixels().data(), texture.Width() * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     ++state_->uploads;
-    texture.SetDevice(std::make_unique<DeviceTexture>(t, state_));
+    return device->base_;
+}
+
+void* SdlRenderer::Prepared(const Texture& texture, const UvRect& uv, int w, int h, Color tint) {
+    if (texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
+    DeviceTexture* device = DeviceFor(texture, state_);
+    CopyKey key;
+    key.width = w;
+    key.height = h;
+    key.u0 = static_cast<int32_t>(std::lround(uv.u0 * 65536.0f));
+    key.v0 = static_cast<int32_t>(std::lround(uv.v0 * 65536.0f));
+    key.u1 = static_cast<int32_t>(std::lround(uv.u1 * 65536.0f));
+    key.v1 = static_cast<int32_t>(std::lround(uv.v1 * 65536.0f));
+    key.tint = ToSdl(tint);
+    for (DeviceTexture::Copy& c : device->copies_) {
+        if (c.key == key) {
+            c.lastFrame = state_->frame;
+            return c.texture;
+        }
+    }
+    bool opaque = false;
+    const std::vector<uint8_t> pixels = Resample(texture, uv, w, h, key.tint, &opaque);
+    SDL_Texture* t = MakeTexture(renderer_, w, h, pixels.data(), opaque);
+    if (!t) return nullptr;
+    ++state_->uploads;
+    if (device->copies_.size() >= kMaxCopiesPerTexture) {
+        auto oldest = std::min_element(device->copies_.begin(), device->copies_.end(),
+                                       [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; });
+        SDL_DestroyTexture(oldest->texture);
+        --state_->uploads;
+        device->copies_.erase(oldest);
+    }
+    device->copies_.push_back(DeviceTexture::Copy{key, t, state_->frame});
     return t;
 }
 
@@ -165,46 +302,63 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     ++stats_.triangleBatches;
 }
 
-void SdlRenderer::DrawQuad(const Texture* texture, const TexelRect& source, const std::array<Vec2, 4>& c,
+void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const std::array<Vec2, 4>& c,
                            Color tint) {
     if (tint.a <= 0.0f) return;
-    ++stats_.quads;
     const bool axisAligned = Near(c[0].y, c[1].y) && Near(c[1].x, c[2].x) && Near(c[2].y, c[3].y) &&
                              Near(c[3].x, c[0].x) && c[0].x < c[1].x && c[0].y < c[3].y;
     const SDL_Color col = ToSdl(tint);
     if (axisAligned) {
+        ++stats_.quads;
         const Vec2 a = box_.ToTarget(c[0]);
         const Vec2 b = box_.ToTarget(c[2]);
-        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        if (!texture && col.a != 255 && prepare_) {
+            // SDL blends a plain fill pixel by pixel, slower than blitting a prepared picture.
+            static const std::shared_ptr<Texture> white = Texture::Solid(1, 1, 0xFFFFFFFFu, "white");
+            texture = white.get();
+        }
         if (!texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
             SDL_RenderFillRectF(renderer_, &dst);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             return;
+        }
+        if (prepare_) {
+            const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+            const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+            const int w = x1 - x0, h = y1 - y0;
+            if (w <= 0 || h <= 0) return;
+            if (static_cast<int64_t>(w) * h <= kMaxPreparedPixels) {
+                auto* t = static_cast<SDL_Texture*>(Prepared(*texture, source, w, h, tint));
+                if (!t) return;
+                const SDL_Rect dst{x0, y0, w, h};
+                SDL_RenderCopy(renderer_, t, nullptr, &dst);
+                return;
+            }
         }
         auto* t = static_cast<SDL_Texture*>(Upload(*texture));
         if (!t) return;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t, col.a);
-        if (source.Empty()) {
+        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        if (source.Whole()) {
             SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         } else {
-            const SDL_Rect src{source.x, source.y, source.width, source.height};
+            const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+            const SDL_Rect src{static_cast<int>(std::lround(source.u0 * tw)), static_cast<int>(std::lround(source.v0 * th)),
+                               std::max(1, static_cast<int>(std::lround((source.u1 - source.u0) * tw))),
+                               std::max(1, static_cast<int>(std::lround((source.v1 - source.v0) * th)))};
             SDL_RenderCopyF(renderer_, t, &src, &dst);
         }
         return;
     }
     // Rotated, sheared or flipped: two triangles.
-    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
-    if (texture && !source.Empty() && texture->Width() > 0 && texture->Height() > 0) {
-        u0 = static_cast<float>(source.x) / static_cast<float>(texture->Width());
-        v0 = static_cast<float>(source.y) / static_cast<float>(texture->Height());
-        u1 = static_cast<float>(source.x + source.width) / static_cast<float>(texture->Width());
-        v1 = static_cast<float>(source.y + source.height) / static_cast<float>(texture->Height());
-    }
-    const Vertex verts[4] = {{c[0], tint, Vec2{u0, v0}}, {c[1], tint, Vec2{u1, v0}},
-                             {c[2], tint, Vec2{u1, v1}}, {c[3], tint, Vec2{u0, v1}}};
+    const Vertex verts[4] = {{c[0], tint, Vec2{source.u0, source.v0}}, {c[1], tint, Vec2{source.u1, source.v0}},
+                             {c[2], tint, Vec2{source.u1, source.v1}}, {c[3], tint, Vec2{source.u0, source.v1}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    --stats_.quads;  // counted as a triangle batch instead
     DrawTriangles(texture, verts, kIndices);
 }
 

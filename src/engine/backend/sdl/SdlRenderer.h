@@ -28,13 +28,17 @@ public:
 
     float PixelsPerUnit() const override { return box_.scale; }
     void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
-    void DrawQuad(const Texture* texture, const TexelRect& source, const std::array<Vec2, 4>& corners,
+    void DrawQuad(const Texture* texture, const UvRect& source, const std::array<Vec2, 4>& corners,
                   Color tint) override;
     void PushClip(const Rect& canvasRect) override;
     void PopClip() override;
 
     // Device textures are created on first draw; this many exist now.
     int UploadedTextureCount() const;
+    // SDL's software renderer is fast only at blitting pictures 1:1 with no colour or
+    // alpha change, so on it every drawn size and tint gets a prepared copy (a few
+    // kept per texture). True when that is in use.
+    bool PreparesCopies() const { return prepare_; }
 
     struct State;  // shared with uploaded textures
 
@@ -42,6 +46,7 @@ private:
     struct Pixels { int x0, y0, x1, y1; };
     void ApplyClip();
     void* Upload(const Texture& texture);  // SDL_Texture*
+    void* Prepared(const Texture& texture, const UvRect& source, int width, int height, Color tint);
 
     SDL_Renderer* renderer_;
     int width_ = 0;
@@ -49,6 +54,7 @@ private:
     Letterbox box_;
     std::vector<Pixels> clips_;
     std::shared_ptr<State> state_;
+    bool prepare_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
+#include "engine/ui/DemoScene.h"
+#include "engine/ui/GameLoop.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/SceneDrawer.h"
+#include "engine/ui/TextureStore.h"
+
+namespace eng {
+namespace {
+
+class BackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        Input::Reset();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("gh_backend_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        World::Reset();
+        TextureStore::Instance().Clear();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+size_t DistinctColours(const Texture& t) {
+    std::set<uint32_t> colours;
+    const auto& px = t.Pixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4)
+        colours.insert(static_cast<uint32_t>(px[i]) << 24 | static_cast<uint32_t>(px[i + 1]) << 16 |
+                       static_cast<uint32_t>(px[i + 2]) << 8 | px[i + 3]);
+    return colours.size();
+}
+
+TEST_F(BackendTest, HeadlessScreenshotIsAPortraitPngWithContent) {
+    HeadlessPlatform platform;
+    GameLoop loop(platform);
+    DemoScene::Register();
+    ASSERT_TRUE(SceneManager::Instance().LoadImmediately(DemoScene::kName));
+    loop.RunFrames(30);
+    EXPECT_NEAR(platform.RealTime(), 0.5, 1e-6) << "the manual clock moved by the frames only";
+    EXPECT_NEAR(Time::RealTime(), 0.5, 1e-3);
+
+    const std::string path = File("shot.png");
+    ASSERT_TRUE(loop.SaveScreenshot(path));
+    const auto shot = TextureStore::Instance().LoadFile(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width() * 16, shot->Height() * 9);
+    EXPECT_GT(DistinctColours(*shot), 10u) << "background, frame, button, anti-aliased text";
+}
+
+TEST_F(BackendTest, CanvasIsLetterboxedIntoAnySize) {
+    HeadlessPlatform platform({1000, 1000});
+    auto* white = SceneManager::Instance().Root().AddChild<Image>("White");
+    white->Rect().Stretch();
+    white->Rect().sizeDelta = {400, 400};  // pokes out of the canvas on every side
+    GameLoop loop(platform);
+    loop.RunFrames(1);
+    const Letterbox box = platform.CanvasPlacement();
+    EXPECT_NEAR(box.scale, 1000.0f / 1920.0f, 1e-6f);
+    EXPECT_NEAR(box.offsetX, (1000.0f - 1080.0f * box.scale) / 2.0f, 1e-3f);
+    EXPECT_EQ(platform.PixelAt(500, 500), 0xFFFFFFFFu);
+    EXPECT_EQ(platform.PixelAt(5, 500), 0x000000FFu) << "nothing drawn into the bars";
+    EXPECT_EQ(platform.PixelAt(995, 500), 0x000000FFu);
+
+    // A click in window pixels lands at the matching canvas point.
+    const Vec2 c = box.ToCanvas({500.0f, 250.0f});
+    EXPECT_NEAR(c.x, 540.0f, 0.01f);
+    EXPECT_NEAR(c.y, 480.0f, 0.01f);
+
+    platform.Resize(540, 960);
+    PlatformEvent e;
+    ASSERT_TRUE(platform.PollEvent(e));
+    EXPECT_EQ(e.type, PlatformEvent::Type::Resize);
+    loop.RunFrames(1);
+    EXPECT_EQ(platform.PixelAt(5, 500), 0xFFFFFFFFu) << "9:16 leaves no bars";
+}
+
+TEST_F(BackendTest, TextureStoreLoadsCachesAndRefusesQuietly) {
+    HeadlessPlatform platform({90, 160});
+    GameLoop loop(platform);
+    loop.SetClearColor(Color::Red());
+    loop.RunFrames(1);
+    ASSERT_TRUE(platform.SaveScreenshot(File("red.png")));
+    App::SetAssetsFolder(dir_.string());
+
+    TextureStore& store = TextureStore::Instance();
+    const auto red = store.Load("red");  // ".png" implied
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->Width(), 90);
+    EXPECT_EQ(red->Pixels()[0], 255);
+    EXPECT_EQ(store.Load("red.png"), red) << "cached";
+
+    LogCapture log;
+    EXPECT_EQ(store.Load("Textures/Enemies/Nobody"), nullptr);
+    EXPECT_EQ(store.Load("Textures/Enemies/Nobody"), nullptr);
+    size_t errors = 0;
+    for (const auto& entry : log.Entries())
+        if (entry.level == LogLevel::Error && entry.text.find("Nobody") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1u) << "a missing picture is logged once, not every frame";
+    EXPECT_EQ(store.Load("../red.png"), nullptr);
+    EXPECT_EQ(store.Load(File("red.png")), nullptr) << "absolute paths are refused";
+    EXPECT_TRUE(log.Contains("refused", LogLevel::Error));
+
+    // A file that is not a picture fails the same way.
+    { std::FILE* f = std::fopen(File("junk.png").c_str(), "w"); std::fputs("not a png", f); std::fclose(f); }
+    EXPECT_EQ(store.Load("junk.png"), nullptr);
+    App::SetAssetsFolder(GH_TEST_ASSETS);
+}
+
+TEST_F(BackendTest, TextureOutlivesThePlatformThatDrewIt) {
+    auto picture = Texture::Solid(4, 4, 0x00FF00FFu);
+    auto* image = SceneManager::Instance().Root().AddChild<Image>("Green");
+    image->Rect().Stretch();
+    image->SetTexture(picture);
+    {
+        HeadlessPlatform first;
+        GameLoop(first).RunFrames(1);
+        EXPECT_EQ(first.PixelAt(10, 10), 0x00FF00FFu);
+    }
+    HeadlessPlatform second;
+    GameLoop(second).RunFrames(1);
+    EXPECT_EQ(second.PixelAt(10, 10), 0x00FF00FFu) << "uploaded again for the new renderer";
+}
+
+TEST_F(BackendTest, WindowedPlatformRunsOnTheDummyDriver) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlPlatform platform;
+    ASSERT_TRUE(platform.Ok());
+    EXPECT_FALSE(platform.RendererName().empty());
+    EXPECT_FALSE(platform.IsHeadless());
+    DemoScene::Register();
+    SceneManager::Instance().LoadImmediately(DemoScene::kName);
+    GameLoop loop(platform);
+    loop.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(loop.SaveScreenshot(File("window.png")));
+    const auto shot = TextureStore::Instance().LoadFile(File("window.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->Width(), platform.TargetWidth());
+    EXPECT_GT(DistinctColours(*shot), 10u);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,142 @@
+#include "UiTestWorld.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Light2D.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/SceneDrawer.h"
+#include "engine/ui/Toggle.h"
+
+namespace eng {
+namespace {
+
+using WidgetTest = testing::UiTest;
+
+TEST_F(WidgetTest, ToggleFlipsOnTapAndShowsItsGraphic) {
+    auto* toggle = Put<Toggle>(Root(), "Music", {0, 0, 200, 200});
+    auto* check = toggle->AddChild<Image>("Checkmark");
+    toggle->SetGraphic(check);
+    std::vector<bool> seen;
+    toggle->OnValueChanged.Subscribe([&](bool on) { seen.push_back(on); });
+
+    EXPECT_FALSE(check->ActiveSelf());
+    EXPECT_EQ(Input::Tap({100, 100}), toggle) << "a tap on the checkmark is a tap on the toggle";
+    EXPECT_TRUE(toggle->IsOn());
+    EXPECT_TRUE(check->ActiveSelf());
+    toggle->SetIsOn(true);           // no change, no event
+    toggle->SetIsOn(false, false);   // quiet change
+    toggle->SetInteractable(false);
+    Input::Tap({100, 100});
+    EXPECT_EQ(seen, std::vector<bool>{true});
+    EXPECT_FALSE(toggle->IsOn());
+}
+
+TEST_F(WidgetTest, DropdownOpensChoosesAndCloses) {
+    auto* pick = Put<Dropdown>(Root(), "EnemyDropdown", {100, 100, 600, 100});
+    pick->SetOptions({"Rat", "Bat", "Ghost"});
+    int chosen = -1;
+    pick->OnValueChanged.Subscribe([&](int i) { chosen = i; });
+    EXPECT_EQ(pick->Caption()->Text(), "Rat");
+
+    Input::Tap({400, 150});
+    ASSERT_TRUE(pick->IsOpen());
+    Node* item = Input::FindTopmostByName("Item 2: Ghost");
+    ASSERT_NE(item, nullptr);
+    EXPECT_NEAR(item->CanvasRect().y, 200.0f + 2 * 100.0f + 3.0f, 0.5f) << "rows below the dropdown";
+    Input::Tap(item->CanvasCenter());
+    World::Tick(1.0f / 60.0f);
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(pick->SelectedText(), "Ghost");
+    EXPECT_EQ(pick->Caption()->Text(), "Ghost");
+    EXPECT_FALSE(pick->IsOpen());
+    EXPECT_EQ(Input::FindTopmostByName("Dropdown List"), nullptr);
+
+    // A tap beside the open list closes it and changes nothing.
+    chosen = -1;
+    Input::Tap({400, 150});
+    ASSERT_TRUE(pick->IsOpen());
+    EXPECT_EQ(Input::Tap({1000, 1800})->Name(), "Dropdown Blocker");
+    World::Tick(1.0f / 60.0f);
+    EXPECT_FALSE(pick->IsOpen());
+    EXPECT_EQ(chosen, -1);
+
+    // Destroying the dropdown with its list open takes the list too.
+    Input::Tap({400, 150});
+    pick->Destroy();
+    World::Tick(1.0f / 60.0f);
+    EXPECT_EQ(Input::FindTopmostByName("Dropdown List"), nullptr);
+}
+
+TEST_F(WidgetTest, ParticlesPlayStopClearWithChildren) {
+    auto* fx = Root().AddChild<ParticleSystem>("Heal");
+    fx->Settings().burst = 10;
+    fx->Settings().emissionRate = 50.0f;
+    fx->Settings().duration = 0.5f;
+    fx->Settings().lifetimeMin = fx->Settings().lifetimeMax = 0.4f;
+    auto* layer = fx->AddChild<ParticleSystem>("Glow");
+    layer->Settings().burst = 5;
+
+    fx->SetStartColor(Color::Red());
+    EXPECT_EQ(layer->StartColor(), Color::Red()) << "children take the parent's start colour";
+    EXPECT_FALSE(fx->IsPlaying());
+    fx->Play();
+    EXPECT_TRUE(fx->IsPlaying());
+    EXPECT_EQ(fx->AliveCount(), 10);
+    EXPECT_EQ(layer->AliveCount(), 5);
+    World::Advance(0.3f);
+    EXPECT_GT(fx->AliveCount(), 10) << "emits over time";
+
+    fx->Stop();
+    EXPECT_FALSE(fx->IsPlaying());
+    EXPECT_GT(fx->AliveCount(), 0) << "stopping lets live particles fade";
+    fx->Clear();
+    EXPECT_EQ(fx->AliveCount() + layer->AliveCount(), 0);
+
+    // A finished cycle counts as playing until its last particle is gone.
+    fx->Play(false);
+    World::Advance(0.6f);
+    EXPECT_TRUE(fx->IsPlaying(false));
+    World::Advance(0.5f);
+    EXPECT_FALSE(fx->IsPlaying(false));
+}
+
+TEST_F(WidgetTest, ParticlesLeaveTheSharedRandomSourceAlone) {
+    Random::Shared().Seed(42);
+    const int expected = Random::Shared().Range(0, 1000000);
+    Random::Shared().Seed(42);
+    auto* fx = Root().AddChild<ParticleSystem>("Sparks");
+    fx->Settings().burst = 50;
+    fx->Settings().looping = true;
+    fx->Play();
+    World::Advance(1.0f);
+    SceneDrawer::Draw(platform_.GetRenderer(), Root());
+    EXPECT_EQ(Random::Shared().Range(0, 1000000), expected);
+}
+
+TEST_F(WidgetTest, LightDarkensTowardsTheRim) {
+    auto* light = Root().AddChild<Light2D>("GlobalLight");
+    light->Rect().Stretch();
+    light->SetVignette(0.6f);
+    light->SetRadius(800.0f, 0.25f);
+    EXPECT_FLOAT_EQ(light->DarknessAt(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(light->DarknessAt(200.0f), 0.0f);
+    EXPECT_NEAR(light->DarknessAt(500.0f), 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(light->DarknessAt(5000.0f), 0.6f);
+    light->SetIntensity(0.0f);
+    EXPECT_FLOAT_EQ(light->DarknessAt(0.0f), 1.0f) << "switched off: dark everywhere";
+
+    // On screen: a light over a white canvas leaves the centre white and greys the corner.
+    Root().AddChild<Image>("White")->Rect().Stretch();
+    Root().Child(1)->SetSiblingIndex(0);
+    light->SetIntensity(1.0f);
+    platform_.BeginFrame(Color::Black());
+    SceneDrawer::DrawScene(platform_.GetRenderer());
+    platform_.EndFrame();
+    EXPECT_EQ(platform_.PixelAt(270, 480), 0xFFFFFFFFu);
+    const uint32_t corner = platform_.PixelAt(2, 2);
+    EXPECT_LT(corner >> 24, 0x80u);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,243 @@
+// The floor's display: life, potions, coins, death, tutorials, depth events.
+
+#include "data/DepthEventDataRecord.h"
+#include "dungeon/BombTile.h"
+#include "dungeon/DepthEventsManager.h"
+#include "dungeon/DungeonDifficultyMarker.h"
+#include "dungeon/DungeonWorld.h"
+#include "dungeon/TileElements.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "ui/popups/DeathPopup.h"
+#include "ui/popups/DepthEventPopup.h"
+
+namespace {
+
+class CountingPopup : public BasePopup {
+ public:
+  CountingPopup(std::vector<std::any>* seen) : BasePopup("Counting"), _seen(seen) {}
+  void Open(const std::any& extra) override {
+    BasePopup::Open(extra);
+    _seen->push_back(extra);
+  }
+
+ private:
+  std::vector<std::any>* _seen;
+};
+
+int OpenOfName(const std::string& name) {
+  int n = 0;
+  for (BasePopup* p : PopupsManager::Instance()->OpenPopups()) n += p->Name() == name;
+  return n;
+}
+
+}  // namespace
+
+class Display : public DungeonWorld {};
+
+TEST_F(Display, ShowsDepthLifeStockAndTheDungeonsMarker) {
+  Game().Data().D_Player.D_PlayerCoins = 75;
+  StartFloor("TheCaves", 4, std::string(), 3);
+  EXPECT_EQ(HUD().DepthLabel()->Text(), "Depth 4");
+  EXPECT_EQ(HUD().LifeLabel()->Text(), std::to_string(Game().CurrentPlayerLife()));
+  EXPECT_EQ(HUD().PotionLabel()->Text(), std::to_string(Game().Data().D_Player.D_PlayerPotions));
+  EXPECT_EQ(HUD().AttackLabel()->Text(), std::to_string(Game().PlayerBonusedAttack()));
+  EXPECT_EQ(HUD().DefenseLabel()->Text(), std::to_string(Game().PlayerBonusedDefense()));
+  EXPECT_EQ(HUD().CoinsLabel()->Text(), "75");
+  EXPECT_EQ(HUD().DifficultyMarker()->VisibleSkulls(), 3);
+  EXPECT_FALSE(HUD().DepthEventButton()->ActiveSelf());
+}
+
+TEST_F(Display, CellsGrowInAfterTheBuild) {
+  StartFloor("TheHauntedHouse", 2);
+  EXPECT_FLOAT_EQ(TileAt(0)->RT()->Rect().localScale.x, 0.0f);
+  Advance(1.45f);
+  EXPECT_FLOAT_EQ(TileAt(39)->RT()->Rect().localScale.x, 0.0f);
+  Advance(1.5f);
+  for (int i : {0, 20, 39}) EXPECT_NEAR(TileAt(i)->RT()->Rect().localScale.x, 1.0f, 0.01f) << i;
+}
+
+TEST_F(Display, PotionDoesNothingAtFullLifeAndHealsOtherwise) {
+  StartOpenFloor("TheHauntedHouse", 2);
+  const int potions = Game().Data().D_Player.D_PlayerPotions;
+  ASSERT_GT(potions, 0);
+  HUD().OnPotionButtonPressed();
+  EXPECT_EQ(Game().Data().D_Player.D_PlayerPotions, potions);
+  Game().RemoveLife(15);
+  const int life = Game().CurrentPlayerLife();
+  HUD().OnPotionButtonPressed();
+  EXPECT_EQ(Game().Data().D_Player.D_PlayerPotions, potions - 1);
+  EXPECT_EQ(Game().CurrentPlayerLife(), std::min(life + Game().PotionPower(), Game().Data().D_Player.D_PlayerBaseLife));
+  EXPECT_EQ(HUD().PotionLabel()->Text(), std::to_string(potions - 1));
+}
+
+TEST_F(Display, SpoiledPotionStillUsesThePotionAndCanKill) {
+  bool sawBad = false, sawGood = false;
+  for (int round = 0; round < 30 && !(sawBad && sawGood); ++round) {
+    set_seed(300u + static_cast<uint32_t>(round));
+    Boot({});
+    Game().Data().D_Player.D_PlayerPotions = 3;
+    StartOpenFloor("TheHauntedHouse", 2, std::string("SpoiledPotions"));
+    Game().RemoveLife(Game().CurrentPlayerLife() - Game().PotionPower());
+    HUD().OnPotionButtonPressed();
+    EXPECT_EQ(Game().Data().D_Player.D_PlayerPotions, 2);
+    if (Game().CurrentPlayerLife() <= 0) {
+      sawBad = true;
+      EXPECT_EQ(OpenOfName("DeathPopup"), 1);
+    } else {
+      sawGood = true;
+      EXPECT_EQ(Game().CurrentPlayerLife(), 2 * Game().PotionPower());
+    }
+  }
+  EXPECT_TRUE(sawBad);
+  EXPECT_TRUE(sawGood);
+}
+
+TEST_F(Display, CoinsCountUpSmallGainsAndJumpLargeOnes) {
+  Game().Data().D_Player.D_PlayerCoins = 10;
+  StartOpenFloor("TheHauntedHouse", 2);
+  ASSERT_EQ(HUD().CoinsLabel()->Text(), "10");
+  Game().Data().D_Player.D_PlayerCoins = 50;
+  HUD().UpdateDungeonUI();
+  Advance(0.2f);
+  const int mid = std::stoi(HUD().CoinsLabel()->Text());
+  EXPECT_GT(mid, 20);
+  EXPECT_LT(mid, 40);
+  Advance(0.25f);
+  EXPECT_EQ(HUD().CoinsLabel()->Text(), "50");
+  Game().Data().D_Player.D_PlayerCoins = 200;
+  HUD().UpdateDungeonUI();
+  Tick();
+  EXPECT_EQ(HUD().CoinsLabel()->Text(), "200");
+  // A loss shows at once rather than leaving coins the player no longer has.
+  Game().Data().D_Player.D_PlayerCoins = 140;
+  HUD().UpdateDungeonUI();
+  Tick();
+  EXPECT_EQ(HUD().CoinsLabel()->Text(), "140");
+}
+
+TEST_F(Display, DeathAtExactlyZeroOpensOneDeathDialogAndClosesTheFight) {
+  std::vector<std::any> fights;
+  PopupsManager::RegisterTemplate(PopupsTypes::EnemyPopup, [&fights] { return std::make_unique<CountingPopup>(&fights); });
+  StartOpenFloor("TheHauntedHouse", 2);
+  BasePopup* fight = Popups().OpenPopup(PopupsTypes::EnemyPopup);
+  HUD().SetOpenEnemyPopup(fight);
+  HUD().DamagePlayer(Game().CurrentPlayerLife() - 1, false);
+  EXPECT_TRUE(fight->IsOpen());
+  EXPECT_EQ(OpenOfName("DeathPopup"), 0);
+  HUD().DamagePlayer(1, true);
+  EXPECT_EQ(Game().CurrentPlayerLife(), 0);
+  EXPECT_FALSE(fight->IsOpen());
+  EXPECT_EQ(HUD().OpenEnemyPopup(), nullptr);
+  EXPECT_EQ(OpenOfName("DeathPopup"), 1);
+  EXPECT_EQ(Popups().OpenPopups().back()->Name(), "DeathPopup");
+  PopupsManager::UnregisterTemplate(PopupsTypes::EnemyPopup);
+}
+
+TEST_F(Display, DamageFlashesTheOverlayAndUpdatesLife) {
+  StartOpenFloor("TheHauntedHouse", 2);
+  HUD().DamagePlayer(5, false);
+  EXPECT_FLOAT_EQ(HUD().LifeLossOverlayOpacity(), 1.0f);
+  EXPECT_EQ(HUD().LifeLabel()->Text(), std::to_string(Game().CurrentPlayerLife()));
+  Advance(0.6f);
+  EXPECT_FLOAT_EQ(HUD().LifeLossOverlayOpacity(), 0.0f);
+  HUD().DamagePlayer(5, true);
+  Advance(0.6f);
+  EXPECT_GT(HUD().LifeLossOverlayOpacity(), 0.0f) << "a critical hit fades over 1.5 s";
+}
+
+TEST_F(Display, PainFreeHidesTheLifeNumberOnly) {
+  StartOpenFloor("TheHauntedHouse", 2, std::string("PainFree"));
+  EXPECT_EQ(HUD().LifeLabel()->Text(), "");
+  const int life = Game().CurrentPlayerLife();
+  HUD().DamagePlayer(3, false);
+  EXPECT_EQ(Game().CurrentPlayerLife(), life - 3);
+  EXPECT_EQ(HUD().LifeLabel()->Text(), "");
+}
+
+TEST_F(Display, TutorialsOpenOnceOneSecondIn) {
+  std::vector<std::any> pages;
+  PopupsManager::RegisterTemplate(PopupsTypes::TutorialPopup, [&pages] { return std::make_unique<CountingPopup>(&pages); });
+  StartFloor("TheHauntedHouse", 2);
+  EXPECT_TRUE(Game().Data().D_Tutorial.D_FirstTimeDungeonTutorialSeen);
+  EXPECT_TRUE(Game().Data().D_Tutorial.D_PortalTutorialSeen);
+  Advance(0.9f);
+  EXPECT_TRUE(pages.empty());
+  Advance(0.2f);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(std::any_cast<int>(pages[0]), 7);  // FirstTimeDungeon
+  EXPECT_EQ(std::any_cast<int>(pages[1]), 4);  // PortalStone
+  CloseAllPopups();
+  pages.clear();
+  Game().DescendInDungeon(2, std::nullopt);
+  Advance(3.0f);
+  EXPECT_TRUE(pages.empty());
+  PopupsManager::UnregisterTemplate(PopupsTypes::TutorialPopup);
+}
+
+TEST_F(Display, ATutorialWithoutItsDialogLogsAndOpensNothing) {
+  StartFloor("TheHauntedHouse", 1);
+  Advance(1.1f);
+  EXPECT_TRUE(log_.Contains("no template for TutorialPopup", eng::LogLevel::Error));
+  EXPECT_EQ(OpenOfName("Counting"), 0);
+}
+
+TEST_F(Display, DepthEventIsAnnouncedAndPausesHazards) {
+  Game().Data().D_Player.D_PlayerBaseLife = 200;
+  StartFloor("TheHauntedHouse", 3, std::string("EnragedMonsters"), 2);
+  EXPECT_TRUE(HUD().DepthEventButton()->ActiveSelf());
+  ASSERT_EQ(OpenOfName("DepthEventPopup"), 1);
+  auto* popup = dynamic_cast<DepthEventPopup*>(Popups().OpenPopups().front());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->TitleLabel()->Text(), Game().DepthEventsManager().CurrentActiveEvent()->TitleEn());
+  EXPECT_FALSE(popup->PositiveMark()->ActiveSelf());
+  EXPECT_TRUE(popup->NegativeMark()->ActiveSelf());
+
+  // A bomb armed under the event dialog does not count down.
+  Advance(3.1f);
+  BombTile* bomb = nullptr;
+  for (BombTile* b : Engine().ListOfBombTiles()) bomb = b;
+  if (bomb == nullptr) GTEST_SKIP() << "no bomb on this floor";
+  bomb->ForceUnlock();
+  bomb->Reveal();
+  Advance(10.0f);
+  EXPECT_EQ(bomb->CurrentTimer(), bomb->Timer());
+  // The event button opens the dialog again.
+  CloseAllPopups();
+  TapNode(HUD().DepthEventButton());
+  EXPECT_EQ(OpenOfName("DepthEventPopup"), 1);
+}
+
+TEST_F(Display, PortalStoneEffectPausesUnderDialogs) {
+  StartOpenFloor("TheHauntedHouse", 3);
+  HUD().ActivatePortalStone();
+  EXPECT_EQ(Game().CurrentDungeonData().D_PortalDepth, 3);
+  EXPECT_TRUE(HUD().IsStoneEffectPlaying());
+  Message m;
+  BasePopup* popup = Popups().OpenPopup(PopupsTypes::MessagePopup, m);
+  EXPECT_FALSE(HUD().IsStoneEffectPlaying());
+  popup->CloseAndDestroy();
+  EXPECT_TRUE(HUD().IsStoneEffectPlaying());
+}
+
+TEST_F(Display, ScrollsButtonSaysWhetherAFightIsOpen) {
+  std::vector<std::any> seen;
+  PopupsManager::RegisterTemplate(PopupsTypes::ScrollsPopup, [&seen] { return std::make_unique<CountingPopup>(&seen); });
+  StartOpenFloor("TheHauntedHouse", 2);
+  HUD().OnScrollsPopupButtonPressed();
+  CloseAllPopups();
+  HUD().SetOpenEnemyPopup(Popups().OpenPopup(PopupsTypes::MessagePopup, Message{}));
+  HUD().OnScrollsPopupButtonPressed();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_FALSE(std::any_cast<bool>(seen[0]));
+  EXPECT_TRUE(std::any_cast<bool>(seen[1]));
+  PopupsManager::UnregisterTemplate(PopupsTypes::ScrollsPopup);
+}
+
+TEST_F(Display, TheInputBlockerSwallowsTaps) {
+  StartOpenFloor("TheHauntedHouse", 2);
+  HUD().EnableInputBlocker();
+  EXPECT_EQ(TapNode(HUD().DepthEventButton()->Parent()->FindChild("SettingsButton")), nullptr);
+  HUD().DisableInputBlocker();
+  EXPECT_FALSE(HUD().IsInputBlocked());
+}

@@ -29,7 +29,8 @@ class RandomMusicTest : public AudioTestWorld {
       owned->bed->SetClip(Clip("bedClip", 8.0f));
       owned->bed->SetLoop(true);
       owned->bed->SetGroup(eng::AudioDevice::Current().Mixer().Group(RandomMusic::kMixerGroup));
-      music = static_cast<RandomMusic*>(root.AddChild(std::move(owned)));
+      music = owned.get();
+      root.AddChild(std::unique_ptr<eng::Node>(std::move(owned)));
     });
     Advance(1.0f / 60.0f);  // Start runs: the trigger time is set
     return music;

@@ -20,6 +20,7 @@ import tempfile
 import wave
 from multiprocessing import Pool
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import midi  # noqa: E402
 from midi import DRUMS, Track  # noqa: E402

@@ -18,6 +18,7 @@ import sys
 import tempfile
 from multiprocessing import Pool
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import midi  # noqa: E402
 from synth import (  # noqa: E402

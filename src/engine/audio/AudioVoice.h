@@ -56,7 +56,7 @@ public:
 
     State GetState() const { return state_; }
     // True while the clip sounds: started, not paused, not finished.
-    bool IsPlaying() const { return state_ == State::Playing; }
+    bool IsPlaying() const { return state_ == State::Playing && !OutputFinished(); }
     bool IsPaused() const { return state_ == State::Paused; }
     // Seconds into the clip.
     virtual float Time() const { return position_; }
@@ -77,6 +77,9 @@ protected:
     virtual bool Advance(float dt);
     // The device is going away: free whatever the backend holds.
     virtual void OnDetach() {}
+    // Whether real output has already run out since the last Update, so a
+    // clip that ended between frames no longer counts as playing.
+    virtual bool OutputFinished() const { return false; }
 
     float position_ = 0.0f;
 

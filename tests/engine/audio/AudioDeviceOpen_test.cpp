@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/openal/OpenAlAudioDevice.h"
 #include "engine/backend/recording/RecordingAudioDevice.h"
@@ -62,15 +64,21 @@ TEST(AudioDeviceOpen, NothingOpensMeansANullDeviceAndOneWarning) {
     EXPECT_FALSE(voice->IsPlaying());
 }
 
-// The test environment selects OpenAL's null driver, which must be accepted
-// as a real device: no fallback, no warning.
+// Build machines have no sound card: OpenAL's null output must still be
+// found, directly when the environment selects it (no warning), otherwise as
+// the one fallback.
 TEST(AudioDeviceOpen, OpensOpenAlOnThisMachine) {
+    const bool driverChosen = std::getenv("ALSOFT_DRIVERS") != nullptr;
     eng::LogCapture log;
     auto device = eng::AudioDevice::Open();
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->BackendName().rfind("openal", 0), 0u) << device->BackendName();
     EXPECT_TRUE(device->IsAudible());
-    EXPECT_EQ(Warnings(log), 0u);
+    if (driverChosen) {
+        EXPECT_EQ(Warnings(log), 0u);
+    } else {
+        EXPECT_LE(Warnings(log), 1u);
+    }
 }
 
 TEST(AudioDeviceCurrent, InstallReplacesAndFallbackIsSafe) {

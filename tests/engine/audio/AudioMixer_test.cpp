@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/backend/recording/RecordingAudioDevice.h"
 
@@ -34,7 +36,7 @@ TEST(AudioMixer, NewTransitionStartsFromTheVolumeReached) {
 }
 
 TEST(AudioMixer, ZeroOrBadDurationIsImmediate) {
-    for (float seconds : {0.0f, -1.0f, NAN}) {
+    for (float seconds : {0.0f, -1.0f, std::nanf("")}) {
         eng::AudioMixer mixer;
         mixer.TransitionTo(eng::AudioMixerSnapshot("down", {{"Music", 0.0f}}), seconds);
         EXPECT_FLOAT_EQ(mixer.Group("Music")->Volume(), 0.0f);

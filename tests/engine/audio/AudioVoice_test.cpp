@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -96,7 +98,7 @@ TEST_F(VoiceTest, SettingsAreKeptInRange) {
     };
     for (const Case& c : std::vector<Case>{{1.5f, 0.0f, 1.0f, 0.01f},
                                            {-1.0f, 50.0f, 0.0f, 10.0f},
-                                           {NAN, NAN, 0.0f, 1.0f},
+                                           {std::nanf(""), std::nanf(""), 0.0f, 1.0f},
                                            {0.35f, 1.3f, 0.35f, 1.3f}}) {
         voice->SetVolume(c.volume);
         voice->SetPitch(c.pitch);

@@ -158,6 +158,14 @@ bool OpenAlVoice::Advance(float dt) {
     return true;
 }
 
+bool OpenAlVoice::OutputFinished() const {
+    // Streams refill in Advance; only a decoded clip can end on its own.
+    if (source_ == 0 || !primed_ || !Clip() || Clip()->IsStreamed()) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state == AL_STOPPED;
+}
+
 float OpenAlVoice::Time() const {
     if (source_ == 0 || !primed_ || !Clip() || Clip()->IsStreamed()) return position_;
     ALfloat seconds = 0.0f;

@@ -28,6 +28,7 @@ protected:
     void OnParametersChanged() override;
     bool Advance(float dt) override;
     void OnDetach() override;
+    bool OutputFinished() const override;
 
 private:
     static constexpr int kStreamBuffers = 4;

@@ -23,8 +23,10 @@ SNDFILE* OpenChecked(const std::string& path, SF_INFO& info) {
         sf_close(file);
         return nullptr;
     }
-    // Scale floating-point sources (Vorbis) into 16 bits without clipping wrap.
-    sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    // Vorbis decodes to floats that may overshoot full scale a little; clip
+    // them rather than let them wrap round into loud clicks. (The file's own
+    // level is kept: no rescaling to its peak.)
+    sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     return file;
 }
 

@@ -288,14 +288,18 @@ int Persistent::PlayerBonusedAttack() const {
 
 bool Persistent::TalentActive(int index) const { return TalentsManager::IsTalentActiveIn(_gameData->D_Town, index); }
 
-void Persistent::PlaySound(std::string_view clip) const {
-  if (links().playSound) links().playSound(clip);
+void Persistent::PlaySound(AudioEngine::Clips clip) const {
+  if (links().playSound) {
+    links().playSound(EnumName(clip));
+    return;
+  }
+  if (AudioEngine* audio = AudioEngine::Instance()) audio->PlaySound(clip);
 }
 
 void Persistent::ChangeCoinsAmount(int amount, bool saveData) {
   std::int64_t change = amount;
   if (amount > 0 && TalentActive(10)) change += StaticUtility::RoundedPercentageOf(10.0f, static_cast<float>(amount));
-  PlaySound("CoinPickup");
+  PlaySound(AudioEngine::Clips::CoinPickup);
   const std::int64_t coins = static_cast<std::int64_t>(_gameData->D_Player.D_PlayerCoins) + change;
   _gameData->D_Player.D_PlayerCoins = Clamp32(std::max<std::int64_t>(coins, 0));
   if (saveData) SavePlayerData();

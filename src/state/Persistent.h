@@ -12,6 +12,7 @@
 
 #include "data/EnumNames.h"
 #include "data/Identifiers.h"
+#include "audio/AudioEngine.h"
 #include "data/TownBuildingType.h"
 #include "dungeon/DepthEventsManager.h"
 #include "dungeon/Dungeons.h"
@@ -37,7 +38,8 @@ class Persistent : public eng::Node {
 
   // Calls into services of other parts of the game that may not exist in a
   // given scene (or build). Each is wired by its service, or by the app, and
-  // skipped while empty.
+  // skipped while empty. `playSound`, when set, takes the sounds instead of
+  // the scene's AudioEngine (tests and tools listen there).
   struct Links {
     std::function<bool()> curtainExists;
     std::function<void(Scenes scene, float speed)> curtainFadeOut;
@@ -137,7 +139,7 @@ class Persistent : public eng::Node {
   eng::Routine LoadScene(Scenes sceneToLoad);
   void PickDepthEventFor(std::optional<std::string> nextDepthEventId);
   bool TalentActive(int index) const;
-  void PlaySound(std::string_view clip) const;
+  void PlaySound(AudioEngine::Clips clip) const;
   BountyData* FindBounty(std::string_view key);
 
   std::string _dataFilePath;

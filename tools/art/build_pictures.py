@@ -38,7 +38,7 @@ DUNGEONS = {
     "TheCaves": dict(accent="#34c2b4", accent2="#8c948e", frame="iron", seed=12),
     "TheVolcano": dict(accent="#ff7a1f", accent2="#b3261e", frame="ember", seed=13),
     "ThePrisons": dict(accent="#6fa3d6", accent2="#a9c1d6", frame="steel", seed=14),
-    "TheAbyss": dict(accent="#ff3fb0", accent2="#6a1a8a", frame="silver", seed=15),
+    "TheAbyss": dict(accent="#ff3fb0", accent2="#3a0a4a", frame="silver", seed=15),
 }
 DUNGEON_ORDER = list(DUNGEONS)
 
@@ -217,9 +217,9 @@ MAP_LANDMARKS = {
 
 # Floor background silhouettes per dungeon: (icon, x, y, size, rotation, flip) in canvas units.
 BACKDROPS = {
-    "TheHauntedHouse": [("spooky-house", 540, 250, 820, 0, False), ("evil-tree", 80, 1560, 700, 0, False),
+    "TheHauntedHouse": [("spooky-house", 540, 260, 820, 0, False), ("graveyard", 200, 1730, 560, 0, True),
                         ("graveyard", 860, 1700, 620, 0, False), ("moon", 900, 140, 260, 0, False),
-                        ("cobweb", 60, 60, 360, 0, False), ("bat", 260, 520, 160, -12, False)],
+                        ("bat", 260, 520, 160, -12, False), ("bat", 820, 600, 120, 10, True)],
     "TheCaves": [("stalactites", 540, 160, 1150, 0, False), ("cave-entrance", 540, 1700, 760, 0, False),
                  ("dripping-stone", 960, 420, 260, 0, True), ("crystal-cluster", 140, 1660, 520, 0, False),
                  ("crystal-cluster", 940, 1720, 420, 0, True), ("hanging-spider", 820, 380, 220, 0, False)],
@@ -418,8 +418,10 @@ def backdrop_svg(dungeon, width=1080, height=1920):
         dx, dy = x - width / 2, y - width / 2
         body.append(f'<g filter="url(#{uid}blur)" opacity="0.35">' +
                     K.icon(name, accent, s / width, dx, dy, size=width, rotate=rot, flip=flip) + '</g>')
+        # a thick outline of the same colour closes the icon's small openings: a solid shape
+        bold = f'stroke="{sil}" stroke-width="7" stroke-linejoin="round"'
         body.append(f'<g filter="url(#{uid}soft)" opacity="0.8">' +
-                    K.icon(name, sil, s / width, dx, dy, size=width, rotate=rot, flip=flip) + '</g>')
+                    K.icon(name, sil, s / width, dx, dy, size=width, rotate=rot, flip=flip, extra=bold) + '</g>')
     body.append(f'<rect width="{width}" height="{height}" filter="url(#{uid}fog)" opacity="0.55"/>')
     # the board area stays calm and a little darker, so cells read well on top
     body.append(f'<rect x="40" y="{height * 0.2}" width="{width - 80}" height="{height * 0.6}" rx="60" '
@@ -599,6 +601,36 @@ def logo_svg(uid, size=512):
     return K.svg(size, size, defs, "".join(body))
 
 
+def skyline(uid, width, height):
+    """A ruined keep on a hill: towers with pointed roofs, battlements and a few lit windows."""
+    rnd = random.Random(1234)
+    ground = height * 0.78
+    dark = "#050306"
+    shapes = [f'<ellipse cx="{width / 2}" cy="{height * 1.02}" rx="{width * 0.95}" ry="{height * 0.26}" fill="{dark}"/>']
+    towers = [(150, 260, 70), (300, 430, 90), (540, 640, 120), (770, 470, 95), (930, 300, 70)]
+    lights = []
+    for (x, tall, w) in towers:
+        top = ground - tall
+        shapes.append(f'<rect x="{x - w / 2}" y="{top}" width="{w}" height="{tall + 80}" fill="{dark}"/>')
+        roof = w * 1.25
+        shapes.append(f'<path d="M{x - roof / 2} {top + 2} L{x} {top - tall * 0.45} L{x + roof / 2} {top + 2} Z" fill="{dark}"/>')
+        for k in range(rnd.randint(1, 3)):
+            wx, wy = x + rnd.uniform(-w * 0.25, w * 0.15), top + rnd.uniform(30, tall * 0.7)
+            lights.append(f'<rect x="{wx:.0f}" y="{wy:.0f}" width="12" height="22" rx="6" fill="#ffc860"/>')
+    # curtain walls with battlements between the towers
+    for (a, b) in zip(towers, towers[1:]):
+        x1, x2 = a[0], b[0]
+        wall_top = ground - 150
+        shapes.append(f'<rect x="{x1}" y="{wall_top}" width="{x2 - x1}" height="200" fill="{dark}"/>')
+        x = x1 + 10
+        while x < x2 - 20:
+            shapes.append(f'<rect x="{x}" y="{wall_top - 22}" width="22" height="24" fill="{dark}"/>')
+            x += 40
+    glow = "".join(shapes)
+    return (f'<g filter="url(#{uid}blur)" opacity="0.6" fill="#8a4fd0">' + glow.replace(dark, "#8a4fd0") + '</g>' +
+            glow + f'<g filter="url(#{uid}blur2)">' + "".join(lights) + '</g>' + "".join(lights))
+
+
 def title_background_svg(width=1080, height=1920):
     uid = "title"
     defs = f'''
@@ -612,6 +644,7 @@ def title_background_svg(width=1080, height=1920):
   <stop offset="0.5" stop-color="#000" stop-opacity="0"/><stop offset="1" stop-color="#000" stop-opacity="0.85"/>
 </radialGradient>
 <filter id="{uid}blur" x="-30%" y="-30%" width="160%" height="160%"><feGaussianBlur stdDeviation="22"/></filter>
+<filter id="{uid}blur2" x="-100%" y="-100%" width="300%" height="300%"><feGaussianBlur stdDeviation="8"/></filter>
 <filter id="{uid}fog" x="0" y="0" width="100%" height="100%">
   <feTurbulence type="fractalNoise" baseFrequency="0.002 0.007" numOctaves="4" seed="9"/>
   <feColorMatrix type="matrix" values="0 0 0 0 0.55  0 0 0 0 0.42  0 0 0 0 0.66  1.3 0 0 0 -0.5"/>
@@ -619,12 +652,7 @@ def title_background_svg(width=1080, height=1920):
     body = [f'<rect width="{width}" height="{height}" fill="url(#{uid}sky)"/>',
             f'<circle cx="{width * 0.5}" cy="{height * 0.3}" r="420" fill="url(#{uid}moon)"/>',
             f'<circle cx="{width * 0.5}" cy="{height * 0.3}" r="150" fill="#efe0b8" opacity="0.85"/>',
-            f'<g filter="url(#{uid}blur)" opacity="0.55">' +
-            K.icon("elven-castle", "#8a4fd0", 0.95, 0, 780, width) + '</g>',
-            K.icon("elven-castle", "#050306", 0.95, 0, 780, width),
-            f'<ellipse cx="{width / 2}" cy="{height * 0.99}" rx="{width * 0.9}" ry="{height * 0.16}" fill="#050306"/>',
-            K.icon("evil-tree", "#050306", 0.5, -380, 1200, width),
-            K.icon("evil-tree", "#050306", 0.38, 420, 1260, width, flip=True),
+            skyline(uid, width, height),
             f'<rect width="{width}" height="{height}" filter="url(#{uid}fog)" opacity="0.6"/>']
     rnd = random.Random(77)
     for _ in range(110):

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Texture.h"
+
+// The game's texture cache, owned by the game-state service for the whole run.
+//
+//   auto rat = images.GetTexture("Rat", "Enemies");      // Textures/Enemies/Rat.png
+//   auto exit = images.GetTexture("exit", std::nullopt); // Textures/exit.png
+//
+// Textures are cached by file name alone: the folder only says where to load from the
+// first time, so two folders must not hold different pictures of the same name. A
+// picture that cannot be found is logged as an error, not cached (a later request
+// tries again), and the caller gets nullptr.
+class ImagesManager {
+public:
+    // Loads the texture at a path under the assets folder; nullptr when it is missing.
+    using Loader = std::function<std::shared_ptr<eng::Texture>(const std::string& path)>;
+
+    struct Entry {
+        std::string name;
+        std::shared_ptr<eng::Texture> texture;
+    };
+
+    // Loads through eng::TextureStore.
+    ImagesManager();
+    explicit ImagesManager(Loader loader);
+
+    std::shared_ptr<eng::Texture> GetTexture(std::string_view fileName, std::optional<std::string_view> folder);
+
+    // The textures loaded so far, in loading order.
+    const std::vector<Entry>& GameTextures() const { return _gameTextures; }
+
+    // The path a texture is loaded from: "Textures/<folder>/<fileName>", or
+    // "Textures/<fileName>" without a folder.
+    static std::string TexturePath(std::string_view fileName, std::optional<std::string_view> folder);
+
+private:
+    Loader _loader;
+    std::vector<Entry> _gameTextures;
+};

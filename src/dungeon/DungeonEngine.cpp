@@ -25,6 +25,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SingletonSlot.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextureStore.h"
 #include "state/Persistent.h"
 
 namespace {
@@ -270,4 +273,45 @@ std::vector<Tile*> DungeonEngine::GetListOfSurroundingTilesName(const Tile* reve
 void DungeonEngine::StopAllTimers() {
   for (BombTile* bomb : _listOfBombTiles) bomb->StopCountdown();
   for (ToxicGasTile* gas : _listOfToxicGasTiles) gas->StopCountdown();
+}
+
+void DungeonEngine::RebuildTypedLists() {
+  _listOfEnemiesTiles.clear();
+  _listOfTreasureTiles.clear();
+  _listOfScrollTiles.clear();
+  _listOfBombTiles.clear();
+  _listOfToxicGasTiles.clear();
+  for (Tile* tile : _listOfTiles) {
+    if (auto* enemy = dynamic_cast<EnemyTile*>(tile)) _listOfEnemiesTiles.push_back(enemy);
+    if (auto* treasure = dynamic_cast<TreasureTile*>(tile)) _listOfTreasureTiles.push_back(treasure);
+    if (auto* scroll = dynamic_cast<ScrollTile*>(tile)) _listOfScrollTiles.push_back(scroll);
+    if (auto* bomb = dynamic_cast<BombTile*>(tile)) _listOfBombTiles.push_back(bomb);
+    if (auto* gas = dynamic_cast<ToxicGasTile*>(tile)) _listOfToxicGasTiles.push_back(gas);
+  }
+}
+
+Tile* DungeonEngine::ReplaceTile(int index, TileTypes kind) {
+  if (index < 0 || index >= static_cast<int>(_listOfTiles.size())) return nullptr;
+  Tile* old = _listOfTiles[static_cast<std::size_t>(index)];
+  eng::Node* cell = old->RT();
+  if (old == _entrance) _entrance = nullptr;
+  if (auto* bomb = dynamic_cast<BombTile*>(old)) bomb->StopCountdown();
+  if (auto* gas = dynamic_cast<ToxicGasTile*>(old)) gas->StopCountdown();
+  old->Destroy();
+  // The cell starts over: fog picture, lock, button.
+  Tile::CellParts parts = DungeonCellBuilder::PartsOf(cell);
+  if (parts.image != nullptr) {
+    parts.image->SetEnabled(true);
+    parts.image->SetTexture(_useAltFog ? _altFogTexture : eng::TextureStore::Instance().Load(DungeonCellBuilder::kFogTexture));
+    parts.image->Rect().localScale = {1.0f, 1.0f};
+    parts.image->SetOpacity(1.0f);
+  }
+  if (parts.button != nullptr) parts.button->SetInteractable(true);
+  if (parts.elements != nullptr) parts.elements->AnimateLockIcon(true, 0.0f);
+  Tile* tile = AssignTypeToTile(cell, kind);
+  tile->SetGridPosition(old->GridPosition());
+  _listOfTiles[static_cast<std::size_t>(index)] = tile;
+  if (kind == TileTypes::Entrance) _entrance = static_cast<EntranceTile*>(tile);
+  RebuildTypedLists();
+  return tile;
 }

@@ -48,6 +48,9 @@ class DungeonEngine : public eng::Node {
   std::vector<Tile*> GetListOfSurroundingTilesName(const Tile* revealedTile) const;
   // Stops every bomb's and then every gas cell's countdown.
   void StopAllTimers();
+  // Developer tools: gives cell `index` a fresh, hidden and locked tile of another
+  // kind (the typed lists follow, in cell order). nullptr for a bad index.
+  Tile* ReplaceTile(int index, TileTypes kind);
 
   bool IsBossDepth() const;
   bool HasTreasures() const;
@@ -89,6 +92,7 @@ class DungeonEngine : public eng::Node {
 
  private:
   eng::Node* CreateCell(int index);
+  void RebuildTypedLists();
 
   eng::Node* _grid = nullptr;
   DungeonHUD* _HUD = nullptr;

@@ -24,6 +24,7 @@
 #include "dungeon/EnemyTile.h"
 #include "dungeon/Tile.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/recording/RecordingAudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
@@ -71,6 +72,8 @@ class DungeonWorld : public ::testing::Test {
     Persistent::ResetForTests();
     Persistent::links() = {};
     ModelManager::Reset();
+    eng::Log::SetStderr(false);
+    if (!platform_) platform_ = std::make_unique<eng::HeadlessPlatform>();
     eng::Clock::SetManual(1'000'000);
     eng::Random::Shared().Seed(seed_);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -202,6 +205,7 @@ class DungeonWorld : public ::testing::Test {
   std::filesystem::path folder_;
   Persistent* persistent_ = nullptr;
   eng::RecordingAudioDevice* sounds_ = nullptr;
+  std::unique_ptr<eng::HeadlessPlatform> platform_;
 
  private:
   std::string savedAssets_;

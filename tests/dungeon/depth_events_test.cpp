@@ -58,14 +58,14 @@ TEST_F(DepthEvents, OverridesNamesAndNone) {
 
 TEST_F(DepthEvents, BossDepthHasTheBossEventAndDepthOneNone) {
   UseChances(0);
-  StartFloor("TheHauntedHouse", 5, std::nullopt);
+  StartFloor("TheHauntedHouse", 10, std::nullopt);
   EXPECT_TRUE(Game().DepthEventsManager().IsActive(DepthEventDataIdentifier::Scarecrow));
   UseChances(100);
   StartFloor("TheHauntedHouse", 1, std::nullopt);
   EXPECT_FALSE(Game().DepthEventsManager().HasActiveEvent());
   EXPECT_FALSE(HUD().DepthEventButton()->ActiveSelf());
-  // Through a portal at depth 5 of another dungeon, the event is drawn like a descent.
-  StartFloor("TheCaves", 3, std::nullopt);
+  // Entering deeper (as through a portal stone) draws an event like a descent.
+  StartFloor("TheHauntedHouse", 5, std::nullopt);
   EXPECT_TRUE(Game().DepthEventsManager().HasActiveEvent());
 }
 

@@ -37,6 +37,7 @@ class Display : public DungeonWorld {};
 
 TEST_F(Display, ShowsDepthLifeStockAndTheDungeonsMarker) {
   Game().Data().D_Player.D_PlayerCoins = 75;
+  Game().Data().D_Dungeons.D_HauntedHouse.D_BossKilled = true;  // the caves are open
   StartFloor("TheCaves", 4, std::string(), 3);
   EXPECT_EQ(HUD().DepthLabel()->Text(), "Depth 4");
   EXPECT_EQ(HUD().LifeLabel()->Text(), std::to_string(Game().CurrentPlayerLife()));
@@ -141,9 +142,14 @@ TEST_F(Display, DamageFlashesTheOverlayAndUpdatesLife) {
   EXPECT_EQ(HUD().LifeLabel()->Text(), std::to_string(Game().CurrentPlayerLife()));
   Advance(0.6f);
   EXPECT_FLOAT_EQ(HUD().LifeLossOverlayOpacity(), 0.0f);
+  // In a fight a critical hit's flash lasts 1.5 s (outside one the life refresh
+  // flashes as for any loss).
+  HUD().SetOpenEnemyPopup(Popups().OpenPopup(PopupsTypes::MessagePopup, Message{}));
   HUD().DamagePlayer(5, true);
   Advance(0.6f);
-  EXPECT_GT(HUD().LifeLossOverlayOpacity(), 0.0f) << "a critical hit fades over 1.5 s";
+  EXPECT_GT(HUD().LifeLossOverlayOpacity(), 0.0f);
+  Advance(1.0f);
+  EXPECT_FLOAT_EQ(HUD().LifeLossOverlayOpacity(), 0.0f);
 }
 
 TEST_F(Display, PainFreeHidesTheLifeNumberOnly) {
@@ -237,7 +243,10 @@ TEST_F(Display, ScrollsButtonSaysWhetherAFightIsOpen) {
 TEST_F(Display, TheInputBlockerSwallowsTaps) {
   StartOpenFloor("TheHauntedHouse", 2);
   HUD().EnableInputBlocker();
-  EXPECT_EQ(TapNode(HUD().DepthEventButton()->Parent()->FindChild("SettingsButton")), nullptr);
+  eng::Node* settings = HUD().DepthEventButton()->Parent()->FindChild("SettingsButton");
+  const auto tap = eng::Input::TapDetailed(settings->CanvasCenter());
+  ASSERT_NE(tap.hit, nullptr);
+  EXPECT_EQ(tap.hit->Name(), "InputBlocker");
   HUD().DisableInputBlocker();
   EXPECT_FALSE(HUD().IsInputBlocked());
 }

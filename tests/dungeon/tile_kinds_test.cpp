@@ -6,6 +6,7 @@
 #include "data/TreasureDataRecord.h"
 #include "dungeon/BombTile.h"
 #include "dungeon/DungeonWorld.h"
+#include "dungeon/Dungeons.h"
 #include "dungeon/EntranceTile.h"
 #include "dungeon/ExitTile.h"
 #include "dungeon/QuestTile.h"
@@ -45,17 +46,10 @@ MessagePopup* LastMessage() {
 
 class TileKinds : public DungeonWorld {
  protected:
-  // Turns a hidden, unremarkable cell of the floor into a fresh cell of `kind`.
+  // Turns cell `index` into a fresh hidden cell of `kind`.
   template <class T>
   T* Replace(TileTypes kind, int index) {
-    Tile* old = TileAt(index);
-    eng::Node* cell = old->RT();
-    old->Destroy();
-    Tick();
-    auto* tile = static_cast<T*>(Engine().AssignTypeToTile(cell, kind));
-    const_cast<std::vector<Tile*>&>(Engine().ListOfTiles())[static_cast<std::size_t>(index)] = tile;
-    tile->SetGridPosition(cell->Rect().anchoredPosition);
-    return tile;
+    return static_cast<T*>(Engine().ReplaceTile(index, kind));
   }
 };
 
@@ -147,7 +141,7 @@ TEST_F(TileKinds, EnemyDrawsStayBelowTheUpperBounds) {
 }
 
 TEST_F(TileKinds, KillingTheBossRecordsItOpensTheDialogOnceAndCountsTheBounty) {
-  StartOpenFloor("TheHauntedHouse", 5);
+  StartOpenFloor("TheHauntedHouse", Dungeons::CurrentBossDepth());
   ASSERT_TRUE(Engine().IsBossDepth());
   EnemyTile* boss = nullptr;
   for (EnemyTile* e : Engine().ListOfEnemiesTiles()) {
@@ -267,8 +261,6 @@ TEST_F(TileKinds, ThiefTakesOnlyRevealedUncollectedTreasure) {
   auto* second = Replace<TreasureTile>(TileTypes::Treasure, 13);
   auto* hidden = Replace<TreasureTile>(TileTypes::Treasure, 30);
   for (auto* t : {first, second, hidden}) t->SetTreasureData(GetRecord(TreasureDataIdentifier::Coin));
-  auto& list = const_cast<std::vector<TreasureTile*>&>(Engine().ListOfTreasureTiles());
-  list = {first, second, hidden};
   ForceReveal(first);
   ForceReveal(second);
   first->OnTileTapped();
@@ -346,7 +338,8 @@ TEST_F(TileKinds, ToxicGasHurtsEveryCycleUntilStopped) {
 }
 
 TEST_F(TileKinds, StairsSoundPlaysOncePerFiveSecondsAndTheBossBlocksTheWay) {
-  StartOpenFloor("TheHauntedHouse", 5);  // the Scarecrow's depth
+  StartOpenFloor("TheHauntedHouse", 10);  // the Scarecrow's depth
+  ASSERT_TRUE(Engine().IsBossDepth());
   auto* stairs = FirstOf<ExitTile>(TileTypes::Exit);
   ASSERT_NE(stairs, nullptr);
   ForceReveal(stairs);
@@ -363,7 +356,8 @@ TEST_F(TileKinds, StairsSoundPlaysOncePerFiveSecondsAndTheBossBlocksTheWay) {
   EXPECT_EQ(Plays("StairFound"), 2);
   ASSERT_NE(LastMessage(), nullptr);
   EXPECT_EQ(LastMessage()->TitleLabel()->Text(), "Exit blocked");
-  EXPECT_EQ(LastMessage()->BodyLabel()->Text(), "Kill The Scarecrow, and the passage will open for you!");
+  EXPECT_EQ(LastMessage()->BodyLabel()->Text(),
+            "Kill " + GetRecord(EnemyDataIdentifier::Scarecrow)->NameEn() + ", and the passage will open for you!");
   CloseAllPopups();
   // Once the boss has been beaten, later visits may descend.
   Game().CurrentDungeonData().D_BossKilled = true;

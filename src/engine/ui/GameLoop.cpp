@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
@@ -30,12 +31,15 @@ void GameLoop::DrawFrame() {
     SceneDrawer::DrawScene(renderer);
 }
 
-void GameLoop::Frame(float dt) {
+void GameLoop::Step(float dt, bool draw) {
     PumpEvents();
     BeforeTick.Invoke(dt);
     World::Tick(dt);
-    DrawFrame();
-    platform_.EndFrame();
+    if (AudioDevice::HasCurrent()) AudioDevice::Current().Update(dt);
+    if (draw) {
+        DrawFrame();
+        platform_.EndFrame();
+    }
     ++frames_;
 }
 

@@ -9,8 +9,8 @@ namespace eng {
 
 class Platform;
 
-// The frame: platform events -> Input, BeforeTick, World::Tick(dt), layouts, draw
-// the scene and persistent roots, present.
+// The frame: platform events -> Input, BeforeTick, World::Tick(dt), the audio
+// device's Update, layouts, draw the scene and persistent roots, present.
 //
 // Windowed:
 //   eng::SdlPlatform platform;
@@ -39,7 +39,9 @@ public:
     void SetClearColor(Color color) { clear_ = color; }
 
     // One frame of `dt` real seconds.
-    void Frame(float dt);
+    void Frame(float dt) { Step(dt, true); }
+    // A frame that may skip drawing (tests that only need time to pass).
+    void Step(float dt, bool draw);
     // Runs frames until App::QuitRequested() (the window's close button asks for it),
     // paced to App::TargetFrameRate() (0 or less: as fast as possible). Returns 0.
     int RunWindowed();

@@ -17,6 +17,7 @@ import random
 import subprocess
 import sys
 import tempfile
+import zlib
 import wave
 from multiprocessing import Pool
 
@@ -117,7 +118,9 @@ def save(samples, path, quality=3):
             w.setsampwidth(2)
             w.setframerate(SR)
             w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, x)) * 32767)) for x in samples))
-        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o", path, wav], check=True)
+        # A fixed stream serial (oggenc picks a random one) keeps rebuilds byte-identical.
+        serial = zlib.crc32(os.path.basename(path).encode()) & 0x7FFFFFFF
+        subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", str(serial), "-o", path, wav], check=True)
 
 
 # --- the six tracks --------------------------------------------------------

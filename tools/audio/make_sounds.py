@@ -16,6 +16,7 @@ import random
 import subprocess
 import sys
 import tempfile
+import zlib
 from multiprocessing import Pool
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
@@ -226,9 +227,10 @@ def spell_cast(r):
 
 @sound("ShieldPickup")
 def shield_pickup(r):
-    clang = metal_ping(420, 0.9, r, (1.0, 1.93, 2.87, 4.1, 5.6), 0.4, 0.85)
-    hit = thud(120, 0.2, r, 0.6, 0.8)
-    return mix((hit, 0, 0.8), (clang, 0, 0.8))
+    clang = metal_ping(660, 0.9, r, (1.0, 1.93, 2.87, 4.1, 5.6, 7.3), 0.35, 0.95)
+    strike = env_exp(biquad(noise(0.05, r), "bandpass", 2500, 1.2), 0.01)
+    hit = thud(140, 0.2, r, 0.6, 0.8)
+    return mix((hit, 0, 0.7), (strike, 0, 0.5), (clang, 0, 0.9))
 
 
 @sound("ShieldBreak")
@@ -562,8 +564,8 @@ def squeak(r, f, dur, count=2, gap=0.12):
 @sound("Rat")
 def rat(r):
     s = squeak(r, 2800, 0.09, 3, 0.1)
-    scratch = env_exp(biquad(noise(0.3, r), "highpass", 4000), 0.1)
-    return mix((s, 0, 0.9), (scratch, 0, 0.25))
+    scratch = env_exp(biquad(noise(0.3, r), "highpass", 4000), 0.06)
+    return mix((s, 0, 0.9), (scratch, 0, 0.12))
 
 
 @sound("fly")
@@ -879,7 +881,9 @@ def finish(sig, peak=0.89):
 
 
 def encode(wav_path, ogg_path, quality):
-    subprocess.run(["oggenc", "-Q", "-q", str(quality), "-o", ogg_path, wav_path], check=True)
+    # A fixed stream serial (oggenc picks a random one) keeps rebuilds byte-identical.
+    serial = zlib.crc32(os.path.basename(ogg_path).encode()) & 0x7FFFFFFF
+    subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", str(serial), "-o", ogg_path, wav_path], check=True)
 
 
 def build_one(name):

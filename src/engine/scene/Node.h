@@ -54,6 +54,8 @@ struct RectTransform {
 //   OnDestroy() runs for the children before the parent, then the subtree is deleted.
 //
 // Routines and tweens keep running while a node is inactive; they stop with Destroy().
+// OnDestroy runs through Destroy(), a scene change and World::Reset; a node deleted directly by
+// whoever owns it (a test's local tree) only gets its C++ destructor.
 class Node {
 public:
     explicit Node(std::string name = "Node");

@@ -37,8 +37,10 @@ void SceneManager::ClearTree(Node& root) {
 }
 
 SceneManager& SceneManager::Instance() {
-    static SceneManager instance;
-    return instance;
+    // Never destroyed, so no node outlives the globals it refers to at exit; World::Reset is
+    // the orderly teardown.
+    static SceneManager* instance = new SceneManager();
+    return *instance;
 }
 
 SceneManager::SceneManager() : root_(MakeRoot("SceneRoot")), persistent_(MakeRoot("PersistentRoot")) {

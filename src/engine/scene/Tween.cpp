@@ -109,7 +109,8 @@ using detail::TweenState;
 
 namespace {
 
-std::vector<std::shared_ptr<TweenState>> g_tweens;
+// Never destroyed: nodes freed during static destruction at exit still unregister their tweens.
+std::vector<std::shared_ptr<TweenState>>& g_tweens = *new std::vector<std::shared_ptr<TweenState>>();
 int g_advanceDepth = 0;
 
 bool IsShake(TweenState::Kind k) {

@@ -14,7 +14,8 @@ namespace eng {
 
 namespace {
 bool g_inTick = false;
-std::vector<Node*> g_pendingDestroy;
+// Never destroyed: nodes freed during static destruction at exit still unregister here.
+std::vector<Node*>& g_pendingDestroy = *new std::vector<Node*>();
 std::vector<Node*> g_snapshot;
 std::vector<Node*> g_walk;
 

@@ -24,7 +24,8 @@ public:
     // shortened). Returns the number of ticks.
     static int Advance(float seconds, float step = 1.0f / 60.0f);
     // Everything back to the start: scene and persistent roots emptied (OnDestroy runs),
-    // tweens killed, scene registrations dropped, Time reset. For tests and shutdown.
+    // tweens killed, scene registrations dropped, Time reset. For tests, and at shutdown for an
+    // orderly teardown (nothing is torn down at exit otherwise).
     static void Reset();
     // True while Tick runs.
     static bool InTick();

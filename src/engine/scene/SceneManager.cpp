@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Tween.h"
+#include "engine/scene/World.h"
 
 namespace eng {
 
@@ -67,6 +68,11 @@ bool SceneManager::LoadImmediately(std::string_view name) {
     if (!IsRegistered(name)) {
         Log::Error("Cannot load the scene '" + std::string(name) + "': no such scene");
         return false;
+    }
+    if (World::InTick()) {
+        // Freeing the scene now would pull nodes out from under the running frame.
+        Log::Warning("Scene '" + std::string(name) + "' asked to load at once during a frame; it loads at the end of it");
+        return Load(name);
     }
     Replace(std::string(name));
     return true;

@@ -27,8 +27,8 @@ public:
     // of a frame wins). An unknown name is logged as an error and changes nothing. Returns
     // whether the request was taken.
     bool Load(std::string_view name);
-    // Replaces the scene at once (start-up, tests). Not from inside a node's callback during
-    // a Tick: use Load there.
+    // Replaces the scene at once (start-up, tests). Asked during a Tick it waits for the end
+    // of the frame like Load (and logs a warning).
     bool LoadImmediately(std::string_view name);
     bool IsLoadPending() const { return pending_.has_value(); }
     // Empty before the first load.

@@ -128,6 +128,10 @@ int World::Advance(float seconds, float step) {
 }
 
 void World::Reset() {
+    if (g_inTick) {
+        Log::Error("World::Reset was called from inside a frame; ignored");
+        return;
+    }
     TweenManager::KillAll();
     SceneManager::Instance().Reset();
     RunDeferredDestroys();

@@ -112,3 +112,26 @@ TEST_F(SceneManagerTest, RootsCannotBeDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loading "at once" from inside a frame must not free the nodes that frame is still walking.
+TEST_F(SceneManagerTest, ImmediateLoadDuringAFrameWaitsForTheEndOfIt) {
+    std::vector<std::string>& j = journal;
+    struct Loader : Node {
+        void Update(float) override { SceneManager::Instance().LoadImmediately("B"); }
+    };
+    scenes.Register("A", [&j](Node& root) {
+        root.AddChild<Loader>();
+        root.AddChild<Recorder>("Later", &j);
+    });
+    scenes.Register("B", [](Node&) {});
+    scenes.LoadImmediately("A");
+    eng::LogCapture log;
+    Ticks(1);
+    EXPECT_EQ(j, (std::vector<std::string>{"Later.Awake", "Later.Start", "Later.Update", "Later.OnDestroy"}));
+    EXPECT_EQ(scenes.CurrentName(), "B");
+    EXPECT_TRUE(log.Contains("during a frame", eng::LogLevel::Warning));
+}
+
+}  // namespace

@@ -9,9 +9,10 @@ class Node;
 // Owns the frame. One Tick, in this order:
 //  1. clamp the real delta to [0, Time::MaximumDeltaTime()], game delta = real x time scale;
 //  2. MainThread::Pump (work posted from other threads);
-//  3. Start for every node that is active in the hierarchy and not started yet (also nodes
-//     created by those Starts);
-//  4. Update(game delta) for the nodes present when the phase began (active, not destroyed);
+//  3. Start for every node present at the start of the frame that is active in the hierarchy
+//     and not started yet;
+//  4. Update(game delta) for those nodes once started (active, not destroyed); nodes created
+//     during this frame get their Start and first Update in the next one;
 //  5. routines: waits in game seconds use the game delta, real-time waits the real delta;
 //  6. tweens (real-time tweens on the real delta);
 //  7. deferred destroys (OnDestroy children first, then the memory);

@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/GrimhollowApp.h"
+
+int main(int argc, char** argv) { return GrimhollowApp::Run(argc, argv, std::cout, std::cerr); }

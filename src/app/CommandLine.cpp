@@ -1,0 +1,97 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+#include <vector>
+
+#include "engine/core/App.h"
+
+namespace {
+
+constexpr const char* kScriptHelp =
+    "Session script lines: wait SECONDS | tap X Y | tap NAME | tap-if NAME | key NAME |\n"
+    "shot FILE.png | quit. Blank lines and lines starting with # are skipped.\n"
+    "Exit status: 0 success, 1 bad input, 2 usage.";
+
+// CLI11 reports some mistakes (an unknown "--frames" on a subcommand, ...) by
+// name only; one line is what a caller can show.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOptions& options, std::ostream& out,
+                                      std::ostream& err) {
+  CLI::App cli("Grimhollow: a dungeon crawler.", "grimhollow");
+  cli.footer(kScriptHelp);
+
+  bool version = false;
+  cli.add_flag("--version", version, "Print the version and exit");
+  cli.add_option("--data-dir", options.dataDir, "Private data folder (save file, preferences, log)")
+      ->type_name("DIR");
+  cli.add_option("--assets", options.assetsDir, "Assets folder")->type_name("DIR");
+  std::uint32_t seed = 0;
+  CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the random source")->type_name("N");
+  CLI::Option* headless = cli.add_flag("--headless", options.headless, "Run without a window");
+  int frames = 0;
+  CLI::Option* framesOption = cli.add_option("--frames", frames, "Headless: frames of 1/60 s to run")
+                                  ->type_name("N")
+                                  ->check(CLI::Range(0, 100'000'000))
+                                  ->needs(headless);
+  cli.add_option("--screenshot", options.screenshot, "Headless: write the last frame as a PNG")
+      ->type_name("FILE.png")
+      ->needs(headless)
+      ->check([](const std::string& file) -> std::string {
+        if (file.size() > 4) {
+          std::string ext = file.substr(file.size() - 4);
+          for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          if (ext == ".png") return {};
+        }
+        return "the screenshot must be a .png file";
+      });
+  cli.add_option("--script", options.script, "Play a session script")->type_name("FILE");
+  cli.add_option("--dungeon", options.dungeon, "Start a descent at once (TheCaves, TheCaves:7, ...)")
+      ->type_name("TYPE[:DEPTH]");
+  cli.add_option("--scene", options.scene, "Open this registered scene instead of the title (Demo)")
+      ->type_name("NAME");
+
+  CLI::App* save = cli.add_subcommand("save", "Turn a save file into its XML (decode) and back (encode)");
+  std::string mode;
+  save->add_option("mode", mode, "decode or encode")->required()->check(CLI::IsMember({"decode", "encode"}));
+  save->add_option("file", options.saveFile, "The file to read")->required()->type_name("FILE");
+
+  std::vector<std::string> args;
+  for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);  // CLI11 wants them reversed
+  try {
+    cli.parse(args);
+  } catch (const CLI::CallForHelp&) {
+    out << cli.help();
+    return kSuccess;
+  } catch (const CLI::CallForAllHelp&) {
+    out << cli.help("", CLI::AppFormatMode::All);
+    return kSuccess;
+  } catch (const CLI::ParseError& e) {
+    err << "grimhollow: " << OneLine(e.what()) << "\n"
+        << "Run with --help for more information.\n";
+    return kUsage;
+  }
+
+  if (version) {
+    out << "grimhollow " << eng::App::Version() << "\n";
+    return kSuccess;
+  }
+  if (seedOption->count() > 0) options.seed = seed;
+  if (framesOption->count() > 0) options.frames = frames;
+  if (save->parsed()) options.save = mode == "decode" ? AppOptions::SaveMode::Decode : AppOptions::SaveMode::Encode;
+  if (!options.dungeon.empty() && !options.scene.empty()) {
+    err << "grimhollow: --dungeon and --scene exclude each other\n"
+        << "Run with --help for more information.\n";
+    return kUsage;
+  }
+  return std::nullopt;
+}

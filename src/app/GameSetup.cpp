@@ -1,0 +1,31 @@
+#include "app/GameSetup.h"
+
+#include "data/EnumNames.h"
+#include "dungeon/DungeonScene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/DemoScene.h"
+#include "state/Persistent.h"
+#include "ui/title/TitleScene.h"
+
+std::string GameSetup::FirstScene() { return std::string(EnumName(Persistent::Scenes::MainMenuDungeon)); }
+
+void GameSetup::RegisterScenes() {
+  RegisterDungeonScene();
+  RegisterTitleScene();
+  eng::DemoScene::Register();
+}
+
+bool GameSetup::Start(const std::string& scene, std::string* error) {
+  auto& scenes = eng::SceneManager::Instance();
+  if (!scenes.IsRegistered(scene)) {
+    if (error) *error = "there is no scene \"" + scene + "\"";
+    return false;
+  }
+  scenes.LoadImmediately(scene);
+  // The game-state service is created with the first scene and outlives every
+  // scene change; it loads the save file (or starts a new game) as it wakes.
+  if (scene != eng::DemoScene::kName && Persistent::Instance() == nullptr) {
+    scenes.PersistentRoot().AddChild<Persistent>();
+  }
+  return true;
+}

@@ -1,0 +1,198 @@
+#include "app/GrimhollowApp.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/GameScriptHost.h"
+#include "app/GameSetup.h"
+#include "app/ScriptRunner.h"
+#include "app/SessionScript.h"
+#include "dungeon/DungeonEntry.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/recording/SilentAudioDevice.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/App.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/scene/World.h"
+#include "engine/ui/GameLoop.h"
+#include "engine/ui/Input.h"
+#include "state/SaveTool.h"
+
+namespace {
+
+constexpr const char* kLogFile = "grimhollow.log";
+constexpr const char* kPrefsFile = "prefs.txt";
+
+int BadInput(std::ostream& err, const std::string& why) {
+  err << "grimhollow: " << why << "\n";
+  eng::Log::Error(why);
+  return CommandLine::kBadInput;
+}
+
+// Puts back what a run changed in the process-wide engine state, whatever way
+// the run ends.
+class RunScope {
+ public:
+  RunScope() : _stderr(eng::Log::StderrEnabled()), _assets(eng::App::AssetsFolder()) {}
+  ~RunScope() {
+    eng::World::Reset();
+    eng::Input::Reset();
+    eng::MainThread::Clear();
+    if (_audio) eng::AudioDevice::Uninstall();
+    eng::Prefs::Instance().Close();
+    eng::App::ClearQuit();
+    eng::App::SetAssetsFolder(_assets);
+    eng::Log::SetFile("");
+    eng::Log::SetStderr(_stderr);
+  }
+  void AudioInstalled() { _audio = true; }
+
+ private:
+  bool _stderr;
+  std::string _assets;
+  bool _audio = false;
+};
+
+// One earlier log is kept next to the current one.
+void OpenLog(const std::string& folder) {
+  const std::filesystem::path log = std::filesystem::path(folder) / kLogFile;
+  std::error_code ec;
+  if (std::filesystem::exists(log, ec)) std::filesystem::rename(log, log.string() + ".old", ec);
+  eng::Log::SetFile(log);
+  // The log lives in its file; stderr stays for the one-line reasons.
+  if (!eng::Log::File().empty()) eng::Log::SetStderr(false);
+}
+
+std::string DefaultAssets() {
+  const std::string built = eng::App::AssetsFolder();
+  if (std::filesystem::is_directory(built)) return built;
+  // An installed copy keeps its assets next to the program.
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto beside = exe.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside)) return beside.string();
+  }
+  return built;
+}
+
+int RunGame(const AppOptions& options, RunScope& scope, std::ostream& out, std::ostream& err) {
+  // Everything outside the game is checked before a window opens.
+  std::optional<SessionScript> script;
+  if (!options.script.empty()) {
+    auto text = eng::Files::ReadAll(options.script);
+    if (!text) return BadInput(err, "cannot read the script " + options.script);
+    std::string why;
+    script = SessionScript::Parse(*text, &why);
+    if (!script) return BadInput(err, options.script + ": " + why);
+  }
+  if (!options.dungeon.empty()) {
+    std::string why;
+    if (!DungeonEntry::Parse(options.dungeon, &why)) return BadInput(err, "--dungeon " + options.dungeon + ": " + why);
+  }
+
+  const std::string dataFolder = options.dataDir.empty() ? eng::App::DefaultDataFolder() : options.dataDir;
+  if (!eng::App::SetDataFolder(dataFolder)) return BadInput(err, "cannot use the data folder " + dataFolder);
+  OpenLog(eng::App::DataFolder());
+  eng::Log::Info("Grimhollow " + eng::App::Version() + ", data folder " + eng::App::DataFolder());
+
+  if (!options.assetsDir.empty()) {
+    if (!std::filesystem::is_directory(options.assetsDir)) return BadInput(err, "no assets folder at " + options.assetsDir);
+    eng::App::SetAssetsFolder(options.assetsDir);
+  } else {
+    eng::App::SetAssetsFolder(DefaultAssets());
+  }
+  eng::Prefs::Instance().Open(std::filesystem::path(eng::App::DataFolder()) / kPrefsFile);
+
+  const std::uint32_t seed = options.seed.value_or(
+      static_cast<std::uint32_t>(eng::Clock::NowMilliseconds()) ^ static_cast<std::uint32_t>(::getpid()));
+  eng::Random::Shared().Seed(seed);
+  eng::Log::Info("Random seed " + std::to_string(seed));
+
+  std::unique_ptr<eng::Platform> platform;
+  if (options.headless) {
+    auto headless = std::make_unique<eng::HeadlessPlatform>();
+    if (!headless->Ok()) return BadInput(err, "cannot start the headless renderer (see the log)");
+    platform = std::move(headless);
+    eng::AudioDevice::Install(std::make_unique<eng::SilentAudioDevice>());
+  } else {
+    auto window = std::make_unique<eng::SdlPlatform>();
+    if (!window->Ok()) return BadInput(err, "cannot open the game window (see the log)");
+    eng::Log::Info("Renderer " + window->RendererName());
+    platform = std::move(window);
+    eng::AudioDevice::Install(eng::AudioDevice::Open());
+  }
+  scope.AudioInstalled();
+
+  GameSetup::RegisterScenes();
+  std::string why;
+  if (!GameSetup::Start(options.scene.empty() ? GameSetup::FirstScene() : options.scene, &why)) {
+    return BadInput(err, why);
+  }
+  if (!options.dungeon.empty()) {
+    const std::string problem = DungeonEntry::StartFromCommandLine(options.dungeon);
+    if (!problem.empty()) return BadInput(err, "--dungeon " + options.dungeon + ": " + problem);
+  }
+
+  eng::GameLoop loop(*platform);
+  GameScriptHost host(loop);
+  std::unique_ptr<ScriptRunner> runner;
+  eng::Subscription scriptStep;
+  if (script) {
+    runner = std::make_unique<ScriptRunner>(std::move(*script), host);
+    scriptStep = eng::Subscription::To(loop.BeforeTick, [&runner, headless = options.headless](float) {
+      runner->BeforeFrame();
+      // A windowed session goes on in the player's hands once its script is done.
+      if (runner->Failed() || runner->QuitAsked() || (headless && runner->Finished())) eng::App::Quit();
+    });
+  }
+
+  if (!options.headless) {
+    loop.RunWindowed();
+  } else {
+    if (runner) {
+      while (!runner->Finished() && !eng::App::QuitRequested()) loop.RunFrames(1);
+    }
+    // Frames asked for run after the script (a script's quit ends the session).
+    eng::App::ClearQuit();
+    if (!(runner && (runner->QuitAsked() || runner->Failed()))) {
+      loop.RunFrames(options.frames.value_or(runner ? 0 : 1));
+    }
+  }
+  if (runner && runner->Failed()) return BadInput(err, options.script + ": " + runner->Error());
+  if (!options.screenshot.empty() && !loop.SaveScreenshot(options.screenshot)) {
+    return BadInput(err, "cannot write the screenshot " + options.screenshot + " (see the log)");
+  }
+  eng::Log::Info("Frames run: " + std::to_string(loop.FramesRun()));
+  (void)out;
+  return CommandLine::kSuccess;
+}
+
+}  // namespace
+
+int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  AppOptions options;
+  if (auto done = CommandLine::Parse(argc, argv, options, out, err)) return *done;
+
+  RunScope scope;
+  try {
+    if (options.save != AppOptions::SaveMode::None) {
+      eng::Log::SetStderr(false);  // the tool's output is the XML or the line, nothing else
+      return options.save == AppOptions::SaveMode::Decode ? SaveTool::Decode(options.saveFile, out, err)
+                                                          : SaveTool::Encode(options.saveFile, out, err);
+    }
+    return RunGame(options, scope, out, err);
+  } catch (const std::exception& e) {
+    // Nothing may end the game as a crash; the reason is logged and shown in one line.
+    return BadInput(err, std::string("stopped: ") + e.what());
+  }
+}

@@ -17,6 +17,10 @@
 #include "data/Identifiers.h"
 #include "data/TownBuildingType.h"
 #include "data/TownItemsRoot.h"
+#include "engine/backend/sdl/SdlServices.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/ui/TextureStore.h"
 #include "ui/ImagesManager.h"
 
 namespace fs = std::filesystem;
@@ -153,6 +157,33 @@ TEST(PicturesTest, BackgroundsStaySmallAndBothFontsAreTrueType) {
         EXPECT_EQ(bytes->substr(0, 4), std::string("\0\1\0\0", 4)) << font;
     }
     EXPECT_TRUE(fs::exists(kAssets / "CREDITS"));
+}
+
+// The shipped files go through the real decoder: palette PNGs with transparency come out
+// as RGBA with see-through corners and an opaque middle.
+TEST(PicturesTest, TextureCacheLoadsShippedPicturesThroughTheResourceStore) {
+    eng::InstallSdlServices();
+    const std::string previous = eng::App::AssetsFolder();
+    eng::App::SetAssetsFolder(kAssets);
+    eng::TextureStore::Instance().Clear();
+    ImagesManager images;
+
+    auto rat = images.GetTexture("Rat", "Enemies");
+    ASSERT_NE(rat, nullptr);
+    EXPECT_EQ(rat->Width(), 256);
+    EXPECT_EQ(rat->AlphaAt(0, 0), 0);        // outside the rounded frame
+    EXPECT_EQ(rat->AlphaAt(128, 128), 255);  // the tile itself
+    auto frame = images.GetTexture("TileFrame", "UI");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->AlphaAt(128, 128), 0);  // a frame to lay over a cell: open inside
+
+    eng::LogCapture log;
+    EXPECT_EQ(images.GetTexture("NoSuchCreature", "Enemies"), nullptr);
+    EXPECT_TRUE(log.Contains("ImagesManager - Could not find texture NoSuchCreature in Resources folder Enemies",
+                             eng::LogLevel::Error));
+
+    eng::TextureStore::Instance().Clear();
+    eng::App::SetAssetsFolder(previous);
 }
 
 }  // namespace

@@ -1,0 +1,419 @@
+#include "combat/EnemyPopup.h"
+
+#include <memory>
+#include <string>
+
+#include "audio/AudioEngine.h"
+#include "combat/EnemyPopupUI.h"
+#include "combat/EnemySkills.h"
+#include "data/EnemyDataRecord.h"
+#include "data/EnemySkillsDataRecord.h"
+#include "data/ModelManager.h"
+#include "data/TownItemsRoot.h"
+#include "dungeon/DepthEventsManager.h"
+#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonLinks.h"
+#include "dungeon/EnemyStats.h"
+#include "dungeon/EnemyTile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/Button.h"
+#include "state/Inventory.h"
+#include "state/Persistent.h"
+#include "state/StaticUtility.h"
+#include "ui/popups/PopupsManager.h"
+
+namespace {
+// Talents by their index in the talents table.
+constexpr int kTalentAnimalSlayer = 0;
+constexpr int kTalentUndeadSlayer = 3;
+constexpr int kTalentOpeningHeal = 4;
+constexpr int kTalentHumanoidSlayer = 6;
+constexpr int kTalentSturdyShield = 8;
+constexpr int kTalentMagicalSlayer = 9;
+constexpr int kTalentDodge = 11;
+constexpr int kTalentSlayOutright = 12;
+constexpr int kTalentResistSkill = 13;
+
+// The tutorial page of the first fight.
+constexpr int kTutorialCombat1 = 1;
+
+bool EventActive(DepthEventDataIdentifier identifier) { return DepthEventsManager::IsEventActive(identifier); }
+
+std::string TurnName(EnemyPopup::ETurn turn) { return turn == EnemyPopup::ETurn::Player ? "Player" : "Enemy"; }
+
+int AtLeastOne(int value) { return value < 2 ? 1 : value; }
+}  // namespace
+
+EnemyPopup::EnemyPopup() : BasePopup("EnemyPopup") {
+  Rect().Stretch();
+  _UI = AddChild<EnemyPopupUI>();
+  _enemySkills = _UI->Skills();
+  _skullContainer = _UI->SkullContainer();
+  _scrollsPopupButton = _UI->ScrollsButton();
+  _attackButton = _UI->AttackButton();
+  _defenseButton = _UI->DefenseButton();
+  _potionsButton = _UI->PotionsButton();
+  _tonicsButton = _UI->TonicsButton();
+  _debuffInfoButton = _UI->DebuffInfoButton();
+  _enemyInfoPanelButton = _UI->EnemyInfoButton();
+  _passTurnButton = _UI->PassTurnButton();
+  X_Button = _UI->CloseButton();
+}
+
+EnemyPopup::~EnemyPopup() = default;
+
+void EnemyPopup::RegisterTemplate() {
+  PopupsManager::RegisterTemplate(PopupsTypes::EnemyPopup, [] { return std::make_unique<EnemyPopup>(); });
+}
+
+void EnemyPopup::Awake() {
+  BasePopup::Awake();
+  auto wire = [this](eng::Button* button, std::function<void()> action) {
+    if (button != nullptr) _connections.push_back(eng::Subscription::To(button->OnClick, std::move(action)));
+  };
+  wire(_scrollsPopupButton, [] {
+    if (DungeonHUD* hud = DungeonHUD::Instance()) hud->OnScrollsPopupButtonPressed();
+  });
+  wire(_potionsButton, [this] { OnPotionButtonPressed(); });
+  wire(_tonicsButton, [this] { OnTonicsButtonPressed(); });
+  wire(_attackButton, [this] { OnAttackButtonPressed(); });
+  wire(_defenseButton, [this] { OnDefenseButtonPressed(); });
+  wire(_passTurnButton, [this] { OnPassTurnButtonPressed(); });
+  wire(_debuffInfoButton, [this] { _UI->OnDebuffInfoButtonPressed(); });
+  wire(_enemyInfoPanelButton, [this] { _UI->OnEnemyInfoButtonPressed(); });
+  _connections.push_back(eng::Subscription::To(EnemyHitPlayerEvent, [this](int damage) { _UI->OnEnemyHitPlayer(damage); }));
+  _connections.push_back(eng::Subscription::To(PlayerHitEnemyEvent, [this](int damage) { _UI->OnPlayerHitEnemy(damage); }));
+
+  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->SetBottomBarVisibility(false);
+  if (_passTurnButton != nullptr) _passTurnButton->SetActive(false);
+}
+
+void EnemyPopup::OnDestroy() {
+  _connections.clear();
+  BasePopup::OnDestroy();
+}
+
+// ---- opening ----
+
+void EnemyPopup::Open(const std::any& extraData) {
+  BasePopup::Open(extraData);
+  EnemyTile* const* tile = ExtraAs<EnemyTile*>(extraData);
+  if (tile == nullptr || *tile == nullptr) {
+    eng::Log::Warning("EnemyPopup - opened without an enemy tile; no fight");
+    return;
+  }
+  _tile = *tile;
+  _UI->Setup(_tile, this);
+  if (_skullContainer != nullptr) _skullContainer->Rect().localScale = {0.0f, 0.0f};
+  _enemySkills->Setup(this);
+
+  SetWhoIsStarting();
+  if (_currentTurn == ETurn::Enemy) PrepareUpcomingAttack();
+
+  Persistent* persistent = Persistent::Instance();
+  if (persistent != nullptr && persistent->CurrentDepth() == 1 && !persistent->Data().D_Tutorial.D_CombatTutorialSeen &&
+      PopupsManager::HasTemplate(PopupsTypes::TutorialPopup)) {
+    // Only when the game has a tutorial to show, so the page is not lost.
+    persistent->Data().D_Tutorial.D_CombatTutorialSeen = true;
+    dungeon_links::SaveGame();
+    StartRoutine("TutorialDelay", OpenCombatTutorial());
+  }
+
+  if (persistent != nullptr && dungeon_links::TalentActive(kTalentOpeningHeal) &&
+      eng::Random::Shared().Range(0, 99) <= 24) {
+    AudioEngine::Play(AudioEngine::Clips::Healing);
+    persistent->AddLife(
+        StaticUtility::RoundedPercentageOf(8.0f, static_cast<float>(persistent->Data().D_Player.D_PlayerBaseLife)));
+    _UI->PlayScrollHealingEffect();
+  }
+
+  if (EventActive(DepthEventDataIdentifier::Scarecrow) && _potionsButton != nullptr) _potionsButton->SetActive(false);
+  if (EventActive(DepthEventDataIdentifier::SpiderQueen)) _enemySkills->InflictSkill(EnemySkillsDataIdentifier::Poison, 0);
+  if (EventActive(DepthEventDataIdentifier::VoidKing) && X_Button != nullptr) X_Button->SetActive(false);
+
+  if (!_tile->IsBoss() && eng::Random::Shared().Range(0, 3) == 0 && _tile->EnemyCoinsLoot() > 0) {
+    AddToLoot(TreasureDataIdentifier::Coin, _tile->EnemyCoinsLoot());
+  }
+
+  StartRoutine("ContinueBattle", ContinueBattle());
+}
+
+eng::Routine EnemyPopup::OpenCombatTutorial() {
+  co_await eng::Wait(kTutorialDelaySeconds);
+  if (PopupsManager* popups = PopupsManager::Instance()) popups->OpenPopup(PopupsTypes::TutorialPopup, kTutorialCombat1);
+}
+
+void EnemyPopup::SetWhoIsStarting() {
+  const int draw = eng::Random::Shared().Range(0, 2);
+  if (draw == 0 && !EventActive(DepthEventDataIdentifier::LightsUp)) {
+    _currentTurn = ETurn::Enemy;
+    _UI->ShowAmbushedMessage();
+    eng::Log::Info("Enemy start first");
+  } else {
+    _currentTurn = ETurn::Player;
+    eng::Log::Info("Player start first");
+  }
+  _UI->SetTurnMarker(static_cast<int>(_currentTurn));
+}
+
+// ---- turns ----
+
+eng::Routine EnemyPopup::ContinueBattle() {
+  co_await eng::Wait(kTurnHalfWaitSeconds);
+  _UI->SetTurnMarker(static_cast<int>(_currentTurn));
+  co_await eng::Wait(kTurnHalfWaitSeconds);
+  if (_currentTurn == ETurn::Enemy) {
+    HideBattleButtons();
+    HitPlayer();
+    SwitchTurnAndContinueBattle();
+  } else {
+    --_shieldCooldown;
+    _UI->SetDefenseCooldownUI(_shieldCooldown);
+    if (_enemySkipTurnsInCombat == 0) PrepareUpcomingAttack();
+    NormaliseBattleButtons();
+  }
+  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
+}
+
+void EnemyPopup::SwitchTurnAndContinueBattle() {
+  // A fight that is closing (the player died in this attack, the enemy's death
+  // mark has run) starts no further turn.
+  if (_closing) return;
+  if (_currentTurn == ETurn::Enemy) {
+    _currentTurn = ETurn::Player;
+    eng::Log::Info("Switching to Player Turn");
+  } else {
+    if (_enemySkipTurnsInCombat <= 0) {
+      _currentTurn = ETurn::Enemy;
+      eng::Log::Info("Switching to Enemy Turn");
+    } else {
+      --_enemySkipTurnsInCombat;
+      eng::Log::Info("Enemy skips this Turn");
+    }
+    _UI->SetFrozenIcon(_enemySkipTurnsInCombat > 0);
+  }
+  StartRoutine("ContinueBattle", ContinueBattle());
+}
+
+void EnemyPopup::PrepareUpcomingAttack() {
+  if (_tile == nullptr) return;
+  const EnemySkillsDataIdentifier skill = _tile->Skill();
+  eng::Log::Info("Preparing upcoming attack skill: " + std::string(EnumName(skill)));
+  const EnemySkillsDataIdentifier prepared = _enemySkills->PrepareUpcomingSkill(skill, false);
+  _preparedAttackValue = 0;
+  const EnemySkillsDataRecord* preparedRecord =
+      prepared != EnemySkillsDataIdentifier::None ? GetRecord(prepared) : nullptr;
+  if (prepared == EnemySkillsDataIdentifier::None || (preparedRecord != nullptr && preparedRecord->WithAttackDamage())) {
+    const EnemyStats* stats = _tile->Stats();
+    const int minAttack = stats != nullptr ? stats->EnemyMinAttack() : 0;
+    const int maxAttack = stats != nullptr ? stats->EnemyMaxAttack() : 0;
+    _preparedAttackValue = EnemyTile::DrawBelow(minAttack, maxAttack);
+  }
+  _UI->RotateEnemyAttackFrame();
+  _UI->UpdateEnemyAttackUI(prepared, _tile->Type(), _preparedAttackValue);
+}
+
+bool EnemyPopup::PlayerTurnAccepted() const {
+  return !_closing && _tile != nullptr && _currentTurn == ETurn::Player && !_scrollCastPending;
+}
+
+void EnemyPopup::OnAttackButtonPressed() {
+  eng::Log::Info("TURN: " + TurnName(_currentTurn));
+  if (!PlayerTurnAccepted()) return;
+  _UI->PlayAttackSound();
+  HitEnemy(0, false);
+  SwitchTurnAndContinueBattle();
+}
+
+void EnemyPopup::OnPassTurnButtonPressed() {
+  if (!PlayerTurnAccepted()) return;
+  SwitchTurnAndContinueBattle();
+}
+
+void EnemyPopup::EndTurnAfterScrollCast() {
+  if (_closing || _scrollCastPending) return;
+  _scrollCastPending = true;
+  StartRoutine("Delay", Delay());
+}
+
+eng::Routine EnemyPopup::Delay() {
+  co_await eng::Wait(kScrollCastDelaySeconds);
+  _scrollCastPending = false;
+  SwitchTurnAndContinueBattle();
+}
+
+// ---- hits ----
+
+int EnemyPopup::CurrentWeaponValue() const {
+  Persistent* persistent = Persistent::Instance();
+  const int attack = persistent != nullptr ? persistent->PlayerBonusedAttack() : 0;
+  return AtLeastOne(attack - _enemySkills->DeseaseWeakness());
+}
+
+void EnemyPopup::HitEnemy(int extraDamage, bool /*stun*/) {
+  if (_tile == nullptr || !_tile->IsAlive()) return;
+  if (EventActive(DepthEventDataIdentifier::Executioner) && eng::Random::Shared().Range(0, 99) < 10) {
+    PlayerHitEnemyEvent.Invoke(0);
+    return;
+  }
+  if (dungeon_links::TalentActive(kTalentSlayOutright) && !_tile->IsBoss() && eng::Random::Shared().Range(0, 99) <= 6) {
+    _tile->SetEnemyLife(0);
+  }
+
+  int raw = extraDamage + CurrentWeaponValue() - _tile->EnemyDefense();
+  const EEnemyType type = _tile->Type();
+  const bool slayer = (type == EEnemyType::Animal && dungeon_links::TalentActive(kTalentAnimalSlayer)) ||
+                      (type == EEnemyType::Undead && dungeon_links::TalentActive(kTalentUndeadSlayer)) ||
+                      (type == EEnemyType::Humanoid && dungeon_links::TalentActive(kTalentHumanoidSlayer)) ||
+                      (type == EEnemyType::Magical && dungeon_links::TalentActive(kTalentMagicalSlayer));
+  if (slayer) raw += StaticUtility::RoundedPercentageOf(30.0f, static_cast<float>(raw));
+  const int damage = AtLeastOne(raw);
+
+  eng::Log::Info("Player damaged enemy by " + std::to_string(damage));
+  _tile->SetEnemyLife(_tile->EnemyLife() - damage);
+  PlayerHitEnemyEvent.Invoke(damage);
+
+  if (_tile->EnemyLife() <= 0) {
+    eng::Log::Info("Enemy is dead");
+    if (_coinsLoot > 0) {
+      if (Persistent* persistent = Persistent::Instance()) persistent->ChangeCoinsAmount(_coinsLoot, false);
+    }
+    _tile->KillEnemy();
+  }
+}
+
+void EnemyPopup::HitPlayer() {
+  if (_tile == nullptr || !_tile->IsAlive()) return;
+  if (dungeon_links::TalentActive(kTalentDodge) && eng::Random::Shared().Range(0, 99) <= 6) return;
+  if (_UI->ShieldIsUp()) {
+    _UI->RemoveShield();
+    return;
+  }
+
+  Persistent* persistent = Persistent::Instance();
+  DungeonHUD* hud = DungeonHUD::Instance();
+  const EnemyDataRecord* data = _tile->EnemyData();
+
+  if (_enemySkills->PreparedSkill() != EnemySkillsDataIdentifier::None) {
+    if (dungeon_links::TalentActive(kTalentResistSkill) && eng::Random::Shared().Range(0, 99) < 20) return;
+    _enemySkills->ApplyPreparedSkillEffect(_preparedAttackValue, _tile->Skill(), data != nullptr ? data->SkillStack() : 0);
+  } else {
+    const bool critical = data != nullptr && eng::Random::Shared().Range(0, 99) < data->ChanceToCrit();
+    if (critical) _preparedAttackValue *= 2;
+    const int defence = persistent != nullptr ? persistent->PlayerBonusedDefense() : 0;
+    const int damage = AtLeastOne(_preparedAttackValue - defence);
+    if (hud != nullptr) hud->DamagePlayer(damage, critical);
+    EnemyHitPlayerEvent.Invoke(damage);
+
+    int chance = data != nullptr ? data->ChanceToDamageDefense() : 0;
+    if (dungeon_links::TalentActive(kTalentSturdyShield)) {
+      chance = AtLeastOne(chance - StaticUtility::RoundedPercentageOf(50.0f, static_cast<float>(chance)));
+    }
+    const int wear = eng::Random::Shared().Range(0, 99);
+    if (wear <= chance && persistent != nullptr && persistent->PlayerBonusedDefense() >= 1) {
+      persistent->ChangeDefenseAmount(-(data != nullptr ? data->DamageToDefense() : 0), false);
+      _UI->UpdatePlayerDefenseWithAnimation();
+    }
+  }
+
+  if (persistent != nullptr && persistent->CurrentPlayerLife() > 0) _enemySkills->ApplyActiveStackEffect();
+}
+
+// ---- shield, potion, tonic ----
+
+void EnemyPopup::OnDefenseButtonPressed() {
+  Persistent* persistent = Persistent::Instance();
+  if (persistent == nullptr || _closing || _tile == nullptr) return;
+  if (_currentTurn != ETurn::Player || _scrollCastPending) return;
+  if (persistent->PlayerBonusedDefense() <= 0 || _UI->ShieldIsUp() || _shieldCooldown > 0) return;
+  persistent->ChangeDefenseAmount(-1, false);
+  _UI->UpdatePlayerDefenseWithAnimation();
+  _UI->EnableShieldOnHearth();
+  _shieldCooldown = kShieldCooldownTurns;
+  _UI->SetDefenseCooldownUI(kShieldCooldownTurns);
+}
+
+void EnemyPopup::OnPotionButtonPressed() {
+  Persistent* persistent = Persistent::Instance();
+  if (persistent == nullptr || _closing) return;
+  const PlayerData& player = persistent->Data().D_Player;
+  if (persistent->CurrentPlayerLife() >= player.D_PlayerBaseLife || player.D_PlayerPotions <= 0) return;
+  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->OnPotionButtonPressed();
+  _UI->PlayPotionSFX();
+  AudioEngine::Play(AudioEngine::Clips::DrinkPotion);
+}
+
+void EnemyPopup::OnTonicsButtonPressed() {
+  Persistent* persistent = Persistent::Instance();
+  if (persistent == nullptr || _closing) return;
+  if (!_enemySkills->CanRemove() || persistent->Data().D_Player.D_PlayerTonics <= 0) return;
+  _enemySkills->RemoveSkillEffect();
+  if (Inventory* inventory = Inventory::Instance()) inventory->RemoveItem(TownItemsRoot::Tonic, 1);
+  _UI->PlayTonicSFX();
+  AudioEngine::Play(AudioEngine::Clips::DrinkPotion);
+}
+
+// ---- spells ----
+
+void EnemyPopup::SetEnemySkipTurnsCount(int amountOfTurns) { _enemySkipTurnsInCombat = amountOfTurns; }
+
+void EnemyPopup::AddToLoot(TreasureDataIdentifier type, int amount) {
+  if (type == TreasureDataIdentifier::Coin) _coinsLoot += amount;
+  _UI->ShowLoot(type, _coinsLoot);
+}
+
+void EnemyPopup::RemoveEnemyArmor() {
+  if (_tile != nullptr) _tile->RemoveDefense();
+}
+
+// ---- the end ----
+
+void EnemyPopup::Update(float) {
+  if (_tile == nullptr || _closing) return;
+  if (!_tile->IsAlive() && !_deathAnimPlayed) {
+    _deathAnimPlayed = true;
+    if (_skullContainer != nullptr) {
+      _skullContainer->Rect().localScale = {0.0f, 0.0f};
+      eng::Tween::Scale(_skullContainer, 1.0f, kDeathMarkSeconds).OnComplete([this] { CloseAndDestroy(); });
+    } else {
+      CloseAndDestroy();
+    }
+    return;
+  }
+  // The display closes the fight when a hit takes the last life; a wound taken
+  // while the fight was still opening (before the tile had recorded it as the
+  // open fight) would leave a dead player in it, so that case is closed here.
+  Persistent* persistent = Persistent::Instance();
+  if (persistent != nullptr && persistent->CurrentPlayerLife() <= 0 && !_deathAnimPlayed) {
+    eng::Log::Warning("EnemyPopup - the player died while the fight was opening; closing it");
+    CloseAndDestroy();
+  }
+}
+
+void EnemyPopup::CloseAndDestroy() {
+  if (_closing) return;
+  _closing = true;
+  StopRoutine("ContinueBattle");
+  StopRoutine("Delay");
+  if (DungeonHUD* hud = DungeonHUD::Instance()) {
+    if (hud->OpenEnemyPopup() == this) hud->SetOpenEnemyPopup(nullptr);
+    hud->SetBottomBarVisibility(true);
+  }
+  BasePopup::CloseAndDestroy();
+}
+
+// ---- buttons ----
+
+void EnemyPopup::ResizeBattleButtons(float scale) {
+  for (eng::Button* button : {_scrollsPopupButton, _attackButton, _defenseButton, _potionsButton}) {
+    if (button == nullptr) continue;
+    eng::Tween::Kill(button);
+    eng::Tween::Scale(button, scale, kButtonResizeSeconds);
+  }
+}
+
+void EnemyPopup::HideBattleButtons() { ResizeBattleButtons(0.0f); }
+void EnemyPopup::NormaliseBattleButtons() { ResizeBattleButtons(1.0f); }
+void EnemyPopup::ExpandBattleButtons() { ResizeBattleButtons(1.3f); }

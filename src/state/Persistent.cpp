@@ -45,7 +45,8 @@ Persistent* Persistent::Instance() { return eng::SingletonSlot<Persistent>::Get(
 Persistent::Persistent()
     : eng::Node("Persistent"),
       _gameData(std::make_unique<GameData>()),
-      _depthEventsManager(std::make_unique<::DepthEventsManager>()) {}
+      _depthEventsManager(std::make_unique<::DepthEventsManager>()),
+      _imagesManager(std::make_unique<::ImagesManager>()) {}
 
 Persistent::~Persistent() {
   if (_subscribed) {
@@ -84,6 +85,7 @@ void Persistent::Awake() {
 
   _gameData = std::make_unique<GameData>();
   _depthEventsManager = std::make_unique<::DepthEventsManager>();
+  _imagesManager = std::make_unique<::ImagesManager>();
 
   // The game goes on in memory even when the data folder cannot be written.
   try {
@@ -441,10 +443,10 @@ std::string Persistent::SwordTextureName(int playerAtkValue) {
   return "Sword_" + std::to_string(index);
 }
 
-const eng::Texture* Persistent::GetSwordTexture(int playerAtkValue) {
+std::shared_ptr<eng::Texture> Persistent::GetSwordTexture(int playerAtkValue) {
   const std::string name = SwordTextureName(playerAtkValue);
   eng::Log::Info("Sword texture index " + name.substr(6));
-  return links().getTexture ? links().getTexture(name, "Swords") : nullptr;
+  return _imagesManager->GetTexture(name, "Swords");
 }
 
 // ---------------------------------------------------------------- scene changes

@@ -20,10 +20,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Routine.h"
 #include "state/GameData.h"
-
-namespace eng {
-class Texture;
-}
+#include "ui/ImagesManager.h"
 
 class Persistent : public eng::Node {
  public:
@@ -49,7 +46,6 @@ class Persistent : public eng::Node {
     std::function<void(std::string_view clip)> playSound;
     std::function<void(std::string_view line)> debugLog;
     std::function<void()> releaseUnusedResources;
-    std::function<const eng::Texture*(std::string_view name, std::string_view folder)> getTexture;
   };
   static Links& links();
 
@@ -86,6 +82,8 @@ class Persistent : public eng::Node {
 
   ::DepthEventsManager& DepthEventsManager() { return *_depthEventsManager; }
   const ::DepthEventsManager& DepthEventsManager() const { return *_depthEventsManager; }
+  // The texture cache, kept for the whole run.
+  ::ImagesManager& ImagesManager() { return *_imagesManager; }
 
   // ---- derived values ----
   Scenes CurrentScene() const;
@@ -113,7 +111,7 @@ class Persistent : public eng::Node {
   void IncreaseBuildingLevel(TownBuildingType type);
   void IncreaseBountyCount(EnemyDataIdentifier key, int quantity);
   void IncreaseCollectedBountyCount(EnemyDataIdentifier key);
-  const eng::Texture* GetSwordTexture(int playerAtkValue);
+  std::shared_ptr<eng::Texture> GetSwordTexture(int playerAtkValue);
   // "Sword_{index}", the index being attack / 5 capped at 14.
   static std::string SwordTextureName(int playerAtkValue);
 
@@ -145,6 +143,7 @@ class Persistent : public eng::Node {
   std::string _dataFilePath;
   std::unique_ptr<GameData> _gameData;
   std::unique_ptr<::DepthEventsManager> _depthEventsManager;
+  std::unique_ptr<::ImagesManager> _imagesManager;
   int _currentDepth = 1;
   int _currentPlayerLife = 0;
   bool _dungeonVisited = false;

@@ -42,10 +42,6 @@ class StateFixture : public ::testing::Test {
     links.playSound = [this](std::string_view clip) { sounds_.emplace_back(clip); };
     links.buildFloor = [this] { ++floorsBuilt_; };
     links.showMainMenu = [this](bool map) { menuShown_.push_back(map); };
-    links.getTexture = [this](std::string_view name, std::string_view folder) -> const eng::Texture* {
-      textures_.push_back(std::string(folder) + "/" + std::string(name));
-      return nullptr;
-    };
     links.debugLog = [this](std::string_view line) { debugLines_.emplace_back(line); };
   }
 
@@ -61,6 +57,10 @@ class StateFixture : public ::testing::Test {
   // Creates the service as the first scene would; start-up runs at once.
   Persistent& Start() {
     persistent_ = eng::SceneManager::Instance().Root().AddChild<Persistent>();
+    persistent_->ImagesManager() = ImagesManager([this](const std::string& path) -> std::shared_ptr<eng::Texture> {
+      textures_.push_back(path);
+      return nullptr;
+    });
     return *persistent_;
   }
 

@@ -387,7 +387,7 @@ TEST_F(PersistentTest, SwordPictureIndexIsAttackOverFiveCappedAtFourteen) {
   for (auto [attack, index] : std::vector<std::pair<int, int>>{{3, 0}, {5, 1}, {29, 5}, {70, 14}, {100, 14}, {-7, 0}}) {
     textures_.clear();
     p.GetSwordTexture(attack);
-    EXPECT_EQ(textures_, (std::vector<std::string>{"Swords/Sword_" + std::to_string(index)})) << attack;
+    EXPECT_EQ(textures_, (std::vector<std::string>{"Textures/Swords/Sword_" + std::to_string(index)})) << attack;
     EXPECT_TRUE(log_.Contains("Sword texture index " + std::to_string(index)));
   }
 }

@@ -101,6 +101,15 @@ TEST_F(Content, EveryShopFamilyHasARecordForEachBuildingLevel) {
   }
 }
 
+TEST_F(Content, TalentsFormFiveTiersOfThree) {
+  const auto talents = RecordsHelper::GetAllTalents();
+  ASSERT_EQ(talents.size(), 15u);
+  for (std::size_t i = 0; i < talents.size(); ++i) {
+    ASSERT_NE(talents[i], nullptr) << "Talent" << i;
+    EXPECT_EQ(talents[i]->Level(), static_cast<int>(i / 3 + 1)) << "Talent" << i;
+  }
+}
+
 TEST_F(Content, EveryTriviaOffersSixOptionsAndTheRightAnswer) {
   for (const TriviaDataRecord* trivia : RecordsHelper::GetAllTrivias()) {
     ASSERT_NE(trivia, nullptr);

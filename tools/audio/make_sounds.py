@@ -875,9 +875,14 @@ def tiktok(r):
 
 # --- building ----------------------------------------------------------------
 
-def finish(sig, peak=0.89):
-    sig = trim_silence(sig, 0.001, 0.03)
-    return fade(normalize(sig, peak), 0.001, 0.02)
+def finish(sig, peak=0.89, max_rms=0.25):
+    """Peaks at `peak`, but dense sounds (square buzzers, beeps) are held to
+    `max_rms` so they do not jump out louder than the rest."""
+    sig = normalize(trim_silence(sig, 0.001, 0.03), peak)
+    rms = math.sqrt(sum(x * x for x in sig) / max(1, len(sig)))
+    if rms > max_rms:
+        sig = gain(sig, max_rms / rms)
+    return fade(sig, 0.001, 0.02)
 
 
 def encode(wav_path, ogg_path, quality):

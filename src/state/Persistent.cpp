@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SingletonSlot.h"
+#include "engine/ui/TextureStore.h"
 #include "state/SaveFile.h"
 #include "state/StaticUtility.h"
 #include "state/TalentsManager.h"
@@ -492,7 +493,7 @@ void Persistent::DescendInDungeon(int specificFloor, std::optional<std::string> 
   _currentDepth = specificFloor;
   ResetTempData();
   PickDepthEventFor(std::move(nextDepthEventId));
-  if (links().releaseUnusedResources) links().releaseUnusedResources();
+  eng::TextureStore::Instance().ReleaseUnused();
   StartRoutine("LoadScene", LoadScene(Scenes::Dungeon));
 }
 

@@ -45,7 +45,6 @@ class Persistent : public eng::Node {
     std::function<void(bool showMap)> showMainMenu;
     std::function<void(std::string_view clip)> playSound;
     std::function<void(std::string_view line)> debugLog;
-    std::function<void()> releaseUnusedResources;
   };
   static Links& links();
 

@@ -58,7 +58,7 @@ void FontStore::SetDefaultFont(std::string path) {
 std::string FontStore::DefaultFontPath() const {
     if (!defaultPath_.empty()) return defaultPath_;
     std::error_code ec;
-    const auto bundled = std::filesystem::path(App::AssetsFolder()) / "fonts" / "default.ttf";
+    const auto bundled = std::filesystem::path(App::AssetsFolder()) / "fonts" / "Body.ttf";
     if (std::filesystem::is_regular_file(bundled, ec)) return bundled.string();
     return kSystemFallback;
 }

@@ -68,7 +68,7 @@ public:
     std::shared_ptr<Font> Get(std::string_view path);
     std::shared_ptr<Font> Default();
 
-    // The default font: an explicit choice, else assets/fonts/default.ttf, else the
+    // The default font: an explicit choice, else assets/fonts/Body.ttf, else the
     // system's DejaVu Sans.
     void SetDefaultFont(std::string path);
     std::string DefaultFontPath() const;

@@ -22,6 +22,7 @@ namespace {
 
 constexpr size_t kMaxCopiesPerTexture = 16;  // a 9-slice frame uses 9
 constexpr int kMaxPreparedPixels = 4096 * 4096;
+constexpr int64_t kFramesBeforeCopy = 20;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -51,6 +52,7 @@ public:
         CopyKey key;
         SDL_Texture* texture = nullptr;
         int64_t lastFrame = 0;
+        bool opaque = false;
     };
 
     explicit DeviceTexture(std::shared_ptr<SdlRenderer::State> state) : state_(std::move(state)) {}
@@ -69,6 +71,13 @@ public:
 
     SDL_Texture* base_ = nullptr;
     std::vector<Copy> copies_;
+    // Sizes asked for that have no copy yet: since when, and when last, without a break.
+    struct Missed {
+        CopyKey key;
+        int64_t first = 0;
+        int64_t last = 0;
+    };
+    std::vector<Missed> missed_;
 
 private:
     std::shared_ptr<SdlRenderer::State> state_;
@@ -249,9 +258,10 @@ void* SdlRenderer::Upload(const Texture& texture) {
     return device->base_;
 }
 
-void* SdlRenderer::Prepared(const Texture& texture, const UvRect& uv, int w, int h, Color tint) {
-    if (texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
+bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, int y, int w, int h, Color tint) {
+    if (texture.Width() <= 0 || texture.Height() <= 0) return true;
     DeviceTexture* device = DeviceFor(texture, state_);
+    const int64_t frame = state_->frame;
     CopyKey key;
     key.width = w;
     key.height = h;
@@ -259,17 +269,56 @@ void* SdlRenderer::Prepared(const Texture& texture, const UvRect& uv, int w, int
     key.v0 = static_cast<int32_t>(std::lround(uv.v0 * 65536.0f));
     key.u1 = static_cast<int32_t>(std::lround(uv.u1 * 65536.0f));
     key.v1 = static_cast<int32_t>(std::lround(uv.v1 * 65536.0f));
-    key.tint = ToSdl(tint);
+    // Copies carry the colour; alpha is applied when blitting, so fades make no copies.
+    const SDL_Color col = ToSdl(tint);
+    key.tint = SDL_Color{col.r, col.g, col.b, 255};
+
+    auto blit = [&](DeviceTexture::Copy& c, bool exact) {
+        c.lastFrame = frame;
+        SDL_SetTextureAlphaMod(c.texture, col.a);
+        SDL_SetTextureBlendMode(c.texture, c.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect dst{x, y, w, h};
+        SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
+        (void)exact;
+    };
     for (DeviceTexture::Copy& c : device->copies_) {
         if (c.key == key) {
-            c.lastFrame = state_->frame;
-            return c.texture;
+            blit(c, true);
+            return true;
+        }
+    }
+    // A size that keeps changing (a scale tween) is stretched from the closest copy
+    // in the same colour; a copy of its own is made once it has held for a while.
+    std::erase_if(device->missed_, [frame](const auto& m) { return m.last < frame - 1; });
+    auto seen = std::find_if(device->missed_.begin(), device->missed_.end(), [&key](const auto& m) { return m.key == key; });
+    if (seen == device->missed_.end()) {
+        device->missed_.push_back(DeviceTexture::Missed{key, frame, frame});
+        seen = device->missed_.end() - 1;
+    }
+    seen->last = frame;
+    if (frame - seen->first < kFramesBeforeCopy) {
+        DeviceTexture::Copy* nearest = nullptr;
+        int best = 0;
+        for (DeviceTexture::Copy& c : device->copies_) {
+            CopyKey same = c.key;
+            same.width = w;
+            same.height = h;
+            if (!(same == key)) continue;
+            const int d = std::abs(c.key.width - w) + std::abs(c.key.height - h);
+            if (!nearest || d < best) {
+                nearest = &c;
+                best = d;
+            }
+        }
+        if (nearest) {
+            blit(*nearest, false);
+            return true;
         }
     }
     bool opaque = false;
     const std::vector<uint8_t> pixels = Resample(texture, uv, w, h, key.tint, &opaque);
     SDL_Texture* t = MakeTexture(renderer_, w, h, pixels.data(), opaque);
-    if (!t) return nullptr;
+    if (!t) return false;
     ++state_->uploads;
     if (device->copies_.size() >= kMaxCopiesPerTexture) {
         auto oldest = std::min_element(device->copies_.begin(), device->copies_.end(),
@@ -278,8 +327,10 @@ void* SdlRenderer::Prepared(const Texture& texture, const UvRect& uv, int w, int
         --state_->uploads;
         device->copies_.erase(oldest);
     }
-    device->copies_.push_back(DeviceTexture::Copy{key, t, state_->frame});
-    return t;
+    std::erase_if(device->missed_, [&key](const auto& m) { return m.key == key; });
+    device->copies_.push_back(DeviceTexture::Copy{key, t, frame, opaque});
+    blit(device->copies_.back(), true);
+    return true;
 }
 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -330,13 +381,8 @@ void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const s
             const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
             const int w = x1 - x0, h = y1 - y0;
             if (w <= 0 || h <= 0) return;
-            if (static_cast<int64_t>(w) * h <= kMaxPreparedPixels) {
-                auto* t = static_cast<SDL_Texture*>(Prepared(*texture, source, w, h, tint));
-                if (!t) return;
-                const SDL_Rect dst{x0, y0, w, h};
-                SDL_RenderCopy(renderer_, t, nullptr, &dst);
+            if (static_cast<int64_t>(w) * h <= kMaxPreparedPixels && DrawPrepared(*texture, source, x0, y0, w, h, tint))
                 return;
-            }
         }
         auto* t = static_cast<SDL_Texture*>(Upload(*texture));
         if (!t) return;

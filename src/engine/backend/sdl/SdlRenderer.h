@@ -46,7 +46,8 @@ private:
     struct Pixels { int x0, y0, x1, y1; };
     void ApplyClip();
     void* Upload(const Texture& texture);  // SDL_Texture*
-    void* Prepared(const Texture& texture, const UvRect& source, int width, int height, Color tint);
+    // Blits a prepared copy of the picture into the pixel rectangle; false when none could be made.
+    bool DrawPrepared(const Texture& texture, const UvRect& source, int x, int y, int width, int height, Color tint);
 
     SDL_Renderer* renderer_;
     int width_ = 0;

@@ -119,7 +119,7 @@ SCROLLS = {
 
 # Sword pictures 0..14: icon, blade colour, frame metal, ornament level, glow colour, sparkles.
 SWORDS = [
-    ("rusty-sword", "#a86a3c", "iron", 0, "#6a4a30", 0),
+    ("rusty-sword", "#c8834e", "iron", 0, "#8a5a3a", 0),
     ("broadsword", "#9c9890", "iron", 0, "#7a7a80", 0),
     ("broadsword", "#c4ccd4", "iron", 0, "#9fb4c8", 0),
     ("pointy-sword", "#d2dae2", "bronze", 1, "#9fb4c8", 0),
@@ -262,10 +262,20 @@ def treasure_svg(name):
 
 
 def scroll_svg(name, accent, symbol, size=256):
-    ink = K.mix(accent, "#1a0d05", 0.38)
-    layers = [L("scroll-unfurled", 0.82, glowfill=accent),
-              L(symbol, 0.42, dx=4, dy=-6, fill=ink, glow=False)]
-    return K.tile("s" + name, layers, accent, accent, "bronze", size=size, ornaments=1)
+    """A parchment sheet with a dark wax seal carrying the spell's sign in its colour."""
+    uid = "s" + name
+    body = K.tile(uid, [L("scroll-unfurled", 0.82, glowfill=accent)], accent, accent, "bronze", size=size,
+                  ornaments=1)
+    c = size / 2
+    seal = K.mix(accent, "#0a0406", 0.72)
+    sign = K.mix(accent, "#ffffff", 0.25)
+    extra = (f'<circle cx="{c + 2}" cy="{c - 2}" r="{size * 0.235}" fill="#000" opacity="0.45" '
+             f'filter="url(#{uid}glow)"/>'
+             f'<circle cx="{c + 2}" cy="{c - 4}" r="{size * 0.22}" fill="{seal}" stroke="url(#{uid}frame)" '
+             f'stroke-width="{size * 0.018}"/>'
+             f'<g filter="url(#{uid}glow)" opacity="0.9">' + K.icon(symbol, accent, 0.34, 2, -4, size) + '</g>' +
+             K.icon(symbol, sign, 0.34, 2, -4, size))
+    return body.replace("</svg>", extra + "</svg>")
 
 
 def sword_svg(i):

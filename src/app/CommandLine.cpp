@@ -61,6 +61,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       ->type_name("NAME");
 
   CLI::App* save = cli.add_subcommand("save", "Turn a save file into its XML (decode) and back (encode)");
+  save->fallthrough();  // the program's own options may follow "save decode FILE"
   std::string mode;
   save->add_option("mode", mode, "decode or encode")->required()->check(CLI::IsMember({"decode", "encode"}));
   save->add_option("file", options.saveFile, "The file to read")->required()->type_name("FILE");

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GrimhollowApp.h"
+#include "engine/backend/sdl/SdlServices.h"
+#include "engine/core/Files.h"
+#include "engine/core/App.h"
+#include "engine/ui/Texture.h"
+#include "engine/ui/TextureStore.h"
+
+namespace {
+
+struct Result {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the program in this process with a private data folder.
+struct AppRunTest : ::testing::Test {
+  std::filesystem::path dir;
+  void SetUp() override {
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() / ("gh-app-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+  Result Run(std::vector<std::string> args, bool withDataDir = true) {
+    args.insert(args.begin(), "grimhollow");
+    if (withDataDir) {
+      args.push_back("--data-dir");
+      args.push_back(Path("data"));
+    }
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    Result r;
+    r.code = GrimhollowApp::Run(static_cast<int>(argv.size()), argv.data(), out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+  std::string Log() const { return eng::Files::ReadAll(dir / "data" / "grimhollow.log").value_or(""); }
+};
+
+bool OneLine(const std::string& text) {
+  return !text.empty() && text.find('\n') == text.size() - 1;
+}
+
+}  // namespace
+
+TEST_F(AppRunTest, UsageErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> usage = {
+      {"--no-such-option"},
+      {"--frames", "10"},  // frames only make sense headless
+      {"--headless", "--frames", "-1"},
+      {"--headless", "--frames", "many"},
+      {"--headless", "--screenshot", "shot.jpg"},
+      {"--seed", "-3"},
+      {"save", "unpack", "file"},
+      {"save", "decode"},
+      {"--dungeon", "TheCaves", "--scene", "Demo"},
+  };
+  for (const auto& args : usage) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.code, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "nothing starts on a usage error";
+
+  const Result help = Run({"--help"}, false);
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  EXPECT_NE(help.out.find("tap-if NAME"), std::string::npos);
+  const Result version = Run({"--version"}, false);
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "grimhollow " + eng::App::Version() + "\n");
+}
+
+TEST_F(AppRunTest, BadInputExitsWithOneAndOneLine) {
+  eng::Files::WritePlain(Path("bad.txt"), "# title\nwait 1\n\nfly away\n");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--headless", "--script", Path("bad.txt")}, "line 4: unknown command \"fly\""},
+      {{"--headless", "--script", Path("missing.txt")}, "cannot read the script"},
+      {{"--headless", "--dungeon", "TheMoon"}, "--dungeon TheMoon"},
+      {{"--headless", "--assets", Path("nowhere")}, "no assets folder"},
+      {{"--headless", "--scene", "Nowhere"}, "Nowhere"},
+      {{"save", "decode", Path("missing.dat")}, "cannot decode"},
+  };
+  for (const auto& [args, reason] : cases) {
+    const Result r = Run(args);
+    EXPECT_EQ(r.code, 1) << reason;
+    EXPECT_TRUE(OneLine(r.err)) << r.err;
+    EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(eng::Files::Exists(dir / "data" / "gameData.dat")) << "a bad script stops before the game starts";
+}
+
+TEST_F(AppRunTest, HeadlessRunWritesAPortraitScreenshot) {
+  const Result r = Run({"--headless", "--frames", "30", "--seed", "7", "--screenshot", Path("title.png")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(eng::Files::Exists(dir / "data" / "gameData.dat")) << "a new game was saved";
+
+  eng::InstallSdlServices();
+  const auto shot = eng::TextureStore::Instance().LoadFile(Path("title.png"));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width() * 16, shot->Height() * 9);
+  std::set<std::uint32_t> colours;
+  const auto& px = shot->Pixels();
+  for (std::size_t i = 0; i + 3 < px.size() && colours.size() < 64; i += 4 * 97) {
+    colours.insert(std::uint32_t(px[i]) << 16 | std::uint32_t(px[i + 1]) << 8 | px[i + 2]);
+  }
+  EXPECT_GT(colours.size(), 16u) << "the title screen is drawn, not a blank frame";
+}
+
+TEST_F(AppRunTest, ScriptPlaysASessionIntoTheDungeon) {
+  eng::Files::WritePlain(Path("enter.txt"),
+                         "wait 0.5\n"
+                         "tap TheHauntedHouseButton\n"
+                         "tap-if NoSuchThing\n"
+                         "wait 4\n"
+                         "shot " + Path("floor.png") + "\n"
+                         "quit\n"
+                         "tap NeverReached\n");
+  const Result r = Run({"--headless", "--seed", "11", "--script", Path("enter.txt")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(eng::Files::Exists(Path("floor.png")));
+  const std::string log = Log();
+  EXPECT_NE(log.find("Loading scene Dungeon"), std::string::npos);
+  EXPECT_EQ(log.find("NeverReached"), std::string::npos);
+
+  // A name that is not on screen stops the session with its line.
+  eng::Files::WritePlain(Path("lost.txt"), "wait 0.1\ntap NoSuchButton\n");
+  const Result lost = Run({"--headless", "--script", Path("lost.txt")});
+  EXPECT_EQ(lost.code, 1);
+  EXPECT_NE(lost.err.find("line 2: no visible element named \"NoSuchButton\""), std::string::npos) << lost.err;
+}
+
+TEST_F(AppRunTest, SaveToolRoundTripsTheGamesOwnFile) {
+  ASSERT_EQ(Run({"--headless", "--frames", "1"}).code, 0);
+  const std::string save = Path("data/gameData.dat");
+  const Result decoded = Run({"save", "decode", save}, false);
+  ASSERT_EQ(decoded.code, 0) << decoded.err;
+  EXPECT_NE(decoded.out.find("<D_PlayerBaseLife>50</D_PlayerBaseLife>"), std::string::npos);
+
+  eng::Files::WritePlain(Path("game.xml"), decoded.out);
+  const Result encoded = Run({"save", "encode", Path("game.xml")}, false);
+  ASSERT_EQ(encoded.code, 0) << encoded.err;
+  EXPECT_EQ(encoded.out, *eng::Files::ReadAll(save) + "\n") << "the same tree enciphers to the same line";
+
+  eng::Files::WritePlain(Path("junk.dat"), "not base64!");
+  const Result junk = Run({"save", "decode", Path("junk.dat")}, false);
+  EXPECT_EQ(junk.code, 1);
+  EXPECT_TRUE(OneLine(junk.err)) << junk.err;
+  EXPECT_EQ(junk.out, "");
+}

@@ -36,7 +36,7 @@ class AudioTestWorld : public ::testing::Test {
   void TearDown() override {
     eng::World::Reset();
     eng::AudioDevice::Install(std::move(savedDevice_));
-    eng::Prefs::Instance().DeleteAll();
+    eng::Prefs::Instance().Close();
     std::error_code ec;
     std::filesystem::remove(prefsPath_, ec);
     eng::App::SetAssetsFolder(savedAssets_);

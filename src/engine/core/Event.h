@@ -38,7 +38,13 @@ public:
         return *this;
     }
     Event(Event&&) noexcept = default;
-    Event& operator=(Event&&) noexcept = default;
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            Clear();  // the replaced handlers must not run from a dispatch in progress
+            state_ = std::move(other.state_);
+        }
+        return *this;
+    }
     ~Event() { Clear(); }
 
     Handle Subscribe(Handler handler) {

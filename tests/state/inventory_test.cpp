@@ -96,7 +96,9 @@ TEST_F(InventoryTest, TalentsAreActiveWhenChosenInAnyTier) {
   for (int i = 0; i < 15; ++i) EXPECT_EQ(talents_->IsTalentActive(i), i == 7 || i == 13) << i;
 }
 
-TEST_F(InventoryTest, FlagsLiveInThePreferenceStore) {
+TEST_F(InventoryTest, FlagsLiveInThePreferenceStoreAcrossRuns) {
+  const auto prefsFile = folder_ / "prefs.txt";
+  eng::Prefs::Instance().Open(prefsFile);
   eng::Prefs::Instance().DeleteAll();
   EXPECT_FALSE(PPrefs::IsFlagTriggered(PPrefs::EPlayerPrefCode::ThiefTile));
   PPrefs::TriggerFlag(PPrefs::EPlayerPrefCode::ThiefTile);
@@ -104,8 +106,16 @@ TEST_F(InventoryTest, FlagsLiveInThePreferenceStore) {
   EXPECT_EQ(eng::Prefs::Instance().GetInt("ThiefTile"), 1);
   EXPECT_FALSE(PPrefs::IsFlagTriggered(PPrefs::EPlayerPrefCode::BombTile));
   eng::Prefs::Instance().SetInt("BombTile", 2);
-  EXPECT_FALSE(PPrefs::IsFlagTriggered(PPrefs::EPlayerPrefCode::BombTile));
+  EXPECT_FALSE(PPrefs::IsFlagTriggered(PPrefs::EPlayerPrefCode::BombTile)) << "only 1 means set";
+
+  // The next run opens the same store.
+  eng::Prefs::Instance().Close();
+  EXPECT_FALSE(PPrefs::IsFlagTriggered(PPrefs::EPlayerPrefCode::ThiefTile));
+  eng::Prefs::Instance().Open(prefsFile);
+  EXPECT_TRUE(PPrefs::IsFlagTriggered(PPrefs::EPlayerPrefCode::ThiefTile));
+  EXPECT_FALSE(PPrefs::IsFlagTriggered(PPrefs::EPlayerPrefCode::ToxicGasTile));
   eng::Prefs::Instance().DeleteAll();
+  eng::Prefs::Instance().Close();
 }
 
 }  // namespace

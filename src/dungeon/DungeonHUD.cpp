@@ -253,12 +253,17 @@ void DungeonHUD::BuildBottomBar(eng::Node& content) {
     Place(*button, {0.0f, 0.5f}, {x(slotIndex), 0.0f}, {150.0f, 150.0f});
     button->SetTexture(texture);
     button->SetPreserveAspect(true);
-    label = MakeLabel(*button, labelName, 48.0f, eng::Color::White());
-    label->Rect().anchorMin = {0.0f, 1.0f};
-    label->Rect().anchorMax = {1.0f, 1.0f};
-    label->Rect().pivot = {0.5f, 1.0f};
-    label->Rect().anchoredPosition = {0.0f, 8.0f};
-    label->Rect().sizeDelta = {30.0f, 60.0f};
+    // The value sits on a dark badge at the icon's lower right.
+    auto* badge = button->AddChild<eng::Image>(labelName + "Badge");
+    badge->SetTexture("Textures/UI/Particles/Glow");
+    badge->SetColor(eng::Color{0.0f, 0.0f, 0.0f, 1.0f});
+    badge->SetRaycastTarget(false);
+    badge->Rect().anchorMin = badge->Rect().anchorMax = {1.0f, 1.0f};
+    badge->Rect().anchoredPosition = {-18.0f, -20.0f};
+    badge->Rect().sizeDelta = {120.0f, 120.0f};
+    label = MakeLabel(*badge, labelName, 52.0f, eng::Color::White());
+    label->Rect().Stretch();
+    label->SetAutoSize(true, 36.0f, 52.0f);
     return button;
   };
 

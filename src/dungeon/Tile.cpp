@@ -165,7 +165,7 @@ void Tile::ForceUnlock() { Unlock(); }
 
 void Tile::Unlock() {
   _isLocked = false;
-  if (_elements != nullptr) _elements->AnimateLockIcon(false, kLockIconSeconds);
+  if (_elements != nullptr && _showsLockIcon) _elements->AnimateLockIcon(false, kLockIconSeconds);
   if (_bounceWhenUnlocked && !_isRevealed) {
     StartBounce();
   } else {
@@ -176,7 +176,7 @@ void Tile::Unlock() {
 void Tile::TryLock() {
   if (_isRevealed) return;
   _isLocked = true;
-  if (_elements != nullptr) _elements->AnimateLockIcon(true, kLockIconSeconds);
+  if (_elements != nullptr && _showsLockIcon) _elements->AnimateLockIcon(true, kLockIconSeconds);
   StopBounce();
 }
 

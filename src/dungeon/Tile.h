@@ -90,6 +90,8 @@ class Tile : public eng::Node {
   void SetLocked(bool locked) { _isLocked = locked; }
 
   bool _bounceWhenUnlocked = true;
+  // Walls lock and unlock like every cell but never show the lock icon.
+  bool _showsLockIcon = true;
   eng::Image* _tileImage = nullptr;
   eng::Button* _tileButton = nullptr;
   TileElements* _elements = nullptr;

@@ -110,6 +110,14 @@ void TileElements::Awake() {
   _lockIcon->Rect().anchoredPosition = {-40.0f, 40.0f};
   _lockIcon->Rect().sizeDelta = {64.0f, 64.0f};
 
+  // A dark halo under the number keeps it readable on any picture.
+  _countdownPlate = AddChild<eng::Image>("CountdownPlate");
+  _countdownPlate->SetTexture("Textures/UI/Particles/Glow");
+  _countdownPlate->SetColor(eng::Color{0.0f, 0.0f, 0.0f, 0.95f});
+  _countdownPlate->SetRaycastTarget(false);
+  _countdownPlate->Rect().sizeDelta = {170.0f, 170.0f};
+  _countdownPlate->SetActive(false);
+
   _countdownLabel = AddChild<eng::Label>("Countdown");
   _countdownLabel->Rect().Stretch();
   _countdownLabel->SetFontSize(96.0f);
@@ -191,12 +199,14 @@ void TileElements::HideLockIcon() {
 void TileElements::ShowCountdown(int value, eng::Color color) {
   if (_countdownLabel == nullptr) return;
   _countdownLabel->SetActive(true);
+  if (_countdownPlate != nullptr) _countdownPlate->SetActive(true);
   _countdownLabel->SetColor(color);
   _countdownLabel->SetText(std::to_string(value));
 }
 
 void TileElements::HideCountdown() {
   if (_countdownLabel != nullptr) _countdownLabel->SetActive(false);
+  if (_countdownPlate != nullptr) _countdownPlate->SetActive(false);
 }
 
 void TileElements::ShowName(const std::string& name) {

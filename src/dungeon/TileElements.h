@@ -64,6 +64,7 @@ class TileElements : public eng::Node {
 
   eng::Label* _nameLabel = nullptr;
   eng::Label* _countdownLabel = nullptr;
+  eng::Image* _countdownPlate = nullptr;
   eng::Image* _lockIcon = nullptr;
   eng::Node* _maxItems = nullptr;
   eng::ParticleSystem* _aura = nullptr;

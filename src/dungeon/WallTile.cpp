@@ -6,7 +6,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
-WallTile::WallTile(CellParts parts) : Tile(parts) { _bounceWhenUnlocked = false; }
+WallTile::WallTile(CellParts parts) : Tile(parts) {
+  _bounceWhenUnlocked = false;
+  _showsLockIcon = false;
+}
 
 void WallTile::Setup(TileTypes tileType) {
   SetTileType(tileType);

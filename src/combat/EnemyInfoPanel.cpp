@@ -11,7 +11,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "state/StaticUtility.h"
 #include "ui/popups/PopupStyle.h"
 
 namespace {
@@ -57,13 +56,8 @@ EnemyInfoPanel::EnemyInfoPanel() : eng::Node("EnemyInfoPanel") {
   Build();
 }
 
-int EnemyInfoPanel::HalvedShieldChance(int chance) {
-  const int halved = chance - StaticUtility::RoundedPercentageOf(50.0f, static_cast<float>(chance));
-  return halved < 2 ? 1 : halved;
-}
-
 std::string EnemyInfoPanel::ShieldBreakText(int chanceToDamageDefense, int damageToDefense, bool halved) {
-  const int chance = halved ? HalvedShieldChance(chanceToDamageDefense) : chanceToDamageDefense;
+  const int chance = EnemyPopup::ShieldWearChance(chanceToDamageDefense, halved);
   return std::to_string(chance) + "% to break " + std::to_string(damageToDefense) + " Shield on Attack";
 }
 

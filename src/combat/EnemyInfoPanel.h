@@ -25,8 +25,6 @@ class EnemyInfoPanel : public eng::Node {
 
   // "{0}% to break {1} Shield on Attack", with talent 8's halving of the chance.
   static std::string ShieldBreakText(int chanceToDamageDefense, int damageToDefense, bool halved);
-  // The chance after talent 8: chance - 50 % of it, at least 1.
-  static int HalvedShieldChance(int chance);
 
   eng::Image* EnemyImage() const { return _enemyImage; }
   eng::Image* AttackImage() const { return _attackImage; }

@@ -246,6 +246,12 @@ eng::Routine EnemyPopup::Delay() {
 
 // ---- hits ----
 
+int EnemyPopup::ShieldWearChance(int chanceToDamageDefense, bool sturdyShield) {
+  if (!sturdyShield) return chanceToDamageDefense;
+  return AtLeastOne(chanceToDamageDefense -
+                    StaticUtility::RoundedPercentageOf(50.0f, static_cast<float>(chanceToDamageDefense)));
+}
+
 int EnemyPopup::CurrentWeaponValue() const {
   Persistent* persistent = Persistent::Instance();
   const int attack = persistent != nullptr ? persistent->PlayerBonusedAttack() : 0;
@@ -307,10 +313,8 @@ void EnemyPopup::HitPlayer() {
     if (hud != nullptr) hud->DamagePlayer(damage, critical);
     EnemyHitPlayerEvent.Invoke(damage);
 
-    int chance = data != nullptr ? data->ChanceToDamageDefense() : 0;
-    if (dungeon_links::TalentActive(kTalentSturdyShield)) {
-      chance = AtLeastOne(chance - StaticUtility::RoundedPercentageOf(50.0f, static_cast<float>(chance)));
-    }
+    const int chance = ShieldWearChance(data != nullptr ? data->ChanceToDamageDefense() : 0,
+                                        dungeon_links::TalentActive(kTalentSturdyShield));
     const int wear = eng::Random::Shared().Range(0, 99);
     if (wear <= chance && persistent != nullptr && persistent->PlayerBonusedDefense() >= 1) {
       persistent->ChangeDefenseAmount(-(data != nullptr ? data->DamageToDefense() : 0), false);

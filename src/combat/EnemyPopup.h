@@ -80,6 +80,8 @@ class EnemyPopup : public BasePopup {
   EnemySkills* GetEnemySkills() const { return _enemySkills; }
   // The player's attack less the disease weakness; never below 1.
   int CurrentWeaponValue() const;
+  // The enemy's chance to wear the shield down; talent 8 halves it (at least 1).
+  static int ShieldWearChance(int chanceToDamageDefense, bool sturdyShield);
   int CoinsLoot() const { return _coinsLoot; }
   int ShieldCooldown() const { return _shieldCooldown; }
   int PreparedAttackValue() const { return _preparedAttackValue; }

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Platform.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/SceneDrawer.h"
 #include "engine/ui/TreeSearch.h"
 
@@ -24,7 +25,8 @@ std::map<int, Node*>& Pressed() {
 
 Node* HitIn(Node& node, Vec2 p) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return nullptr;
-    for (size_t i = node.ChildCount(); i-- > 0;)
+    const bool masked = dynamic_cast<RectMask*>(&node) != nullptr && !node.ContainsCanvasPoint(p);
+    for (size_t i = node.ChildCount(); !masked && i-- > 0;)
         if (Node* hit = HitIn(*node.Child(i), p)) return hit;
     if (node.IsRaycastTarget() && node.BlocksRaycasts() && CanvasGroup::AllowsRaycasts(node) &&
         node.ContainsCanvasPoint(p))

@@ -1,9 +1,12 @@
 #include "engine/ui/SceneDrawer.h"
 
+#include <algorithm>
+
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Drawable.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Renderer.h"
 
 namespace eng {
@@ -25,8 +28,21 @@ void DrawNode(Renderer& renderer, Node& node, const Transform2D& parentWorld, co
         const DrawContext context{renderer, world, opacity, local};
         drawable->Draw(context);
     }
+    const bool mask = dynamic_cast<RectMask*>(&node) != nullptr;
+    if (mask) {
+        const auto c = TransformedCorners(world, local);
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (const Vec2& p : c) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        renderer.PushClip(Rect{x0, y0, x1 - x0, y1 - y0});
+    }
     // By index: a Draw that adds children (a dropdown list, say) must not break the walk.
     for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(renderer, *node.Child(i), world, local, opacity);
+    if (mask) renderer.PopClip();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiTestWorld.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/SceneDrawer.h"
 
@@ -112,6 +113,25 @@ TEST_F(ImageTest, SlicedKeepsCornersAndDisabledDrawsNothing) {
     panel->SetEnabled(false);
     SceneDrawer::Draw(r, Root());
     EXPECT_EQ(r.area, 0.0f);
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+TEST_F(ImageTest, RectMaskClipsDrawingAndTaps) {
+    auto* window = Put<RectMask>(Root(), "ListWindow", {100, 100, 400, 400});
+    auto* item = Put<Image>(*window, "Item", {0, 300, 400, 400});  // hangs out of the window's bottom
+    item->SetColor(Color::Red());
+    platform_.BeginFrame(Color::Black());
+    SceneDrawer::DrawScene(platform_.GetRenderer());
+    platform_.EndFrame();
+    EXPECT_EQ(platform_.PixelAt(150, 225), 0xFF0000FFu) << "inside the window";
+    EXPECT_EQ(platform_.PixelAt(150, 300), 0x000000FFu) << "cut off below it";
+    EXPECT_EQ(Input::Raycast({300, 450}), item);
+    EXPECT_EQ(Input::Raycast({300, 700}), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "data/ModelManager.h"
+#include "dungeon/BombTile.h"
+#include "dungeon/DungeonEngine.h"
+#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonScene.h"
+#include "dungeon/EnemyTile.h"
+#include "dungeon/TileElements.h"
+#include "dungeon/ToxicGasTile.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/recording/RecordingAudioDevice.h"
+#include "engine/core/App.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/GameLoop.h"
+#include "state/Persistent.h"
+#include "ui/popups/PopupsManager.h"
+
+namespace {
+
+// A game that has entered the haunted house at depth 4 (difficulty 4: every hazard).
+struct DungeonBenchWorld {
+  DungeonBenchWorld() {
+    eng::Log::SetStderr(false);
+    eng::World::Reset();
+    Persistent::ResetForTests();
+    ModelManager::Reset();
+    eng::Clock::SetManual(1'000'000);
+    eng::Random::Shared().Seed(99);
+    folder = std::filesystem::temp_directory_path() / "gh_dungeon_bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+    eng::App::SetAssetsFolder(GH_SOURCE_ASSETS);
+    eng::App::SetDataFolder((folder / "data").string());
+    eng::Prefs::Instance().Open((folder / "prefs.xml").string());
+    savedDevice = eng::AudioDevice::Install(std::make_unique<eng::RecordingAudioDevice>());
+    RegisterDungeonScene();
+    auto& scenes = eng::SceneManager::Instance();
+    scenes.Register("MainMenuDungeon", [](eng::Node&) {});
+    scenes.LoadImmediately("MainMenuDungeon");
+    persistent = scenes.PersistentRoot().AddChild<Persistent>();
+    persistent->Data().D_Tutorial.D_FirstTimeDungeonTutorialSeen = true;
+    persistent->Data().D_Tutorial.D_PortalTutorialSeen = true;
+    persistent->CurrentDungeonData().D_Difficulty = 4;
+    persistent->CurrentDungeonData().D_PortalDepth = 4;
+    persistent->EnterDungeon(Persistent::Scenes::Dungeon, std::nullopt);
+    persistent->DepthEventsManager().CancelEvent();
+    eng::World::Tick(1.0f / 60.0f);
+  }
+  ~DungeonBenchWorld() {
+    eng::World::Reset();
+    Persistent::ResetForTests();
+    Persistent::links() = {};
+    ModelManager::Reset();
+    eng::AudioDevice::Install(std::move(savedDevice));
+    eng::Clock::UseSystem();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  std::filesystem::path folder;
+  Persistent* persistent = nullptr;
+  std::unique_ptr<eng::AudioDevice> savedDevice;
+};
+
+// Init alone: 40 cells from the template, layout, kind draws, set-ups, neighbour
+// geometry, the display's refresh. The scene around it is made outside the timing.
+void BM_FloorBuild(benchmark::State& state) {
+  DungeonBenchWorld world;
+  eng::Node& root = eng::SceneManager::Instance().Root();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* holder = root.AddChild<eng::Node>("BenchFloor");
+    holder->Rect().Stretch();
+    auto* popups = holder->AddChild<PopupsManager>();
+    auto* hud = holder->AddChild<DungeonHUD>();
+    auto* engine = holder->AddChild<DungeonEngine>();
+    engine->SetGrid(hud->Board());
+    engine->SetHUD(hud);
+    (void)popups;
+    state.ResumeTiming();
+    engine->Init();
+    state.PauseTiming();
+    holder->Destroy();
+    eng::World::Tick(0.0f);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FloorBuild)->Unit(benchmark::kMicrosecond);
+
+// The floor's build including the cells' creation, as the scene load does it.
+void BM_FloorSceneLoad(benchmark::State& state) {
+  DungeonBenchWorld world;
+  for (auto _ : state) {
+    eng::SceneManager::Instance().LoadImmediately("Dungeon");
+  }
+}
+BENCHMARK(BM_FloorSceneLoad)->Unit(benchmark::kMicrosecond);
+
+// One frame of a busy floor: most cells open, an enemy locking its neighbours, two
+// bombs and two gas cells counting down with their effects, every bouncing cell.
+void BusyFloor() {
+  DungeonEngine* engine = DungeonEngine::Instance();
+  eng::World::Advance(3.2f);
+  for (int i : {11, 13, 26, 28}) {
+    Tile* tile = engine->ReplaceTile(i, i < 20 ? TileTypes::Bomb : TileTypes::ToxicGas);
+    tile->ForceUnlock();
+    tile->Reveal();
+  }
+  int n = 0;
+  for (Tile* tile : engine->ListOfTiles()) {
+    if (tile->TileType() == TileTypes::Wall || tile->IsRevealed()) continue;
+    if (++n % 2 == 0) {
+      tile->ForceUnlock();
+      tile->Reveal();
+    }
+  }
+  while (PopupsManager::Instance() && !PopupsManager::Instance()->OpenPopups().empty()) {
+    PopupsManager::Instance()->OpenPopups().back()->CloseAndDestroy();
+  }
+  eng::World::Advance(0.5f);
+  for (EnemyTile* enemy : engine->ListOfEnemiesTiles()) enemy->Elements()->PlayEnemiesAura();
+}
+
+void BM_BusyFloorFrame(benchmark::State& state) {
+  DungeonBenchWorld world;
+  world.persistent->Data().D_Player.D_PlayerBaseLife = 1'000'000;
+  BusyFloor();
+  for (auto _ : state) {
+    eng::World::Tick(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_BusyFloorFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame through the whole loop, layouts and drawing included, on the
+// software renderer of the headless platform (a phone draws on its GPU).
+void BM_BusyFloorFrameDrawnHeadless(benchmark::State& state) {
+  eng::HeadlessPlatform platform;
+  DungeonBenchWorld world;
+  world.persistent->Data().D_Player.D_PlayerBaseLife = 1'000'000;
+  BusyFloor();
+  eng::GameLoop loop(platform);
+  for (auto _ : state) {
+    loop.Frame(1.0f / 60.0f);
+  }
+}
+BENCHMARK(BM_BusyFloorFrameDrawnHeadless)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

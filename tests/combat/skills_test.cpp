@@ -91,7 +91,9 @@ TEST_F(SkillsTest, EverySkillAttackWithAndWithoutStacksAndAttackDamage) {
         EXPECT_EQ(Game().CurrentPlayerLife(), 500 - lost);
         EXPECT_EQ(state.SkillStack(), stacks);
         EXPECT_EQ(state.IsDebuffShown(), itStack);
-        if (itStack) EXPECT_EQ(state.DebuffStackCountLabel()->Text(), "2");
+        if (itStack) {
+          EXPECT_EQ(state.DebuffStackCountLabel()->Text(), "2");
+        }
 
         const bool wounds = skill == S::Poison || skill == S::Bleed || skill == S::Disease || skill == S::Trapper;
         EXPECT_EQ(state.ActiveSkill(), wounds ? skill : S::None);

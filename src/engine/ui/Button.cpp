@@ -19,8 +19,8 @@ void Button::OnPointerDown() {
     pressed_ = true;
     if (pressScale_ == 1.0f) return;
     pressTween_.Kill();
-    restScale_ = Rect().localScale;
-    pressTween_ = Tween::Scale(this, restScale_ * pressScale_, kPressSeconds).Realtime(true);
+    pressTween_ = Tween::Float(this, feedback_, pressScale_, kPressSeconds, [this](float v) { feedback_ = v; })
+                      .Realtime(true);
 }
 
 void Button::OnPointerUp() {
@@ -28,7 +28,9 @@ void Button::OnPointerUp() {
     pressed_ = false;
     if (pressScale_ == 1.0f) return;
     pressTween_.Kill();
-    pressTween_ = Tween::Scale(this, restScale_, kReleaseSeconds).Ease(eng::Ease::OutBack).Realtime(true);
+    pressTween_ = Tween::Float(this, feedback_, 1.0f, kReleaseSeconds, [this](float v) { feedback_ = v; })
+                      .Ease(eng::Ease::OutBack)
+                      .Realtime(true);
 }
 
 Color Button::DrawColor() const {

@@ -20,8 +20,9 @@ namespace eng {
 //   eng::Subscription sub(play->OnClick, play->OnClick.Subscribe([] { ... }));  // or keep the handle
 //
 // A button that is not interactable ignores taps (they are swallowed, not passed
-// below) and is drawn dimmed. While pressed it shrinks a little and springs back
-// on release, on real time so a paused game still gives feedback.
+// below) and is drawn dimmed. While pressed it is drawn a little smaller and springs
+// back on release, on real time so a paused game still gives feedback. The shrink
+// is a drawing effect only: the button's own scale stays free for the game's tweens.
 class Button : public Image, public Clickable {
 public:
     explicit Button(std::string name = "Button");
@@ -43,6 +44,8 @@ public:
     void OnPointerDown() override;
     void OnPointerUp() override;
     bool IsPressed() const { return pressed_; }
+    // The press shrink now (1 at rest).
+    float DrawScale() const override { return feedback_; }
 
 protected:
     Color DrawColor() const override;
@@ -51,7 +54,7 @@ private:
     bool interactable_ = true;
     bool pressed_ = false;
     float pressScale_ = 0.92f;
-    Vec2 restScale_{1.0f, 1.0f};
+    float feedback_ = 1.0f;
     Color disabledTint_{0.78f, 0.78f, 0.78f, 0.5f};
     Tween pressTween_;
 };

@@ -23,6 +23,9 @@ class Drawable {
 public:
     virtual ~Drawable() = default;
     virtual void Draw(const DrawContext& context) = 0;
+    // An extra scale about the pivot for this node and its children, for drawing only
+    // (a pressed button's shrink): layout, hit tests and tweens never see it.
+    virtual float DrawScale() const { return 1.0f; }
 };
 
 }  // namespace eng

@@ -23,8 +23,9 @@ void DrawNode(Renderer& renderer, Node& node, const Transform2D& parentWorld, co
     const float opacity = parentOpacity * node.Opacity();
     if (opacity <= kInvisible) return;
     const Rect local = node.LocalRectIn(parentRect);
-    const Transform2D world = parentWorld * node.LocalTransformIn(parentRect);
+    Transform2D world = parentWorld * node.LocalTransformIn(parentRect);
     if (auto* drawable = dynamic_cast<Drawable*>(&node)) {
+        if (const float s = drawable->DrawScale(); s != 1.0f) world = world * Transform2D::Scaling(Vec2{s, s});
         const DrawContext context{renderer, world, opacity, local};
         drawable->Draw(context);
     }

@@ -129,15 +129,19 @@ TEST_F(InputTest, HitsFollowRotationAndScale) {
     EXPECT_EQ(Input::Tap({540, 960}), nullptr);
 }
 
-TEST_F(InputTest, PressShrinksTheButtonAndReleaseRestoresIt) {
+TEST_F(InputTest, PressShrinksTheButtonWithoutTouchingItsScale) {
     Counted b = MakeButton(Root(), "B", {0, 0, 400, 400});
-    Input::PointerDown({200, 200});
+    // The game grows the button meanwhile: the press must not fight that tween.
+    b.button->Rect().localScale = {0.5f, 0.5f};
+    Tween::Scale(b.button, 1.0f, 0.4f);
+    Input::PointerDown({100, 100});
     World::Advance(0.2f);
-    EXPECT_LT(b.button->Rect().localScale.x, 0.95f);
+    EXPECT_LT(b.button->DrawScale(), 0.95f);
     EXPECT_TRUE(b.button->IsPressed());
-    Input::PointerUp({200, 200});
-    World::Advance(0.3f);
-    EXPECT_NEAR(b.button->Rect().localScale.x, 1.0f, 1e-4f);
+    Input::PointerUp({100, 100});
+    World::Advance(0.5f);
+    EXPECT_NEAR(b.button->DrawScale(), 1.0f, 1e-4f);
+    EXPECT_NEAR(b.button->Rect().localScale.x, 1.0f, 1e-4f) << "the game's tween ended where it meant to";
     EXPECT_EQ(*b.clicks, 1);
 }
 

@@ -49,11 +49,17 @@ class BoardRules : public DungeonWorld {
         touchesRevealed = touchesRevealed || (n->IsRevealed() && n->TileType() != TileTypes::Wall);
       }
       // 2: a hidden cell next to a revealed living enemy is locked.
-      if (touchesEnemy) EXPECT_TRUE(tile->IsLocked()) << "cell " << i << " next to a living enemy is open";
+      if (touchesEnemy) {
+        EXPECT_TRUE(tile->IsLocked()) << "cell " << i << " next to a living enemy is open";
+      }
       // 3: a hidden cell next to a revealed cell and no living enemy is open.
-      if (!touchesEnemy && touchesRevealed) EXPECT_FALSE(tile->IsLocked()) << "cell " << i << " stays locked";
+      if (!touchesEnemy && touchesRevealed) {
+        EXPECT_FALSE(tile->IsLocked()) << "cell " << i << " stays locked";
+      }
       // Nothing else opens a cell: with no revealed neighbour it is still locked.
-      if (!touchesRevealed) EXPECT_TRUE(tile->IsLocked()) << "cell " << i << " opened from nowhere";
+      if (!touchesRevealed) {
+        EXPECT_TRUE(tile->IsLocked()) << "cell " << i << " opened from nowhere";
+      }
     }
     // 1: a tap on a locked cell changes nothing at all.
     if (tapped >= 0 && tappedWasLocked) {
@@ -73,7 +79,9 @@ TEST_F(BoardRules, HoldAfterEveryTapOfRandomSequences) {
     if (HasFatalFailure()) return;
     // Before the entrance opens every cell is locked.
     for (Tile* t : Engine().ListOfTiles()) {
-      if (t->TileType() != TileTypes::Wall) ASSERT_TRUE(t->IsLocked());
+      if (t->TileType() != TileTypes::Wall) {
+        ASSERT_TRUE(t->IsLocked());
+      }
     }
     Advance(3.1f);
     CloseAllPopups();

@@ -97,14 +97,21 @@ TEST_F(FloorGeneration, EveryFloorKeepsTheLayoutQuotasAndCellOrder) {
       hazards += tile->TileType() == TileTypes::Bomb || tile->TileType() == TileTypes::ToxicGas ||
                  tile->TileType() == TileTypes::Thief;
       thieves += tile->TileType() == TileTypes::Thief;
-      if (tile->TileType() == TileTypes::Bomb) EXPECT_GE(difficulty, 2);
-      if (tile->TileType() == TileTypes::Thief) EXPECT_GE(difficulty, 3);
-      if (tile->TileType() == TileTypes::ToxicGas) EXPECT_GE(difficulty, 4);
+      if (tile->TileType() == TileTypes::Bomb) {
+        EXPECT_GE(difficulty, 2);
+      }
+      if (tile->TileType() == TileTypes::Thief) {
+        EXPECT_GE(difficulty, 3);
+      }
+      if (tile->TileType() == TileTypes::ToxicGas) {
+        EXPECT_GE(difficulty, 4);
+      }
     }
     EXPECT_EQ(entrances, 1);
     EXPECT_EQ(exits, 1);
-    if (difficulty == 1) EXPECT_EQ(hazards, 0);
-
+    if (difficulty == 1) {
+      EXPECT_EQ(hazards, 0);
+    }
     // The layout's cells: entrance, one of the two stairs, the boss only on the boss depth, walls.
     const LayoutDataRecord* layout = nullptr;
     for (const LayoutDataRecord* l : RecordsHelper::GetAllDungeonLayouts()) {

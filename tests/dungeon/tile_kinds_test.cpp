@@ -107,7 +107,9 @@ TEST_F(TileKinds, EnemyLocksHiddenNeighboursButNotRevealedOnes) {
   CloseAllPopups();
   EXPECT_FALSE(revealed->IsLocked());
   for (Tile* n : Engine().GetListOfSurroundingTilesName(enemy)) {
-    if (!n->IsRevealed() && n->TileType() != TileTypes::Wall) EXPECT_TRUE(n->IsLocked());
+    if (!n->IsRevealed() && n->TileType() != TileTypes::Wall) {
+      EXPECT_TRUE(n->IsLocked());
+    }
   }
   // A dead enemy's cell opens nothing.
   int fights = 0;

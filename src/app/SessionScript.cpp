@@ -33,6 +33,13 @@ std::optional<double> Number(std::string_view word) {
   return value;
 }
 
+std::string Quoted(std::string_view word) {
+  std::string q = "\"";
+  q += word;
+  q += '"';
+  return q;
+}
+
 bool EndsWithPng(std::string_view file) {
   if (file.size() <= 4) return false;
   std::string ext(file.substr(file.size() - 4));
@@ -74,7 +81,7 @@ std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::st
     if (verb == "wait") {
       if (words.size() != 2) return fail("wait takes one number of seconds");
       const auto seconds = Number(words[1]);
-      if (!seconds || *seconds < 0.0) return fail("\"" + std::string(words[1]) + "\" is not a number of seconds");
+      if (!seconds || *seconds < 0.0) return fail(Quoted(words[1]) + " is not a number of seconds");
       if (*seconds > kMaxWaitSeconds) return fail("waits are limited to 3600 seconds");
       c.op = Op::Wait;
       c.seconds = *seconds;
@@ -105,7 +112,7 @@ std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::st
       if (words.size() != 1) return fail("quit takes nothing");
       c.op = Op::Quit;
     } else {
-      return fail("unknown command \"" + std::string(verb) + "\"");
+      return fail("unknown command " + Quoted(verb));
     }
     script._commands.push_back(std::move(c));
     if (end == text.size()) break;

@@ -86,7 +86,10 @@ std::optional<std::string> Files::ReadFirstLine(const std::filesystem::path& pat
 
 void Files::WriteAtomic(const std::filesystem::path& path, std::string_view contents) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temp = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".XXXXXX";
+    std::string temp = (folder / name).string();
 
     Before(path, FailStage::Open);
     const int fd = ::mkstemp(temp.data());

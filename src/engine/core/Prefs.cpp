@@ -62,7 +62,10 @@ bool Prefs::Parse(std::string_view text, std::map<std::string, int, std::less<>>
         int value = 0;
         auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
         if (number.empty() || ec != std::errc() || ptr != number.data() + number.size()) {
-            return fail(lineNumber, "\"" + std::string(number) + "\" is not an integer");
+            std::string why = "\"";
+            why += number;
+            why += "\" is not an integer";
+            return fail(lineNumber, why);
         }
         parsed[std::string(line.substr(0, eq))] = value;
     }

@@ -8,9 +8,15 @@
 TEST(Event, DispatchesInSubscriptionOrderWithArguments) {
     eng::Event<int, const std::string&> e;
     std::vector<std::string> calls;
-    e.Subscribe([&](int n, const std::string& s) { calls.push_back("a" + std::to_string(n) + s); });
-    const auto b = e.Subscribe([&](int n, const std::string& s) { calls.push_back("b" + std::to_string(n) + s); });
-    e.Subscribe([&](int n, const std::string& s) { calls.push_back("c" + std::to_string(n) + s); });
+    auto record = [&](char who, int n, const std::string& s) {
+        std::string call(1, who);
+        call += std::to_string(n);
+        call += s;
+        calls.push_back(call);
+    };
+    e.Subscribe([&](int n, const std::string& s) { record('a', n, s); });
+    const auto b = e.Subscribe([&](int n, const std::string& s) { record('b', n, s); });
+    e.Subscribe([&](int n, const std::string& s) { record('c', n, s); });
     e.Invoke(1, "x");
     e.Unsubscribe(b);
     e.Unsubscribe(b);  // twice is harmless

@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "combat/EnemyPopup.h"
 #include "data/EnumNames.h"
 #include "dungeon/DungeonScene.h"
 #include "engine/scene/SceneManager.h"
@@ -10,6 +11,8 @@
 std::string GameSetup::FirstScene() { return std::string(EnumName(Persistent::Scenes::MainMenuDungeon)); }
 
 void GameSetup::RegisterScenes() {
+  // Dialog templates first: a scene may open a dialog as soon as it is built.
+  EnemyPopup::RegisterTemplate();
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();

@@ -76,7 +76,7 @@ void BM_UiFrameHeadless(benchmark::State& state) {
     eng::World::Reset();
     eng::App::SetAssetsFolder(GH_SOURCE_ASSETS);
     eng::Random::Shared().Seed(11);
-    eng::HeadlessPlatform platform;
+    eng::HeadlessPlatform platform({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
     eng::GameLoop loop(platform);
     BuildScreen(eng::SceneManager::Instance().Root());
     loop.RunFrames(90);  // text rasterised, pictures prepared, tweens under way
@@ -88,7 +88,8 @@ void BM_UiFrameHeadless(benchmark::State& state) {
     state.counters["textRuns"] = static_cast<double>(platform.GetRenderer().FrameStats().textRuns);
     eng::World::Reset();
 }
-BENCHMARK(BM_UiFrameHeadless)->Unit(benchmark::kMillisecond);
+// Pixel work grows with the target: the default headless size, and a smaller one.
+BENCHMARK(BM_UiFrameHeadless)->Args({540, 960})->Args({360, 640})->Unit(benchmark::kMillisecond);
 
 // The same screen's update and draw walk with nothing rasterised: the engine's own
 // cost, apart from SDL's pixel work.

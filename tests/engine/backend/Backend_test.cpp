@@ -96,6 +96,24 @@ TEST_F(BackendTest, CanvasIsLetterboxedIntoAnySize) {
     EXPECT_EQ(platform.PixelAt(5, 500), 0xFFFFFFFFu) << "9:16 leaves no bars";
 }
 
+TEST_F(BackendTest, EveryFrameStartsClearedEvenWhenLittleIsDrawn) {
+    HeadlessPlatform platform;
+    auto* cover = SceneManager::Instance().Root().AddChild<Image>("Cover");
+    cover->Rect().Stretch();
+    cover->SetColor(Color::Red());
+    GameLoop loop(platform);
+    loop.SetClearColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
+    loop.RunFrames(1);
+    EXPECT_EQ(platform.PixelAt(270, 480), 0xFF0000FFu) << "an opaque full cover stands in for the clear";
+    cover->Rect().sizeDelta = {-540, -960};  // now only the middle
+    loop.RunFrames(1);
+    EXPECT_EQ(platform.PixelAt(10, 10), 0x0000FFFFu);
+    EXPECT_EQ(platform.PixelAt(270, 480), 0xFF0000FFu);
+    cover->SetActive(false);
+    loop.RunFrames(1);
+    EXPECT_EQ(platform.PixelAt(270, 480), 0x0000FFFFu) << "nothing drawn: still cleared";
+}
+
 TEST_F(BackendTest, TextureStoreLoadsCachesAndRefusesQuietly) {
     HeadlessPlatform platform({90, 160});
     GameLoop loop(platform);

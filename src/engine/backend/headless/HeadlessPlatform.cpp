@@ -95,6 +95,7 @@ void HeadlessPlatform::BeginFrame(Color canvas) {
 
 void HeadlessPlatform::EndFrame() {
     // The software renderer queues its work; presenting runs it into the surface.
+    if (renderer_) renderer_->FlushClear();
     if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
 }
 
@@ -104,6 +105,7 @@ bool HeadlessPlatform::SaveScreenshot(const std::string& path, std::string* erro
         Log::Error("Screenshot '" + path + "' not written: no off-screen surface");
         return false;
     }
+    renderer_->FlushClear();
     SDL_RenderFlush(sdlRenderer_);  // run any drawing still queued
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         const std::string reason = IMG_GetError();

@@ -160,6 +160,7 @@ void SdlPlatform::BeginFrame(Color canvas) {
 }
 
 void SdlPlatform::EndFrame() {
+    if (renderer_) renderer_->FlushClear();
     if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
 }
 
@@ -171,6 +172,7 @@ bool SdlPlatform::SaveScreenshot(const std::string& path, std::string* error) {
     };
     if (!sdlRenderer_) return fail("no renderer");
     // Read back what the renderer holds now: call before the next BeginFrame.
+    renderer_->FlushClear();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return fail(SDL_GetError());
     if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {

@@ -187,6 +187,15 @@ void SdlRenderer::Clear(Color canvas) {
     const SDL_Color c = ToSdl(canvas);
     const SDL_FRect whole{box_.offsetX, box_.offsetY, kCanvasWidth * box_.scale, kCanvasHeight * box_.scale};
     const bool bars = whole.x >= 0.5f || whole.y >= 0.5f;
+    if (!bars && prepare_) {
+        // Most screens start with an opaque full-screen picture; on the software
+        // renderer clearing first would paint every pixel twice. See FlushClear.
+        clearPending_ = true;
+        clearColor_ = {c.r, c.g, c.b};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        ApplyClip();
+        return;
+    }
     // One pass when the canvas fills the target; bars are black.
     if (bars) SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     else SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
@@ -197,6 +206,15 @@ void SdlRenderer::Clear(Color canvas) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     ApplyClip();
+}
+
+void SdlRenderer::FlushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
+    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::ApplyClip() {
@@ -336,6 +354,7 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
     if (vertices.empty()) return;
+    FlushClear();
     SDL_Texture* t = texture ? static_cast<SDL_Texture*>(Upload(*texture)) : nullptr;
     if (texture && !t) return;
     if (t) {
@@ -363,6 +382,15 @@ void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const s
         ++stats_.quads;
         const Vec2 a = box_.ToTarget(c[0]);
         const Vec2 b = box_.ToTarget(c[2]);
+        if (clearPending_) {
+            const bool covers = clips_.empty() && a.x <= 0.5f && a.y <= 0.5f && b.x >= static_cast<float>(width_) - 0.5f &&
+                                b.y >= static_cast<float>(height_) - 0.5f;
+            const bool opaque = col.a == 255 && (!texture || texture->IsOpaque());
+            if (covers && opaque)
+                clearPending_ = false;  // this quad paints every pixel anyway
+            else
+                FlushClear();
+        }
         if (!texture && col.a != 255 && prepare_) {
             // SDL blends a plain fill pixel by pixel, slower than blitting a prepared picture.
             static const std::shared_ptr<Texture> white = Texture::Solid(1, 1, 0xFFFFFFFFu, "white");
@@ -401,6 +429,7 @@ void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const s
         }
         return;
     }
+    FlushClear();
     // Rotated, sheared or flipped: two triangles.
     const Vertex verts[4] = {{c[0], tint, Vec2{source.u0, source.v0}}, {c[1], tint, Vec2{source.u1, source.v0}},
                              {c[2], tint, Vec2{source.u1, source.v1}}, {c[3], tint, Vec2{source.u0, source.v1}}};

@@ -24,7 +24,11 @@ public:
     const Letterbox& Placement() const { return box_; }
 
     // Clears the bars black and the canvas to `canvas`, and resets the clip to the canvas.
+    // On the software renderer the clear may wait for the first draw (and be skipped
+    // when that draw covers the target opaquely); owners call FlushClear before
+    // presenting or reading pixels.
     void Clear(Color canvas);
+    void FlushClear();
 
     float PixelsPerUnit() const override { return box_.scale; }
     void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
@@ -56,6 +60,8 @@ private:
     std::vector<Pixels> clips_;
     std::shared_ptr<State> state_;
     bool prepare_ = false;
+    bool clearPending_ = false;
+    struct { unsigned char r = 0, g = 0, b = 0; } clearColor_;
 };
 
 }  // namespace eng

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Light2D.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
 #include "ui/popups/PopupsManager.h"
@@ -126,6 +127,13 @@ void DungeonHUD::Build() {
   _board->Rect().anchoredPosition = {0.0f, kBoardTop};
   _board->Rect().sizeDelta = {boardWidth, boardHeight};
 
+  // The floor's light darkens the background and the board towards the rim; the
+  // bars above it stay bright.
+  _globalLight = _content->AddChild<eng::Light2D>("GlobalLight");
+  _globalLight->Rect().Stretch();
+  _globalLight->SetVignette(0.5f);
+  _globalLight->SetIntensity(1.0f);
+
   BuildTopBar(*_content);
   BuildBottomBar(*_content);
 
@@ -158,11 +166,6 @@ void DungeonHUD::Build() {
   over(_strengthDefenseEffect, _defenseButton, 300.0f);
   over(_stoneEffect, _portalStoneButton, 240.0f);
 
-  _darkness = AddChild<eng::Image>("GlobalLightShade");
-  _darkness->Rect().Stretch();
-  _darkness->SetColor(eng::Color{0.0f, 0.0f, 0.0f, 0.0f});
-  _darkness->SetRaycastTarget(false);
-
   _redOverlay = AddChild<eng::Image>("LifeLossOverlay");
   _redOverlay->Rect().Stretch();
   _redOverlay->SetColor(eng::Color{0.75f, 0.0f, 0.05f, 0.45f});
@@ -187,7 +190,8 @@ void DungeonHUD::BuildTopBar(eng::Node& content) {
 
   _depthLabel = MakeLabel(*bar, "DepthLabel", 58.0f, kTextLight, eng::HorizontalAlign::Left);
   Place(*_depthLabel, {0.0f, 0.5f}, {175.0f, 0.0f}, {300.0f, 110.0f});
-  _depthLabel->SetAutoSize(true, 36.0f, 58.0f);
+  _depthLabel->SetAutoSize(true, 36.0f, 54.0f);
+  _depthLabel->SetFontPath("fonts/Title.ttf");
 
   auto* coinIcon = bar->AddChild<eng::Image>("CoinIcon");
   coinIcon->SetTexture("Textures/UI/CoinIcon");
@@ -570,9 +574,7 @@ bool DungeonHUD::IsInputBlocked() const { return _inputBlocker != nullptr && _in
 
 void DungeonHUD::DimGlobalLight() {
   _globalLightOn = false;
-  eng::Tween::Kill(_darkness);
-  eng::Tween::ColorTo(_darkness, _darkness->GetColor(), eng::Color{0.0f, 0.0f, 0.0f, 0.85f}, 0.6f,
-                      [shade = _darkness](eng::Color c) { shade->SetColor(c); });
+  _globalLight->SetIntensity(0.0f);
 }
 
 void DungeonHUD::SetBottomBarVisibility(bool visible) { _bottomBar->SetActive(visible); }

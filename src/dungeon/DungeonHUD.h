@@ -14,6 +14,7 @@ namespace eng {
 class Button;
 class Image;
 class Label;
+class Light2D;
 }  // namespace eng
 class BasePopup;
 class DungeonDifficultyMarker;
@@ -59,6 +60,7 @@ class DungeonHUD : public eng::Node {
   bool IsStoneEffectPlaying() const { return _stoneEffectPlaying; }
   bool IsInputBlocked() const;
   bool IsGlobalLightOn() const { return _globalLightOn; }
+  eng::Light2D* GlobalLight() const { return _globalLight; }
   bool IsBottomBarVisible() const;
   float LifeLossOverlayOpacity() const;
 
@@ -128,7 +130,7 @@ class DungeonHUD : public eng::Node {
   eng::Button* _scrollsButton = nullptr;
   eng::Button* _portalStoneButton = nullptr;
   eng::Image* _redOverlay = nullptr;
-  eng::Image* _darkness = nullptr;
+  eng::Light2D* _globalLight = nullptr;
   eng::Image* _inputBlocker = nullptr;
   eng::Image* _stoneEffect = nullptr;
   eng::Image* _scrollHealingEffect = nullptr;

@@ -38,6 +38,7 @@ eng::Label* Text(eng::Node& panel, const std::string& name, float y, float heigh
   label->SetWrap(true);
   label->SetAutoSize(true, 36.0f, fontSize);
   label->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
+  if (name == "Title") label->SetFontPath(kTitleFont);
   return label;
 }
 

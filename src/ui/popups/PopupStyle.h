@@ -18,6 +18,8 @@ namespace popup_style {
 inline const eng::Color kTitleColor{1.0f, 0.82f, 0.35f, 1.0f};
 inline const eng::Color kBodyColor{0.95f, 0.9f, 0.8f, 1.0f};
 constexpr float kTitleSize = 64.0f;
+// Dialog titles (a label named "Title") use the display face.
+constexpr const char* kTitleFont = "fonts/Title.ttf";
 constexpr float kBodySize = 44.0f;
 constexpr float kButtonTextSize = 48.0f;
 

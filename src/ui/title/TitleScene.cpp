@@ -38,6 +38,7 @@ void TitleMap::Awake() {
   title->Rect().anchoredPosition = {0.0f, 400.0f};
   title->Rect().sizeDelta = {1000.0f, 140.0f};
   title->SetText("GRIMHOLLOW");
+  title->SetFontPath("fonts/Title.ttf");
   title->SetFontSize(110.0f);
   title->SetColor(eng::Color::FromHex("#ffd25a"));
   title->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);

@@ -68,8 +68,8 @@ void OpenLog(const std::string& folder) {
   std::error_code ec;
   if (std::filesystem::exists(log, ec)) std::filesystem::rename(log, log.string() + ".old", ec);
   eng::Log::SetFile(log);
-  // The log lives in its file; stderr stays for the one-line reasons.
-  if (!eng::Log::File().empty()) eng::Log::SetStderr(false);
+  // Without its file the log has nowhere to go but stderr.
+  if (eng::Log::File().empty()) eng::Log::SetStderr(true);
 }
 
 std::string DefaultAssets() {
@@ -184,9 +184,11 @@ int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std
   if (auto done = CommandLine::Parse(argc, argv, options, out, err)) return *done;
 
   RunScope scope;
+  // The log lives in its file in the data folder; stderr carries only the
+  // one-line reason of a failure (and the save tool's own messages).
+  eng::Log::SetStderr(false);
   try {
     if (options.save != AppOptions::SaveMode::None) {
-      eng::Log::SetStderr(false);  // the tool's output is the XML or the line, nothing else
       return options.save == AppOptions::SaveMode::Decode ? SaveTool::Decode(options.saveFile, out, err)
                                                           : SaveTool::Encode(options.saveFile, out, err);
     }

@@ -99,7 +99,10 @@ TEST_F(AppRunTest, BadInputExitsWithOneAndOneLine) {
       {{"save", "decode", Path("missing.dat")}, "cannot decode"},
   };
   for (const auto& [args, reason] : cases) {
+    // The reason is the only line: the log keeps to its file.
+    ::testing::internal::CaptureStderr();
     const Result r = Run(args);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << reason;
     EXPECT_EQ(r.code, 1) << reason;
     EXPECT_TRUE(OneLine(r.err)) << r.err;
     EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;

@@ -24,11 +24,12 @@ bool GameSetup::Start(const std::string& scene, std::string* error) {
     if (error) *error = "there is no scene \"" + scene + "\"";
     return false;
   }
-  scenes.LoadImmediately(scene);
-  // The game-state service is created with the first scene and outlives every
-  // scene change; it loads the save file (or starts a new game) as it wakes.
+  // The game-state service comes with the first scene and outlives every scene
+  // change. It wakes (loading the save, or starting a new game) before the
+  // scene's objects do, and hears that first scene's loaded notification too.
   if (scene != eng::DemoScene::kName && Persistent::Instance() == nullptr) {
     scenes.PersistentRoot().AddChild<Persistent>();
   }
+  scenes.LoadImmediately(scene);
   return true;
 }

@@ -115,6 +115,12 @@ TEST_F(AppRunTest, HeadlessRunWritesAPortraitScreenshot) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(eng::Files::Exists(dir / "data" / "gameData.dat")) << "a new game was saved";
+  // The game-state service is up before the first scene and hears it load.
+  const std::string log = Log();
+  const auto init = log.find("Init Persistent");
+  ASSERT_NE(init, std::string::npos);
+  EXPECT_LT(init, log.find("Loading scene MainMenuDungeon"));
+  EXPECT_NE(log.find("PERSISTENT - OnSceneLoaded: MainMenuDungeon"), std::string::npos);
 
   eng::InstallSdlServices();
   const auto shot = eng::TextureStore::Instance().LoadFile(Path("title.png"));

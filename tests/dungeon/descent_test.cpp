@@ -134,3 +134,19 @@ TEST_F(Descent, DiesToABombAndGoesBackToTheMap) {
   EXPECT_EQ(DungeonEngine::Instance(), nullptr);
   EXPECT_EQ(DungeonHUD::Instance(), nullptr);
 }
+
+TEST_F(Descent, TheTitleMapEntersOnlyAvailableDungeons) {
+  Tick();
+  auto* map = eng::SceneManager::Instance().Root().FindOfType<TitleMap>();
+  ASSERT_NE(map, nullptr);
+  EXPECT_FALSE(map->DungeonButton(Dungeons::DungeonType::TheCaves)->IsInteractable());
+  TapNode(map->DungeonButton(Dungeons::DungeonType::TheCaves));
+  Advance(0.1f);
+  EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "MainMenuDungeon");
+  TapNode(map->DungeonButton(Dungeons::DungeonType::TheHauntedHouse));
+  Advance(0.1f);
+  EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "Dungeon");
+  EXPECT_EQ(Game().Data().D_Dungeons.D_CurrentDungeonType, Dungeons::DungeonType::TheHauntedHouse);
+  EXPECT_EQ(Game().CurrentDepth(), 1);
+  EXPECT_EQ(Game().CurrentPlayerLife(), Game().Data().D_Player.D_PlayerBaseLife);
+}

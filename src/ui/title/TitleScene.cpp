@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "dungeon/DungeonDifficultyMarker.h"
+#include "engine/core/App.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -43,6 +44,32 @@ void TitleMap::Awake() {
   title->SetColor(eng::Color::FromHex("#ffd25a"));
   title->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
 
+  auto* band = AddChild<eng::Image>("SubtitleBand");
+  band->SetTexture("Textures/UI/Particles/Glow");
+  band->SetColor(eng::Color{0.0f, 0.0f, 0.0f, 0.85f});
+  band->SetRaycastTarget(false);
+  band->Rect().anchorMin = band->Rect().anchorMax = {0.5f, 0.0f};
+  band->Rect().anchoredPosition = {0.0f, 490.0f};
+  band->Rect().sizeDelta = {760.0f, 150.0f};
+
+  auto* subtitle = AddChild<eng::Label>("SubtitleLabel");
+  subtitle->Rect().anchorMin = subtitle->Rect().anchorMax = {0.5f, 0.0f};
+  subtitle->Rect().anchoredPosition = {0.0f, 490.0f};
+  subtitle->Rect().sizeDelta = {1000.0f, 70.0f};
+  subtitle->SetText("Choose your descent");
+  subtitle->SetFontSize(44.0f);
+  subtitle->SetColor(eng::Color::FromHex("#e8dcf8"));
+  subtitle->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
+
+  auto* version = AddChild<eng::Label>("VersionLabel");
+  version->Rect().anchorMin = version->Rect().anchorMax = {0.5f, 1.0f};
+  version->Rect().anchoredPosition = {0.0f, -40.0f};
+  version->Rect().sizeDelta = {1000.0f, 60.0f};
+  version->SetText("v" + eng::App::Version());
+  version->SetFontSize(36.0f);
+  version->SetColor(eng::Color{1.0f, 1.0f, 1.0f, 0.45f});
+  version->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
+
   for (const auto& [type, name] : EnumEntriesOf<Dungeons::DungeonType>()) {
     const float y = kFirstRowY + kRowHeight * static_cast<float>(_buttons.size());
     auto* button = AddChild<eng::Button>(std::string(name) + "Button");
@@ -73,6 +100,13 @@ void TitleMap::Awake() {
     marker->Rect().pivot = {0.0f, 1.0f};
     marker->Rect().anchoredPosition = {250.0f, -20.0f};
     marker->Rect().sizeDelta = {300.0f, 80.0f};
+    auto* lock = button->AddChild<eng::Image>("LockIcon");
+    lock->SetTexture("Textures/UI/Lock");
+    lock->SetPreserveAspect(true);
+    lock->SetRaycastTarget(false);
+    lock->Rect().anchorMin = lock->Rect().anchorMax = {1.0f, 0.5f};
+    lock->Rect().anchoredPosition = {-90.0f, 0.0f};
+    lock->Rect().sizeDelta = {90.0f, 90.0f};
     const Dungeons::DungeonType chosen = type;
     button->OnClick.Subscribe([this, chosen] { EnterDungeon(chosen); });
     _buttons.push_back(button);
@@ -95,6 +129,7 @@ void TitleMap::RefreshMap() {
     _buttons[i]->SetInteractable(available);
     _buttons[i]->SetColor(available ? eng::Color::White() : eng::Color{1.0f, 1.0f, 1.0f, 0.3f});
     _markers[i]->SetActive(available);
+    if (eng::Node* lock = _buttons[i]->FindChild("LockIcon")) lock->SetActive(!available);
     if (available) _markers[i]->Init(type);
   }
 }

@@ -104,3 +104,23 @@ TEST_F(Screenshots, EventAndBossDialogsAndTheTitle) {
   Frames(0.5f);
   Shot("11_title");
 }
+
+TEST_F(Screenshots, EveryDungeonsFloor) {
+  const char* dungeons[] = {"TheCaves", "TheVolcano", "ThePrisons", "TheAbyss"};
+  int n = 12;
+  for (const char* dungeon : dungeons) {
+    StartFloor(dungeon, 6, std::string(), 3);
+    Frames(3.4f);
+    CloseAllPopups();
+    int opened = 0;
+    for (Tile* tile : Engine().ListOfTiles()) {
+      if (!tile->IsLocked() && !tile->IsRevealed() && tile->TileType() != TileTypes::Wall && opened < 4) {
+        tile->OnTileTapped();
+        ++opened;
+        CloseAllPopups();
+      }
+    }
+    Frames(1.0f);
+    Shot(std::to_string(n++) + "_" + dungeon);
+  }
+}

@@ -31,6 +31,8 @@ namespace {
 
 constexpr const char* kLogFile = "grimhollow.log";
 constexpr const char* kPrefsFile = "prefs.txt";
+// The wall clock's start in seeded headless runs (any fixed moment serves).
+constexpr std::int64_t kHeadlessEpochMs = 1'767'225'600'000;
 
 int BadInput(std::ostream& err, const std::string& why) {
   err << "grimhollow: " << why << "\n";
@@ -48,6 +50,7 @@ class RunScope {
     eng::Input::Reset();
     eng::MainThread::Clear();
     if (_audio) eng::AudioDevice::Uninstall();
+    if (_manualClock) eng::Clock::UseSystem();
     eng::Prefs::Instance().Close();
     eng::App::ClearQuit();
     eng::App::SetAssetsFolder(_assets);
@@ -55,11 +58,13 @@ class RunScope {
     eng::Log::SetStderr(_stderr);
   }
   void AudioInstalled() { _audio = true; }
+  void ManualClock() { _manualClock = true; }
 
  private:
   bool _stderr;
   std::string _assets;
   bool _audio = false;
+  bool _manualClock = false;
 };
 
 // One earlier log is kept next to the current one.
@@ -117,6 +122,12 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& out, std::
       static_cast<std::uint32_t>(eng::Clock::NowMilliseconds()) ^ static_cast<std::uint32_t>(::getpid()));
   eng::Random::Shared().Seed(seed);
   eng::Log::Info("Random seed " + std::to_string(seed));
+  if (options.headless) {
+    // Headless, the wall clock is the frames' clock too (some draws re-seed from
+    // it), so a seeded session plays the same way every time.
+    eng::Clock::SetManual(options.seed ? kHeadlessEpochMs : eng::Clock::NowMilliseconds());
+    scope.ManualClock();
+  }
 
   std::unique_ptr<eng::Platform> platform;
   if (options.headless) {
@@ -145,6 +156,16 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& out, std::
 
   eng::GameLoop loop(*platform);
   GameScriptHost host(loop);
+  eng::Subscription clockStep;
+  if (options.headless) {
+    // Whole milliseconds move the clock; the remainder carries to the next frame.
+    clockStep = eng::Subscription::To(loop.BeforeTick, [carry = 0.0](float dt) mutable {
+      carry += static_cast<double>(dt) * 1000.0;
+      const auto whole = static_cast<std::int64_t>(carry);
+      carry -= static_cast<double>(whole);
+      eng::Clock::Advance(whole);
+    });
+  }
   std::unique_ptr<ScriptRunner> runner;
   eng::Subscription scriptStep;
   if (script) {

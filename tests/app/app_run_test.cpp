@@ -145,10 +145,16 @@ TEST_F(AppRunTest, ScriptPlaysASessionIntoTheDungeon) {
                          "tap NeverReached\n");
   const Result r = Run({"--headless", "--seed", "11", "--script", Path("enter.txt")});
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_TRUE(eng::Files::Exists(Path("floor.png")));
+  const auto floor = eng::Files::ReadAll(Path("floor.png"));
+  ASSERT_TRUE(floor);
   const std::string log = Log();
   EXPECT_NE(log.find("Loading scene Dungeon"), std::string::npos);
   EXPECT_EQ(log.find("NeverReached"), std::string::npos);
+
+  // A seeded headless session replays exactly: the same floor, pixel for pixel.
+  std::filesystem::remove_all(dir / "data");
+  ASSERT_EQ(Run({"--headless", "--seed", "11", "--script", Path("enter.txt")}).code, 0);
+  EXPECT_TRUE(eng::Files::ReadAll(Path("floor.png")) == floor) << "the replay drew another floor";
 
   // A name that is not on screen stops the session with its line.
   eng::Files::WritePlain(Path("lost.txt"), "wait 0.1\ntap NoSuchButton\n");

@@ -104,13 +104,13 @@ void EnemyInfoPanel::Build() {
   _skillImage = Picture(*_skillContainer, "SkillImage", nullptr, {90.0f, 90.0f}, 120.0f);
   _skillNameLabel = Line(*_skillContainer, "SkillNameLabel", {480.0f, 62.0f}, {640.0f, 64.0f}, 48.0f, kGold,
                          eng::HorizontalAlign::Left, kTitleFont);
-  _skillStackLabel = Line(*_skillContainer, "SkillStackLabel", {480.0f, 120.0f}, {640.0f, 48.0f}, 34.0f,
+  _skillStackLabel = Line(*_skillContainer, "SkillStackLabel", {480.0f, 120.0f}, {640.0f, 48.0f}, 36.0f,
                           kDimParchment, eng::HorizontalAlign::Left);
   _skillDescriptionLabel = Line(*_skillContainer, "SkillDescriptionLabel", {410.0f, 225.0f}, {780.0f, 130.0f}, 36.0f,
                                 kParchment);
   _skillDescriptionLabel->SetWrap(true);
 
-  Line(*panel, "Hint", {mid, 1290.0f}, {700.0f, 44.0f}, 30.0f, kDimParchment)->SetText("Tap anywhere to close");
+  Line(*panel, "Hint", {mid, 1262.0f}, {700.0f, 46.0f}, 36.0f, kDimParchment)->SetText("Tap anywhere to close");
 
   _hideArea = AddChild<eng::Button>("HideArea");
   _hideArea->Rect().Stretch();

@@ -33,7 +33,7 @@
 
 namespace {
 constexpr float kPanelWidth = 1000.0f;
-constexpr float kPanelHeight = 1500.0f;
+constexpr float kPanelHeight = 1560.0f;
 
 const char* const kTitleFont = "fonts/Title.ttf";
 const char* const kBodyFont = "fonts/Body.ttf";
@@ -254,9 +254,13 @@ void EnemyPopupUI::BuildEnemySection(eng::Node& panel) {
   _avatar = Picture(*_avatarContainer, "Avatar", nullptr, {190.0f, 190.0f}, {380.0f, 380.0f});
   _avatar->SetPreserveAspect(false);
 
-  _loot = Put<eng::Node>(*_avatarContainer, "Loot", {40.0f, 40.0f}, {96.0f, 96.0f});
-  Picture(*_loot, "CoinIcon", "Textures/UI/CoinIcon", {48.0f, 48.0f}, {96.0f, 96.0f});
-  _coinsLootLabel = Text(*_loot, "CoinsLootLabel", {48.0f, 118.0f}, {160.0f, 50.0f}, 44.0f, kGold, kTitleFont);
+  // The coins this enemy carries, on a plate over the portrait's top-left corner.
+  auto* loot = Put<eng::Image>(*_avatarContainer, "Loot", {80.0f, 36.0f}, {156.0f, 64.0f});
+  loot->SetColor(kPlate);
+  loot->SetRaycastTarget(false);
+  _loot = loot;
+  Picture(*_loot, "CoinIcon", "Textures/UI/CoinIcon", {34.0f, 32.0f}, {58.0f, 58.0f});
+  _coinsLootLabel = Text(*_loot, "CoinsLootLabel", {104.0f, 32.0f}, {96.0f, 58.0f}, 44.0f, kGold, kTitleFont);
   _loot->SetActive(false);
 
   _enemyFrozenIcon = Picture(*_avatarContainer, "EnemyFrozenIcon", "Textures/UI/Frozen", {340.0f, 40.0f},
@@ -278,7 +282,7 @@ void EnemyPopupUI::BuildEnemySection(eng::Node& panel) {
   // Left column: the enemy's life, then its next attack.
   Picture(panel, "EnemyLifeIcon", "Textures/UI/Heart", {140.0f, 262.0f}, {104.0f, 104.0f});
   _lifeLabel = Text(panel, "LifeLabel", {140.0f, 344.0f}, {200.0f, 64.0f}, 58.0f, kParchment, kTitleFont);
-  Text(panel, "NextAttackCaption", {140.0f, 412.0f}, {220.0f, 44.0f}, 32.0f, kDimParchment)->SetText("Next attack");
+  Text(panel, "NextAttackCaption", {140.0f, 412.0f}, {230.0f, 46.0f}, 36.0f, kDimParchment)->SetText("Next attack");
   _attackFrame = Picture(panel, "AttackFrame", "Textures/UI/TileFrame", {140.0f, 510.0f}, {168.0f, 168.0f});
   _nextAttackIcon = Picture(panel, "NextAttackIcon", nullptr, {140.0f, 510.0f}, {112.0f, 112.0f});
   _nextAttackLabel = Text(panel, "NextAttackLabel", {140.0f, 624.0f}, {200.0f, 60.0f}, 54.0f, kRed, kTitleFont);
@@ -289,14 +293,14 @@ void EnemyPopupUI::BuildEnemySection(eng::Node& panel) {
   _enemyInfoButton = Put<eng::Button>(panel, "EnemyInfoButton", {860.0f, 510.0f}, {140.0f, 140.0f});
   _enemyInfoButton->SetTexture("Textures/UI/Panel");
   Text(*_enemyInfoButton, "Mark", {70.0f, 70.0f}, {120.0f, 120.0f}, 80.0f, kGold, kTitleFont)->SetText("?");
-  Text(panel, "InfoCaption", {860.0f, 612.0f}, {220.0f, 44.0f}, 32.0f, kDimParchment)->SetText("Enemy info");
+  Text(panel, "InfoCaption", {860.0f, 612.0f}, {230.0f, 46.0f}, 36.0f, kDimParchment)->SetText("Enemy info");
 
   _enemyTurnMarker = Banner(panel, "EnemyTurnMarker", "Enemy's Turn", {500.0f, 598.0f}, {360.0f, 70.0f}, 42.0f, kRed);
   _enemyTurnMarker->Rect().localScale = {0.0f, 0.0f};
 
   _enemyQuoteLabel = Text(panel, "EnemyQuoteLabel", {500.0f, 690.0f}, {860.0f, 96.0f}, 38.0f, kParchment);
   _enemyQuoteLabel->SetWrap(true);
-  _enemyQuoteByLabel = Text(panel, "EnemyQuoteByLabel", {500.0f, 760.0f}, {620.0f, 46.0f}, 32.0f, kDimParchment);
+  _enemyQuoteByLabel = Text(panel, "EnemyQuoteByLabel", {500.0f, 762.0f}, {620.0f, 46.0f}, 36.0f, kDimParchment);
 
   _ambushedMessage = Banner(panel, "AmbushedMessage", "Ambushed!", {500.0f, 390.0f}, {900.0f, 150.0f}, 88.0f, kRed);
   _ambushedMessage->Rect().localScale = {1.0f, 0.0f};
@@ -344,29 +348,29 @@ void EnemyPopupUI::BuildPlayerSection(eng::Node& panel) {
 }
 
 void EnemyPopupUI::BuildButtons(eng::Node& panel) {
-  constexpr float y = 1340.0f;
-  _scrollsButton = IconButton(panel, "ScrollsButton", "Textures/UI/ScrollButton", nullptr, "Scrolls", {110.0f, y}, 160.0f);
-  _defenseButton = IconButton(panel, "DefenseButton", "Textures/UI/Panel", nullptr, "Shield", {305.0f, y}, 170.0f);
-  auto* dimShield = Picture(*_defenseButton, "ShieldBack", "Textures/UI/ShieldIcon", {85.0f, 85.0f}, {112.0f, 112.0f});
+  constexpr float y = 1385.0f;
+  _scrollsButton = IconButton(panel, "ScrollsButton", "Textures/UI/ScrollButton", nullptr, "Scrolls", {130.0f, y}, 150.0f);
+  _defenseButton = IconButton(panel, "DefenseButton", "Textures/UI/Panel", nullptr, "Shield", {315.0f, y}, 160.0f);
+  auto* dimShield = Picture(*_defenseButton, "ShieldBack", "Textures/UI/ShieldIcon", {80.0f, 80.0f}, {104.0f, 104.0f});
   dimShield->SetColor(eng::Color{0.35f, 0.35f, 0.4f, 0.6f});
-  _defenseImage = Picture(*_defenseButton, "DefenseImage", "Textures/UI/ShieldIcon", {85.0f, 85.0f}, {112.0f, 112.0f});
+  _defenseImage = Picture(*_defenseButton, "DefenseImage", "Textures/UI/ShieldIcon", {80.0f, 80.0f}, {104.0f, 104.0f});
   _defenseImage->SetFill(eng::Image::FillMethod::Radial360, 1.0f);
-  _defenseCooldownLabel = Text(*_defenseButton, "DefenseCooldownLabel", {85.0f, 85.0f}, {160.0f, 100.0f}, 34.0f,
+  _defenseCooldownLabel = Text(*_defenseButton, "DefenseCooldownLabel", {80.0f, 80.0f}, {150.0f, 100.0f}, 34.0f,
                                eng::Color::White(), kTitleFont);
   _defenseCooldownLabel->SetWrap(true);
 
   _attackButton = IconButton(panel, "AttackButton", "Textures/UI/Panel", "Textures/UI/SwordIcon", "Attack",
-                             {500.0f, y}, 200.0f);
+                             {500.0f, y}, 190.0f);
   _potionsButton = IconButton(panel, "PotionsButton", "Textures/UI/Panel", "Textures/UI/PotionIcon", "Potion",
-                              {695.0f, y}, 170.0f);
-  _potionsCountLabel = Text(*_potionsButton, "PotionsCountLabel", {140.0f, 30.0f}, {80.0f, 60.0f}, 50.0f, kGold,
+                              {685.0f, y}, 160.0f);
+  _potionsCountLabel = Text(*_potionsButton, "PotionsCountLabel", {130.0f, 30.0f}, {80.0f, 60.0f}, 50.0f, kGold,
                             kTitleFont);
   _tonicsButton = IconButton(panel, "TonicsButton", "Textures/UI/Panel", "Textures/UI/TonicIcon", "Tonic",
-                             {890.0f, y}, 170.0f);
-  _tonicsCountLabel = Text(*_tonicsButton, "TonicsCountLabel", {140.0f, 30.0f}, {80.0f, 60.0f}, 50.0f, kGold,
+                             {870.0f, y}, 160.0f);
+  _tonicsCountLabel = Text(*_tonicsButton, "TonicsCountLabel", {130.0f, 30.0f}, {80.0f, 60.0f}, 50.0f, kGold,
                            kTitleFont);
 
-  _passTurnButton = popup_style::TextButton(panel, "PassTurnButton", "Pass", {0.0f, 560.0f}, {300.0f, 120.0f});
+  _passTurnButton = popup_style::TextButton(panel, "PassTurnButton", "Pass", {0.0f, 600.0f}, {300.0f, 120.0f});
   _passTurnButton->SetActive(false);
 }
 
@@ -405,7 +409,7 @@ void EnemyPopupUI::BuildEffects(eng::Node& panel) {
   _bleedSkillSFX = SkillEffect(panel, "BleedSkillSFX", heart, palette.bleedingSkillColor, false);
   _poisonSkillSFX = SkillEffect(panel, "PoisonSkillSFX", heart, palette.poisonSkillColor, false);
   _enemyHealSkillSFX = SkillEffect(panel, "EnemyHealSkillSFX", avatar, eng::Color::FromHex("#6cff9a"), false);
-  _disintegrateSkillSFX = SkillEffect(panel, "DisintegrateSkillSFX", {695.0f, 1340.0f},
+  _disintegrateSkillSFX = SkillEffect(panel, "DisintegrateSkillSFX", {685.0f, 1385.0f},
                                       eng::Color::FromHex("#d9c8ff"), false);
   _diseaseSkillSFX = SkillEffect(panel, "DiseaseSkillSFX", heart, palette.diseaseSkillColor, false);
 }

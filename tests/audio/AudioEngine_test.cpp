@@ -266,4 +266,30 @@ TEST_F(AudioEngineTest, ScenesWithoutVoicesCreateThemOnDemandAndMissingSoundsAre
   EXPECT_TRUE(log.Contains("NoSuchClip", eng::LogLevel::Warning));
 }
 
+TEST_F(AudioEngineTest, WithoutAnyOutputTheGameRunsSilentlyAfterOneWarning) {
+  eng::SoundStore::Instance().Clear();  // nothing decoded by an earlier case may hide a read
+  eng::LogCapture log;
+  eng::AudioDevice::Install(eng::AudioDevice::OpenFirst(
+      {{"the sound card", [] { return std::unique_ptr<eng::AudioDevice>(); }}}));
+  device = nullptr;  // the recording device is gone
+
+  AudioEngine* engine = BuildScene("Dungeon");
+  for (Clips c : {Clips::Button, Clips::CoinPickup, Clips::Rat, Clips::Wolf}) engine->PlaySound(c);
+  eng::Node* caller = eng::SceneManager::Instance().Root().AddChild<eng::Node>("Minigame");
+  caller->StartRoutine("TikTok", engine->TikTokSoundLoop());
+  engine->MusicFadeOut();
+  for (int i = 0; i < 60; ++i) eng::World::Tick(0.1f);
+  BuildScene("MainMenuDungeon");
+
+  size_t warnings = 0, errors = 0;
+  for (const auto& entry : log.Entries()) {
+    warnings += entry.level == eng::LogLevel::Warning ? 1 : 0;
+    errors += entry.level == eng::LogLevel::Error ? 1 : 0;
+  }
+  EXPECT_EQ(warnings, 1u);
+  EXPECT_EQ(errors, 0u);
+  EXPECT_TRUE(log.Contains("plays silently", eng::LogLevel::Warning));
+  eng::SoundStore::Instance().Clear();
+}
+
 }  // namespace

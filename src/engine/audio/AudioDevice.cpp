@@ -76,9 +76,10 @@ void AudioDevice::Unregister(AudioVoice* voice) {
     voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
 }
 
-std::shared_ptr<SoundClip> NullAudioDevice::LoadClip(const std::string& path, const std::string& /*name*/,
+// Silence was already announced (once) when this device was chosen; one line
+// per sound file on top of it would only bury the log.
+std::shared_ptr<SoundClip> NullAudioDevice::LoadClip(const std::string& /*path*/, const std::string& /*name*/,
                                                      LoadMode /*mode*/) {
-    Log::Warning("Audio: cannot read " + path + " without an audio device");
     return nullptr;
 }
 

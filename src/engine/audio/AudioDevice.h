@@ -48,6 +48,9 @@ public:
     virtual std::string BackendName() const = 0;
     // False for devices whose output nobody hears (null, silent, recording).
     virtual bool IsAudible() const { return false; }
+    // False for the device that decodes nothing: sound requests then stay
+    // quiet instead of logging every file they would have read.
+    virtual bool ReadsSounds() const { return true; }
 
     std::unique_ptr<AudioVoice> CreateVoice(std::string name);
 
@@ -87,6 +90,7 @@ private:
 class NullAudioDevice : public AudioDevice {
 public:
     std::string BackendName() const override { return "none"; }
+    bool ReadsSounds() const override { return false; }
     std::shared_ptr<SoundClip> LoadClip(const std::string& path, const std::string& name,
                                         LoadMode mode) override;
 

@@ -54,6 +54,8 @@ void SoundStore::Clear() {
 std::shared_ptr<const SoundClip> SoundStore::Get(std::string_view relativePath, bool stream) {
     auto& cache = stream ? streamed_ : decoded_;
     if (auto it = cache.find(relativePath); it != cache.end()) return it->second;
+    // Without a device that reads sounds the game is silent, and says so once.
+    if (!AudioDevice::Current().ReadsSounds()) return nullptr;
 
     const bool firstReport = reported_.find(relativePath) == reported_.end();
     if (!IsSafeRelative(relativePath)) {

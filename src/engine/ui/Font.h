@@ -12,7 +12,7 @@
 
 namespace eng {
 
-// A typeface at any size. Sizes and metrics are in canvas units (the 1080 x 1920
+// A typeface at any size (its metrics and its rasteriser; FontMetrics names the same type). Sizes and metrics are in canvas units (the 1080 x 1920
 // canvas); the backend opens the face once per whole size it is asked for.
 class Font {
 public:
@@ -53,6 +53,8 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     size_t bytes_ = 0;
 };
+
+using FontMetrics = Font;
 
 // Fonts by path, shared. A relative path is under the assets folder; an empty path
 // means the default font. A font that cannot be opened logs one error and falls

@@ -45,10 +45,10 @@ public:
 private:
     float DarknessIn(const eng::Rect& area, float distance) const;
 
-    // The darkness drawn once into a small picture and stretched over the rectangle;
-    // redrawn only when a setting or the rectangle's size changes.
+    // The vignette drawn once into a small picture and stretched over the rectangle;
+    // redrawn only when its settings or the rectangle's size change (not the intensity).
     std::shared_ptr<Texture> overlay_;
-    std::array<float, 10> overlayKey_{};
+    std::array<float, 9> overlayKey_{};
 
     float intensity_ = 1.0f;
     Color color_ = Color::White();

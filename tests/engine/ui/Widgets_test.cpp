@@ -136,6 +136,16 @@ TEST_F(WidgetTest, LightDarkensTowardsTheRim) {
     EXPECT_EQ(platform_.PixelAt(270, 480), 0xFFFFFFFFu);
     const uint32_t corner = platform_.PixelAt(2, 2);
     EXPECT_LT(corner >> 24, 0x80u);
+
+    // Half intensity: what is drawn follows DarknessAt (the shadow tint is 12% of the colour).
+    light->SetIntensity(0.5f);
+    platform_.BeginFrame(Color::Black());
+    SceneDrawer::DrawScene(platform_.GetRenderer());
+    platform_.EndFrame();
+    const auto red = [&](int x, int y) { return static_cast<float>(platform_.PixelAt(x, y) >> 24); };
+    const auto expected = [](float darkness) { return 255.0f * (1.0f - darkness) + 0.12f * 255.0f * darkness; };
+    EXPECT_NEAR(red(270, 480), expected(light->DarknessAt(0.0f)), 4.0f);
+    EXPECT_NEAR(red(2, 2), expected(light->DarknessAt(1100.0f)), 4.0f);
 }
 
 }  // namespace

@@ -391,11 +391,6 @@ void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const s
             else
                 FlushClear();
         }
-        if (!texture && col.a != 255 && prepare_) {
-            // SDL blends a plain fill pixel by pixel, slower than blitting a prepared picture.
-            static const std::shared_ptr<Texture> white = Texture::Solid(1, 1, 0xFFFFFFFFu, "white");
-            texture = white.get();
-        }
         if (!texture) {
             SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);

@@ -78,7 +78,8 @@ void EnemyTile::Setup(TileTypes tileType) {
 
 void EnemyTile::Reveal() {
   Tile::Reveal();
-  TryLockNearbyTiles();
+  // A hidden enemy (the reveal was refused) guards nothing yet.
+  if (IsRevealed()) TryLockNearbyTiles();
 }
 
 void EnemyTile::OnTileTappedWhenRevealed() {

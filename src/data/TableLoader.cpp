@@ -1,5 +1,6 @@
 #include "data/TableLoader.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -253,8 +254,13 @@ std::shared_ptr<const TableModel<R>> TableLoader::Load(std::string_view fileName
     const CsvRow& row = (*rows)[r];
     const std::string where = file + ":" + std::to_string(row.line) + ": ";
     if (row.cells.size() != header.cells.size()) {
-      eng::Log::Error(where + "the row has " + std::to_string(row.cells.size()) + " cells but the header has " +
-                      std::to_string(header.cells.size()) + "; row skipped");
+      // Named at the first cell that is missing, or the first one too many.
+      const std::size_t at = std::min(row.cells.size(), header.cells.size());
+      const std::string column =
+          "column " + std::to_string(at + 1) +
+          (at < header.cells.size() ? " (" + std::string(CsvCells::Trim(header.cells[at])) + ")" : std::string());
+      eng::Log::Error(where + column + ": the row has " + std::to_string(row.cells.size()) +
+                      " cells but the header has " + std::to_string(header.cells.size()) + "; row skipped");
       continue;
     }
     auto cellError = [&](std::size_t column, std::string_view name, const std::string& why) {

@@ -131,7 +131,10 @@ void Persistent::LoadPlayerData() {
     return;
   }
   _gameData = std::make_unique<GameData>(std::move(*tree));
+  // Only a tree read from disk can bring values the rules never produce.
+  _repairOnCheck = true;
   OnDataSavedOrLoaded.Invoke();
+  _repairOnCheck = false;
 }
 
 void Persistent::ResetPlayerData() {
@@ -141,6 +144,9 @@ void Persistent::ResetPlayerData() {
 }
 
 void Persistent::VerifyData() {
+  // Taken at once: a reset inside this check saves and checks again, and that
+  // check follows a save, not a load.
+  const bool repair = std::exchange(_repairOnCheck, false);
   if (attampts <= 0) {
     eng::Log::Error("Data verification attempts are exausted");
     return;
@@ -151,7 +157,7 @@ void Persistent::VerifyData() {
     eng::Log::Info(Markup("#0B610B", "Could not Load the gamne!"));
     return;
   }
-  RepairData();
+  if (repair) RepairData();
   const PlayerData& player = _gameData->D_Player;
   auto report = [](const std::string& line) { eng::Log::Info(Markup("#5758b4", line)); };
   report("------ Verifying Player data ------");

@@ -150,6 +150,7 @@ class Persistent : public eng::Node {
   eng::Event<>::Handle _verifySubscription{};
   eng::Event<const std::string&>::Handle _sceneSubscription{};
   bool _subscribed = false;
+  bool _repairOnCheck = false;  // the running check follows a load
 };
 
 template <>

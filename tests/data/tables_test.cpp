@@ -223,7 +223,8 @@ TEST_F(Tables, MalformedRowsAreReportedWithFileLineAndColumnAndLeftOut) {
       "EnemyData.csv:5: column 3 (MaxHealth): \"nine\" is not a whole number",
       "EnemyData.csv:6: column 13 (IsBoss): \"maybe\" is not true or false",
       "EnemyData.csv:7: column 11 (Dungeon): unknown identifier \"TheAtlantis\"",
-      "EnemyData.csv:8: the row has 3 cells but the header has 26",
+      "EnemyData.csv:8: column 4 (MinAttack): the row has 3 cells but the header has 26",
+      "EnemyData.csv:12: column 27: the row has 27 cells but the header has 26",
   };
   for (const auto& line : expected) EXPECT_TRUE(log_.Contains(line, eng::LogLevel::Error)) << line;
 }

@@ -161,6 +161,16 @@ TEST_F(PersistentTest, LoadRepairsValuesTheRulesCannotWorkWith) {
   EXPECT_TRUE(log_.Contains("Save data repaired: D_Caves.D_Difficulty was 9, now 5", eng::LogLevel::Warning));
   EXPECT_TRUE(log_.Contains("Save data repaired: D_TalentLevelOne was 3, now 2", eng::LogLevel::Warning));
   EXPECT_EQ(p.attampts, 3);
+
+  // The check after a save leaves the tree as it is; the next load repairs it.
+  log_.Clear();
+  p.Data().D_Dungeons.D_Volcano.D_Difficulty = 8;
+  p.SavePlayerData();
+  EXPECT_EQ(p.Data().D_Dungeons.D_Volcano.D_Difficulty, 8);
+  EXPECT_FALSE(log_.Contains("Save data repaired"));
+  p.LoadPlayerData();
+  EXPECT_EQ(p.Data().D_Dungeons.D_Volcano.D_Difficulty, 5);
+  EXPECT_TRUE(log_.Contains("Save data repaired: D_Volcano.D_Difficulty was 8, now 5", eng::LogLevel::Warning));
 }
 
 TEST_F(PersistentTest, FailedWriteKeepsThePreviousFileAndReachesTheCaller) {

@@ -90,7 +90,7 @@ std::string DefaultAssets() {
   return built;
 }
 
-int RunGame(const AppOptions& options, RunScope& scope, std::ostream& out, std::ostream& err) {
+int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   // Everything outside the game is checked before a window opens.
   std::optional<SessionScript> script;
   if (!options.script.empty()) {
@@ -170,10 +170,10 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& out, std::
   eng::Subscription scriptStep;
   if (script) {
     runner = std::make_unique<ScriptRunner>(std::move(*script), host);
-    scriptStep = eng::Subscription::To(loop.BeforeTick, [&runner, headless = options.headless](float) {
+    // A script that ends without "quit" leaves a windowed session in the player's hands.
+    scriptStep = eng::Subscription::To(loop.BeforeTick, [&runner](float) {
       runner->BeforeFrame();
-      // A windowed session goes on in the player's hands once its script is done.
-      if (runner->Failed() || runner->QuitAsked() || (headless && runner->Finished())) eng::App::Quit();
+      if (runner->Failed() || runner->QuitAsked()) eng::App::Quit();
     });
   }
 
@@ -183,18 +183,14 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& out, std::
     if (runner) {
       while (!runner->Finished() && !eng::App::QuitRequested()) loop.RunFrames(1);
     }
-    // Frames asked for run after the script (a script's quit ends the session).
-    eng::App::ClearQuit();
-    if (!(runner && (runner->QuitAsked() || runner->Failed()))) {
-      loop.RunFrames(options.frames.value_or(runner ? 0 : 1));
-    }
+    // The frames asked for follow the script, unless the script or the game quit.
+    if (!eng::App::QuitRequested()) loop.RunFrames(options.frames.value_or(runner ? 0 : 1));
   }
   if (runner && runner->Failed()) return BadInput(err, options.script + ": " + runner->Error());
   if (!options.screenshot.empty() && !loop.SaveScreenshot(options.screenshot)) {
     return BadInput(err, "cannot write the screenshot " + options.screenshot + " (see the log)");
   }
   eng::Log::Info("Frames run: " + std::to_string(loop.FramesRun()));
-  (void)out;
   return CommandLine::kSuccess;
 }
 
@@ -213,7 +209,7 @@ int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std
       return options.save == AppOptions::SaveMode::Decode ? SaveTool::Decode(options.saveFile, out, err)
                                                           : SaveTool::Encode(options.saveFile, out, err);
     }
-    return RunGame(options, scope, out, err);
+    return RunGame(options, scope, err);
   } catch (const std::exception& e) {
     // Nothing may end the game as a crash; the reason is logged and shown in one line.
     return BadInput(err, std::string("stopped: ") + e.what());

@@ -156,6 +156,14 @@ TEST_F(AppRunTest, ScriptPlaysASessionIntoTheDungeon) {
   ASSERT_EQ(Run({"--headless", "--seed", "11", "--script", Path("enter.txt")}).code, 0);
   EXPECT_TRUE(eng::Files::ReadAll(Path("floor.png")) == floor) << "the replay drew another floor";
 
+  // Frames asked for follow a script, unless it quits (the demo scene keeps this quick).
+  eng::Files::WritePlain(Path("half.txt"), "wait 0.5\n");
+  eng::Files::WritePlain(Path("half-quit.txt"), "wait 0.5\nquit\n");
+  ASSERT_EQ(Run({"--headless", "--scene", "Demo", "--frames", "30", "--script", Path("half.txt")}).code, 0);
+  EXPECT_NE(Log().find("Frames run: 61"), std::string::npos) << "31 for the wait, then 30";
+  ASSERT_EQ(Run({"--headless", "--scene", "Demo", "--frames", "30", "--script", Path("half-quit.txt")}).code, 0);
+  EXPECT_NE(Log().find("Frames run: 31"), std::string::npos);
+
   // A name that is not on screen stops the session with its line.
   eng::Files::WritePlain(Path("lost.txt"), "wait 0.1\ntap NoSuchButton\n");
   const Result lost = Run({"--headless", "--script", Path("lost.txt")});

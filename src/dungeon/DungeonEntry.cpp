@@ -69,7 +69,8 @@ std::string DungeonEntry::StartFromCommandLine(std::string_view arg) {
   // give the player's own portal back afterwards.
   const int savedPortal = dungeon.D_PortalDepth;
   dungeon.D_PortalDepth = request->depth;
-  persistent->EnterDungeon(Persistent::Scenes::Dungeon, std::nullopt);
+  dungeon_links::Saving("Entering the dungeon",
+                        [persistent] { persistent->EnterDungeon(Persistent::Scenes::Dungeon, std::nullopt); });
   if (dungeon.D_PortalDepth != savedPortal) {
     dungeon.D_PortalDepth = savedPortal;
     dungeon_links::SaveGame();

@@ -500,7 +500,9 @@ void DungeonHUD::OnPotionButtonPressed() {
       eng::Tween::DelayedCall(_potionHealingEffect, 0.8f, [this] { _potionEffectPlaying = false; });
     }
   }
-  if (Inventory* inventory = Inventory::Instance()) inventory->RemoveItem(TownItemsRoot::Potion, 1);
+  if (Inventory* inventory = Inventory::Instance()) {
+    dungeon_links::Saving("Potion", [inventory] { inventory->RemoveItem(TownItemsRoot::Potion, 1); });
+  }
   UpdateDungeonUI();
 }
 
@@ -515,7 +517,9 @@ void DungeonHUD::OnScrollsPopupButtonPressed() {
 void DungeonHUD::ActivatePortalStone() {
   _portalStoneActive = true;
   dungeon_links::PlayClip(AudioEngine::Clips::ActivatePortalStone);
-  if (Persistent* persistent = Persistent::Instance()) persistent->SetPortalDepthForCurrentDungeon();
+  if (Persistent* persistent = Persistent::Instance()) {
+    dungeon_links::Saving("Portal stone", [persistent] { persistent->SetPortalDepthForCurrentDungeon(); });
+  }
   PlayStoneEffect();
 }
 

@@ -14,9 +14,12 @@ void PlayClip(AudioEngine::Clips clip) { AudioEngine::Play(clip); }
 
 std::shared_ptr<eng::Texture> GetTexture(const std::string& fileName, const std::string& folder) {
   if (fileName.empty()) return nullptr;
-  // The run's texture cache, shared by every floor.
+  const auto where = folder.empty() ? std::nullopt : std::optional<std::string_view>(folder);
+  // The run's texture cache lives with the game-state service; a scene started
+  // without it (tools) gets a cache of its own.
+  if (Persistent* persistent = Persistent::Instance()) return persistent->ImagesManager().GetTexture(fileName, where);
   static ImagesManager images;
-  return images.GetTexture(fileName, folder.empty() ? std::nullopt : std::optional<std::string_view>(folder));
+  return images.GetTexture(fileName, where);
 }
 
 eng::Color BombTileTextColor() {
@@ -42,6 +45,14 @@ void SaveGame() {
     persistent->SavePlayerData();
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("Saving failed: ") + e.what());
+  }
+}
+
+void Saving(const char* what, const std::function<void()>& change) {
+  try {
+    change();
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string(what) + ": saving failed: " + e.what());
   }
 }
 

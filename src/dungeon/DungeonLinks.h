@@ -2,6 +2,7 @@
 // The few services of other subsystems that the dungeon calls everywhere (sounds,
 // pictures), in one place so each call reads the same.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,4 +22,7 @@ eng::Color ToxicGasTileTextColor();
 bool TalentActive(int index);
 // Saves the game; a failed write is logged and play goes on with the previous file.
 void SaveGame();
+// Runs a change that saves (items, bounties, the portal): a failed write is logged
+// and play goes on, the change kept in memory until the next save.
+void Saving(const char* what, const std::function<void()>& change);
 }  // namespace dungeon_links

@@ -5,6 +5,7 @@
 #include "data/EnemySkillsDataRecord.h"
 #include "dungeon/DungeonEngine.h"
 #include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonLinks.h"
 #include "dungeon/Dungeons.h"
 #include "dungeon/EnemyStatsSO.h"
 #include "dungeon/TreasuresManager.h"
@@ -104,5 +105,7 @@ void EnemyTile::KillEnemy() {
     if (PopupsManager* popups = PopupsManager::Instance()) popups->OpenPopup(PopupsTypes::BossKill, beatenAt);
     eng::Log::Info("Boss " + _enemyData->NameEn() + " KILLED!");
   }
-  if (persistent != nullptr && _enemyData != nullptr) persistent->IncreaseBountyCount(_enemyData->Identifier(), 1);
+  if (persistent != nullptr && _enemyData != nullptr) {
+    dungeon_links::Saving("Bounty", [&] { persistent->IncreaseBountyCount(_enemyData->Identifier(), 1); });
+  }
 }

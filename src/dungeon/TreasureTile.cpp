@@ -89,22 +89,25 @@ void TreasureTile::AwardTreasure() {
     if (Elements() != nullptr) Elements()->ShowFloatingText("+" + std::to_string(amount));
   } else {
     Inventory* inventory = Inventory::Instance();
+    auto add = [inventory](TownItemsRoot item) {
+      if (inventory != nullptr) dungeon_links::Saving("Treasure", [&] { inventory->AddItem(item, 1); });
+    };
     switch (_treasureData->Identifier()) {
       case TreasureDataIdentifier::Potion:
         dungeon_links::PlayClip(AudioEngine::Clips::PotionPickup);
-        if (inventory) inventory->AddItem(TownItemsRoot::Potion, 1);
+        add(TownItemsRoot::Potion);
         break;
       case TreasureDataIdentifier::Tonic:
         dungeon_links::PlayClip(AudioEngine::Clips::PotionPickup);
-        if (inventory) inventory->AddItem(TownItemsRoot::Tonic, 1);
+        add(TownItemsRoot::Tonic);
         break;
       case TreasureDataIdentifier::Shield:
         dungeon_links::PlayClip(AudioEngine::Clips::ShieldPickup);
-        if (inventory) inventory->AddItem(TownItemsRoot::Shield, 1);
+        add(TownItemsRoot::Shield);
         break;
       case TreasureDataIdentifier::Stone:
         dungeon_links::PlayClip(AudioEngine::Clips::PortalStonePickup);
-        if (inventory) inventory->AddItem(TownItemsRoot::Stone, 1);
+        add(TownItemsRoot::Stone);
         break;
       default: break;
     }

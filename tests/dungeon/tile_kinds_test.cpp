@@ -16,6 +16,7 @@
 #include "dungeon/ToxicGasTile.h"
 #include "dungeon/TreasureTile.h"
 #include "dungeon/WallTile.h"
+#include "engine/core/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "state/Inventory.h"
@@ -415,4 +416,19 @@ TEST_F(TileKinds, ClosingOneOfTwoDialogsKeepsTheCellsPaused) {
   EXPECT_TRUE(TileAt(3)->AnyPopupOpen());
   Popups().OpenPopups().back()->CloseAndDestroy();
   EXPECT_FALSE(TileAt(3)->AnyPopupOpen());
+}
+
+TEST_F(TileKinds, AFailedSaveWhilePickingUpKeepsThePlayGoing) {
+  StartOpenFloor("TheHauntedHouse", 2);
+  Game().Data().D_Player.D_PlayerPotions = 0;
+  auto* potion = Replace<TreasureTile>(TileTypes::Treasure, 12);
+  potion->SetTreasureData(GetRecord(TreasureDataIdentifier::Potion));
+  ForceReveal(potion);
+  eng::Files::FailNextWrite(eng::Files::FailStage::Write);
+  potion->OnTileTapped();
+  Advance(0.5f);
+  eng::Files::ClearFailure();
+  EXPECT_EQ(Game().Data().D_Player.D_PlayerPotions, 1);
+  EXPECT_TRUE(log_.Contains("saving failed", eng::LogLevel::Error));
+  EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "Dungeon");
 }

@@ -2,6 +2,7 @@
 
 #include "audio/AudioEngine.h"
 #include "dungeon/DungeonDifficultyMarker.h"
+#include "dungeon/DungeonLinks.h"
 #include "engine/core/App.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -140,7 +141,8 @@ void TitleMap::EnterDungeon(Dungeons::DungeonType type) {
   _entering = true;
   AudioEngine::Play(AudioEngine::Clips::StartGame);
   persistent->SelectDungeonType(type);
-  persistent->EnterDungeon(Persistent::Scenes::Dungeon, std::nullopt);
+  dungeon_links::Saving("Entering the dungeon",
+                        [persistent] { persistent->EnterDungeon(Persistent::Scenes::Dungeon, std::nullopt); });
 }
 
 void BuildTitleScene(eng::Node& root) {

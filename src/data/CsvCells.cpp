@@ -4,6 +4,19 @@
 
 namespace CsvCells {
 
+namespace {
+
+// Built in steps: GCC 12 at -O2 reports a false overlap (-Wrestrict) on the
+// one-expression concatenation.
+std::string Quoted(std::string_view cell, std::string_view rest) {
+  std::string text = "\"";
+  text += cell;
+  text += rest;
+  return text;
+}
+
+}  // namespace
+
 std::string_view Trim(std::string_view cell) {
   while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.remove_prefix(1);
   while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t' || cell.back() == '\r')) cell.remove_suffix(1);
@@ -16,7 +29,7 @@ bool ReadInt(std::string_view cell, int& out, std::string& reason) {
   int value = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
   if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-    reason = "\"" + std::string(cell) + "\" is not a whole number";
+    reason = Quoted(cell, "\" is not a whole number");
     return false;
   }
   out = value;
@@ -29,7 +42,7 @@ bool ReadFloat(std::string_view cell, float& out, std::string& reason) {
   float value = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value, std::chars_format::fixed);
   if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-    reason = "\"" + std::string(cell) + "\" is not a number";
+    reason = Quoted(cell, "\" is not a number");
     return false;
   }
   out = value;
@@ -46,7 +59,7 @@ bool ReadBool(std::string_view cell, bool& out, std::string& reason) {
     out = false;
     return true;
   }
-  reason = "\"" + std::string(cell) + "\" is not true or false";
+  reason = Quoted(cell, "\" is not true or false");
   return false;
 }
 

@@ -670,11 +670,11 @@ void EnemyPopupUI::PlayRotatingSound(const char* preferenceKey, int firstClip) {
 }
 
 void EnemyPopupUI::PlayAttackSound() {
-  PlayRotatingSound("_soundTurn", static_cast<int>(AudioEngine::Clips::PlayerAttack1));
+  PlayRotatingSound(_soundTurn, static_cast<int>(AudioEngine::Clips::PlayerAttack1));
 }
 
 void EnemyPopupUI::PlayEnemyAttackSound() {
-  PlayRotatingSound("_esoundTurn", static_cast<int>(AudioEngine::Clips::EnemyAttack1));
+  PlayRotatingSound(_esoundTurn, static_cast<int>(AudioEngine::Clips::EnemyAttack1));
 }
 
 bool EnemyPopupUI::EnemyCryFor(std::string_view enemyName, int& clip) {

@@ -74,6 +74,10 @@ class EnemyPopupUI : public eng::Node {
 
   // The player's life as shown: empty under the PainFree event.
   static std::string PlayerLifeText();
+  // The preference entries of the next player and enemy attack sounds; they
+  // carry over between fights and sessions.
+  static constexpr const char* _soundTurn = "_soundTurn";
+  static constexpr const char* _esoundTurn = "_esoundTurn";
   // The attack-sound rotation over one preference entry and three clips.
   static void PlayRotatingSound(const char* preferenceKey, int firstClip);
   // The enemy's own cry by identifier name; false for the silent ones.
@@ -220,7 +224,7 @@ class EnemyPopupUI : public eng::Node {
   BasePopup* _debuffInfoPopup = nullptr;
   EnemyPopup* _enemyPopup = nullptr;
 
-  // Layout parts that are no fields of their own in the rules' list.
+  // The dialog's buttons and the other parts of its layout.
   eng::Node* _content = nullptr;
   eng::Button* _attackButton = nullptr;
   eng::Button* _defenseButton = nullptr;

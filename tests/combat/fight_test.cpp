@@ -33,6 +33,13 @@ TEST_F(FightTest, OpensFromTheEnemyCellAndShowsTheEnemy) {
   EXPECT_FALSE(HUD().IsBottomBarVisible());
   EXPECT_EQ(Plays(AudioEngine::Clips::Rat), 1);
   EXPECT_TRUE(Log().Contains("Player start first"));
+
+  // A fresh installation's first blows: the first clip of each rotation.
+  tile->SetEnemyLife(1000);
+  SetPlayer(500, 3, 0);
+  Round();
+  EXPECT_EQ(Plays(AudioEngine::Clips::PlayerAttack1), 1);
+  EXPECT_EQ(Plays(AudioEngine::Clips::EnemyAttack1), 1);
 }
 
 TEST_F(FightTest, AWinPaysTheLootFadesTheCellAndOpensItsNeighbours) {

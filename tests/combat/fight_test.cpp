@@ -120,6 +120,11 @@ TEST_F(FightTest, FleeingKeepsTheEnemysLifeAndALaterTapStartsANewFight) {
   EXPECT_EQ(tile->EnemyLife(), 96);
   EXPECT_EQ(tile->EnemyDefense(), 2);
   EXPECT_TRUE(tile->IsAlive());
+  for (Tile* neighbour : DungeonEngine::Instance()->GetListOfSurroundingTilesName(tile)) {
+    if (!neighbour->IsRevealed()) {
+      EXPECT_TRUE(neighbour->IsLocked()) << neighbour->CellName();
+    }
+  }
 
   EnemyPopup* again = OpenPlayerFight(tile);
   ASSERT_NE(again, nullptr);

@@ -356,6 +356,13 @@ bool Persistent::IsDungeonUnlocked(Dungeons::DungeonType type) const {
 }
 
 void Persistent::SelectDungeonType(Dungeons::DungeonType type) {
+  // The save file names the choice; a value without a name would make the
+  // next file unreadable and cost the player all progress.
+  if (!EnumIsKnown(type)) {
+    eng::Log::Error("No dungeon has the value " + std::to_string(static_cast<int>(type)) + "; the choice stays " +
+                    std::string(EnumName(_gameData->D_Dungeons.D_CurrentDungeonType)));
+    return;
+  }
   _gameData->D_Dungeons.D_CurrentDungeonType = type;
   const std::string line = "Dungeon chosen: " + std::string(EnumName(type));
   if (links().debugLog) {

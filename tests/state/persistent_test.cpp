@@ -308,6 +308,12 @@ TEST_F(PersistentTest, DungeonsUnlockInOrderAndUnknownValuesFallBack) {
   p.SelectDungeonType(DungeonType::TheCaves);
   EXPECT_EQ(&p.CurrentDungeonData(), &p.Data().D_Dungeons.D_Caves);
   EXPECT_EQ(debugLines_, (std::vector<std::string>{"Dungeon chosen: TheCaves"}));
+  // A value without a name is refused: the file written next must still load.
+  p.SelectDungeonType(unknown);
+  EXPECT_EQ(p.Data().D_Dungeons.D_CurrentDungeonType, DungeonType::TheCaves);
+  EXPECT_TRUE(log_.Contains("No dungeon has the value 9; the choice stays TheCaves", eng::LogLevel::Error));
+  p.SavePlayerData();
+  ASSERT_TRUE(SaveFile::Read(savePath_));
 
   p.Data().D_Dungeons.D_Volcano.D_BossKilled = true;
   EXPECT_TRUE(p.IsDungeonUnlocked(DungeonType::ThePrisons));

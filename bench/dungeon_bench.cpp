@@ -105,8 +105,8 @@ void BM_FloorSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FloorSceneLoad)->Unit(benchmark::kMicrosecond);
 
-// One frame of a busy floor: most cells open, an enemy locking its neighbours, two
-// bombs and two gas cells counting down with their effects, every bouncing cell.
+// One frame of a busy floor: half the cells open, enemies locking their neighbours,
+// two bombs and two gas cells counting down with their effects, the bouncing cells.
 void BusyFloor() {
   DungeonEngine* engine = DungeonEngine::Instance();
   eng::World::Advance(3.2f);
@@ -126,8 +126,8 @@ void BusyFloor() {
   while (PopupsManager::Instance() && !PopupsManager::Instance()->OpenPopups().empty()) {
     PopupsManager::Instance()->OpenPopups().back()->CloseAndDestroy();
   }
-  eng::World::Advance(0.5f);
-  for (EnemyTile* enemy : engine->ListOfEnemiesTiles()) enemy->Elements()->PlayEnemiesAura();
+  // Past the reveals' fog puffs: the steady frame of play.
+  eng::World::Advance(2.0f);
 }
 
 void BM_BusyFloorFrame(benchmark::State& state) {

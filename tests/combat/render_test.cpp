@@ -39,6 +39,17 @@ TEST_F(RenderTest, TheFightInTheStatesAPlayerSees) {
   World().Frames(20);
   Shot("opening");
 
+  // The player strikes, the enemy strikes back: both bumps, the sword's thrust.
+  Tap("AttackButton");
+  Advance(0.3f);
+  fight->UI()->OnPlayerHitEnemy(7);
+  Advance(0.62f);
+  eng::Time::SetTimeScale(0.0f);
+  World().Frames(30);
+  Shot("exchange");
+  eng::Time::SetTimeScale(1.0f);
+  Advance(0.2f);
+
   // A critical hit on the player, and the debuff it leaves.
   fight->GetEnemySkills()->InflictSkill(EnemySkillsDataIdentifier::Disease, 5);
   fight->UI()->ShowCriticalHitMessage();

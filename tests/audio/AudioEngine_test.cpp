@@ -86,7 +86,7 @@ TEST_F(AudioEngineTest, EveryClipPlaysWithItsVolumeAndPitch) {
     const auto it = designed.find(clip);
     const Expected want = it != designed.end() ? it->second : Expected{1.0f, 1.0f, 1.0f};
     std::set<float> pitches;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 100; ++i) {
       device->ClearPlays();
       engine->PlaySound(clip);
       ASSERT_EQ(device->Plays().size(), 1u) << name;
@@ -104,7 +104,11 @@ TEST_F(AudioEngineTest, EveryClipPlaysWithItsVolumeAndPitch) {
     if (want.pitchMin == want.pitchMax) {
       EXPECT_EQ(pitches.size(), 1u) << name << " has a fixed pitch";
     } else {
-      EXPECT_GT(pitches.size(), 6u) << name << " draws its pitch anew on every play";
+      EXPECT_GT(pitches.size(), 80u) << name << " draws its pitch anew on every play";
+      // The draws reach towards both ends, so a range that is too narrow shows.
+      const float reach = 0.1f * (want.pitchMax - want.pitchMin);
+      EXPECT_LT(*pitches.begin(), want.pitchMin + reach) << name;
+      EXPECT_GT(*pitches.rbegin(), want.pitchMax - reach) << name;
     }
   }
 }

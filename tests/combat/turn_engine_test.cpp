@@ -43,8 +43,10 @@ class TurnEngineTest : public CombatWorld {
 };
 
 TEST_F(TurnEngineTest, PlayerHitsFollowTheDamageRules) {
+  using E = EnemyDataIdentifier;
   struct Case {
     const char* what;
+    E enemy;
     int attack;
     int enemyDefence;
     int talentTier;  // 0: none
@@ -52,12 +54,15 @@ TEST_F(TurnEngineTest, PlayerHitsFollowTheDamageRules) {
     int damage;
   };
   const Case cases[] = {
-      {"weapon above defence", 8, 3, 0, 0, 5},
-      {"weapon equal to defence deals 1", 5, 5, 0, 0, 1},
-      {"weapon below defence deals 1", 2, 9, 0, 0, 1},
-      {"animal slayer adds 30 % of the raw damage", 8, 3, 1, 0, 7},      // 5 + 1.5 rounded to 2
-      {"undead slayer does nothing against an animal", 8, 3, 2, 3, 5},
-      {"the bonus of a negative raw damage is negative", 3, 10, 1, 0, 1},  // -7 - 2, then at least 1
+      {"weapon above defence", E::Rat, 8, 3, 0, 0, 5},
+      {"weapon equal to defence deals 1", E::Rat, 5, 5, 0, 0, 1},
+      {"weapon below defence deals 1", E::Rat, 2, 9, 0, 0, 1},
+      {"animal slayer adds 30 % of the raw damage", E::Rat, 8, 3, 1, 0, 7},  // 5 + 1.5 rounded to 2
+      {"undead slayer does nothing against an animal", E::Rat, 8, 3, 2, 3, 5},
+      {"undead slayer against an undead", E::Zombie, 13, 3, 2, 3, 13},      // 10 + 3
+      {"humanoid slayer against a humanoid", E::Orc, 9, 4, 3, 6, 7},        // 5 + 1.5 rounded to 2
+      {"magical slayer against a magical enemy", E::Doll, 7, 0, 4, 9, 9},   // 7 + 2.1 rounded to 2
+      {"the bonus of a negative raw damage is negative", E::Rat, 3, 10, 1, 0, 1},  // -7 - 2, then at least 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -65,7 +70,7 @@ TEST_F(TurnEngineTest, PlayerHitsFollowTheDamageRules) {
     StartFloor(2, "LightsUp");
     if (c.talentTier > 0) Talent(c.talentTier, c.talent);
     SetPlayer(50, c.attack, 0);
-    EnemyTile* tile = Enemy(EnemyDataIdentifier::Rat);
+    EnemyTile* tile = Enemy(c.enemy);
     tile->SetEnemyLife(1000);
     tile->SetEnemyDefense(c.enemyDefence);
     EnemyPopup* fight = OpenPlayerFight(tile);

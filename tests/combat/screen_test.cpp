@@ -93,6 +93,8 @@ TEST_F(ScreenTest, BattleButtonsShrinkOnTheEnemysTurnAndComeBack) {
     EXPECT_FLOAT_EQ(button->Rect().localScale.x, 0.0f) << button->Name();
   }
   EXPECT_FLOAT_EQ(fight->TonicsButton()->Rect().localScale.x, 1.0f);
+  fight->UI()->OnEnemyHitPlayer(0);  // a blow without damage reads as a miss
+  EXPECT_EQ(fight->UI()->LifeLossBumpLabel()->Text(), "Miss");
   Advance(0.5f);
   for (eng::Button* button : {fight->AttackButton(), fight->DefenseButton(), fight->PotionsButton(),
                               fight->ScrollsPopupButton()}) {

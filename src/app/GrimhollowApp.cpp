@@ -90,6 +90,39 @@ std::string DefaultAssets() {
   return built;
 }
 
+// A failure that escapes a frame (a tap handler whose save hit a full disk, say)
+// is logged and the game goes on with the next frame instead of ending.
+constexpr int kMaxFailedFrames = 1000;
+
+bool FrameFailed(const char* what, int& failures) {
+  eng::Log::Error(std::string("A frame failed and was skipped: ") + what);
+  return ++failures < kMaxFailedFrames;
+}
+
+int RunWindowedGuarded(eng::GameLoop& loop) {
+  int failures = 0;
+  while (!eng::App::QuitRequested()) {
+    try {
+      return loop.RunWindowed();
+    } catch (const std::exception& e) {
+      if (!FrameFailed(e.what(), failures)) throw;
+    }
+  }
+  return 0;
+}
+
+void RunFramesGuarded(eng::GameLoop& loop, int frames) {
+  int failures = 0;
+  for (int i = 0; i < frames && !eng::App::QuitRequested(); ++i) {
+    try {
+      loop.RunFrames(1);
+    } catch (const std::exception& e) {
+      if (!FrameFailed(e.what(), failures)) throw;
+      loop.GetPlatform().Sleep(eng::GameLoop::kHeadlessStep);  // the failed frame's time still passes
+    }
+  }
+}
+
 int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   // Everything outside the game is checked before a window opens.
   std::optional<SessionScript> script;
@@ -178,13 +211,13 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   }
 
   if (!options.headless) {
-    loop.RunWindowed();
+    RunWindowedGuarded(loop);
   } else {
     if (runner) {
-      while (!runner->Finished() && !eng::App::QuitRequested()) loop.RunFrames(1);
+      while (!runner->Finished() && !eng::App::QuitRequested()) RunFramesGuarded(loop, 1);
     }
     // The frames asked for follow the script, unless the script or the game quit.
-    if (!eng::App::QuitRequested()) loop.RunFrames(options.frames.value_or(runner ? 0 : 1));
+    if (!eng::App::QuitRequested()) RunFramesGuarded(loop, options.frames.value_or(runner ? 0 : 1));
   }
   if (runner && runner->Failed()) return BadInput(err, options.script + ": " + runner->Error());
   if (!options.screenshot.empty() && !loop.SaveScreenshot(options.screenshot)) {

@@ -9,8 +9,10 @@
 
 #include "app/GrimhollowApp.h"
 #include "engine/backend/sdl/SdlServices.h"
-#include "engine/core/Files.h"
 #include "engine/core/App.h"
+#include "engine/core/Files.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/TextureStore.h"
 
@@ -188,4 +190,18 @@ TEST_F(AppRunTest, SaveToolRoundTripsTheGamesOwnFile) {
   EXPECT_EQ(junk.code, 1);
   EXPECT_TRUE(OneLine(junk.err)) << junk.err;
   EXPECT_EQ(junk.out, "");
+}
+
+TEST_F(AppRunTest, FailingTapIsLoggedAndTheSessionGoesOn) {
+  // A button whose handler fails the way a save on a full disk does.
+  eng::SceneManager::Instance().Register("Failing", [](eng::Node& root) {
+    auto* button = root.AddChild<eng::Button>("SaveButton");
+    button->Rect().sizeDelta = {400.0f, 200.0f};
+    button->OnClick.Subscribe([] { throw eng::FileError("cannot write gameData.dat: No space left on device"); });
+  });
+  eng::Files::WritePlain(Path("tap.txt"), "wait 0.1\ntap SaveButton\nwait 0.1\nshot " + Path("after.png") + "\n");
+  const Result r = Run({"--headless", "--scene", "Failing", "--script", Path("tap.txt")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(eng::Files::Exists(Path("after.png"))) << "the script went on after the failed tap";
+  EXPECT_NE(Log().find("No space left on device"), std::string::npos);
 }

@@ -142,6 +142,21 @@ TEST_F(FloorGeneration, EveryFloorKeepsTheLayoutQuotasAndCellOrder) {
       EXPECT_GE(static_cast<int>(layout->Identifier()), static_cast<int>(LayoutDataIdentifier::L_5));
     }
 
+    // Every enemy drew its life, defence and loot once, below the upper bounds.
+    for (EnemyTile* enemy : Engine().ListOfEnemiesTiles()) {
+      ASSERT_NE(enemy->Stats(), nullptr);
+      const EnemyStats& st = *enemy->Stats();
+      EXPECT_GE(enemy->EnemyLife(), st.EnemyMinLife());
+      EXPECT_LE(enemy->EnemyLife(), std::max(st.EnemyMinLife(), st.EnemyMaxLife() - 1));
+      EXPECT_GE(enemy->EnemyDefense(), st.EnemyMinDefense());
+      EXPECT_LE(enemy->EnemyDefense(), std::max(st.EnemyMinDefense(), st.EnemyMaxDefense() - 1));
+      EXPECT_GE(enemy->EnemyCoinsLoot(), st.EnemyMinCoinsLoot());
+      EXPECT_LE(enemy->EnemyCoinsLoot(), std::max(st.EnemyMinCoinsLoot(), st.EnemyMaxCoinsLoot() - 1));
+      EXPECT_TRUE(enemy->IsAlive());
+      EXPECT_EQ(enemy->TileTextureName(), std::string(EnumName(enemy->EnemyData()->Identifier())));
+      EXPECT_NE(enemy->EnemyTargetPoint(), nullptr);
+    }
+
     // Neighbours are exactly the orthogonal cells of the real grid.
     for (int i = 0; i < 40; ++i) {
       std::set<int> found;

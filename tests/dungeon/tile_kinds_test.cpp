@@ -10,6 +10,7 @@
 #include "dungeon/EntranceTile.h"
 #include "dungeon/ExitTile.h"
 #include "dungeon/QuestTile.h"
+#include "dungeon/ScrollPickup.h"
 #include "dungeon/ScrollTile.h"
 #include "dungeon/ThiefTile.h"
 #include "dungeon/TileElements.h"
@@ -264,14 +265,28 @@ TEST_F(TileKinds, ThiefTakesOnlyRevealedUncollectedTreasure) {
   auto* second = Replace<TreasureTile>(TileTypes::Treasure, 13);
   auto* hidden = Replace<TreasureTile>(TileTypes::Treasure, 30);
   for (auto* t : {first, second, hidden}) t->SetTreasureData(GetRecord(TreasureDataIdentifier::Coin));
+  auto* scroll = Replace<ScrollTile>(TileTypes::Scroll, 21);
   ForceReveal(first);
   ForceReveal(second);
+  ForceReveal(scroll);
+  const int scrolls = Game().Data().D_Player.ScrollCount_Vampirism + Game().Data().D_Player.ScrollCount_Healing +
+                      Game().Data().D_Player.ScrollCount_Fire + Game().Data().D_Player.ScrollCount_Ice +
+                      Game().Data().D_Player.ScrollCount_Portal + Game().Data().D_Player.ScrollCount_Vision +
+                      Game().Data().D_Player.ScrollCount_Strenght + Game().Data().D_Player.ScrollCount_Gold;
   first->OnTileTapped();
   auto* thief = Replace<ThiefTile>(TileTypes::Thief, 16);
   const int coins = Game().Data().D_Player.D_PlayerCoins;
   ForceReveal(thief);
   EXPECT_TRUE(second->Collected());
+  EXPECT_TRUE(scroll->Collected());
   EXPECT_FALSE(hidden->Collected());
+  scroll->OnTileTapped();
+  EXPECT_EQ(Game().Data().D_Player.ScrollCount_Vampirism + Game().Data().D_Player.ScrollCount_Healing +
+                Game().Data().D_Player.ScrollCount_Fire + Game().Data().D_Player.ScrollCount_Ice +
+                Game().Data().D_Player.ScrollCount_Portal + Game().Data().D_Player.ScrollCount_Vision +
+                Game().Data().D_Player.ScrollCount_Strenght + Game().Data().D_Player.ScrollCount_Gold,
+            scrolls)
+      << "a stolen scroll is gone";
   Advance(0.5f);
   // The first was already being picked up: it still pays.
   EXPECT_GT(Game().Data().D_Player.D_PlayerCoins, coins);
@@ -431,4 +446,24 @@ TEST_F(TileKinds, AFailedSaveWhilePickingUpKeepsThePlayGoing) {
   EXPECT_EQ(Game().Data().D_Player.D_PlayerPotions, 1);
   EXPECT_TRUE(log_.Contains("saving failed", eng::LogLevel::Error));
   EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "Dungeon");
+}
+
+TEST_F(TileKinds, AScrollIsPickedUpOnceWithoutALimit) {
+  StartOpenFloor("TheHauntedHouse", 2);
+  Game().Data().D_Player.ScrollCount_Fire = 40;
+  auto* scroll = Replace<ScrollTile>(TileTypes::Scroll, 12);
+  scroll->SetScrollDataRecord(GetRecord(ScrollDataIdentifier::Fire));
+  ForceReveal(scroll);
+  ClearSounds();
+  scroll->OnTileTapped();
+  scroll->OnTileTapped();
+  EXPECT_EQ(Game().Data().D_Player.ScrollCount_Fire, 41);
+  EXPECT_EQ(Plays("ParcheminPickup"), 1);
+  EXPECT_TRUE(scroll->Collected());
+  // The kind of a new scroll cell follows the draw's bands.
+  EXPECT_EQ(ScrollPickup::KindForDraw(1), ScrollDataIdentifier::Vampirism);
+  EXPECT_EQ(ScrollPickup::KindForDraw(41), ScrollDataIdentifier::Portal);
+  EXPECT_EQ(ScrollPickup::KindForDraw(45), ScrollDataIdentifier::Portal);
+  EXPECT_EQ(ScrollPickup::KindForDraw(46), ScrollDataIdentifier::Vision);
+  EXPECT_EQ(ScrollPickup::KindForDraw(75), ScrollDataIdentifier::Gold);
 }

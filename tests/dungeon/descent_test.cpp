@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "combat/EnemyPopup.h"
 #include "dungeon/BombTile.h"
 #include "dungeon/DungeonWorld.h"
 #include "dungeon/EntranceTile.h"
@@ -149,4 +150,26 @@ TEST_F(Descent, TheTitleMapEntersOnlyAvailableDungeons) {
   EXPECT_EQ(Game().Data().D_Dungeons.D_CurrentDungeonType, Dungeons::DungeonType::TheHauntedHouse);
   EXPECT_EQ(Game().CurrentDepth(), 1);
   EXPECT_EQ(Game().CurrentPlayerLife(), Game().Data().D_Player.D_PlayerBaseLife);
+}
+
+TEST_F(Descent, ARevealedEnemyOpensTheFightAndClosingItComesBackToTheBoard) {
+  EnemyPopup::RegisterTemplate();
+  StartOpenFloor("TheHauntedHouse", 2);
+  auto* enemy = static_cast<EnemyTile*>(Engine().ReplaceTile(12, TileTypes::Enemy));
+  ForceReveal(enemy);
+  CloseAllPopups();
+  const int life = enemy->EnemyLife();
+  TapNode(enemy->TileButton());
+  Advance(0.5f);
+  auto* fight = dynamic_cast<EnemyPopup*>(HUD().OpenEnemyPopup());
+  ASSERT_NE(fight, nullptr);
+  EXPECT_FALSE(HUD().IsBottomBarVisible());
+  EXPECT_TRUE(TileAt(13)->AnyPopupOpen());
+  fight->CloseAndDestroy();
+  Advance(0.5f);
+  EXPECT_EQ(HUD().OpenEnemyPopup(), nullptr);
+  EXPECT_TRUE(HUD().IsBottomBarVisible());
+  EXPECT_TRUE(enemy->IsAlive());
+  EXPECT_LE(enemy->EnemyLife(), life);
+  PopupsManager::UnregisterTemplate(PopupsTypes::EnemyPopup);
 }

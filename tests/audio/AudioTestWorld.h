@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@ class AudioTestWorld : public ::testing::Test {
     savedAssets_ = eng::App::AssetsFolder();
     eng::App::SetAssetsFolder(GH_TEST_ASSETS);
     prefsPath_ = std::filesystem::temp_directory_path() /
-                 ("gh_audio_prefs_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".xml");
+                 ("gh_audio_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".xml");
     eng::Prefs::Instance().Open(prefsPath_.string());
     eng::Prefs::Instance().DeleteAll();
     auto recording = std::make_unique<eng::RecordingAudioDevice>();

@@ -5,6 +5,7 @@
 // recording sound device. Fights are opened the way the player opens them: a
 // revealed enemy cell is tapped.
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -197,7 +198,7 @@ class CombatWorld : public ::testing::Test {
     const std::filesystem::path real(GH_TEST_ASSETS);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     assets_ = std::filesystem::temp_directory_path() /
-              ("gh_combat_" + std::string(info->test_suite_name()) + "_" + info->name());
+              ("gh_combat_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name());
     std::filesystem::remove_all(assets_);
     std::filesystem::create_directories(assets_ / "data");
     for (const auto& entry : std::filesystem::directory_iterator(real)) {

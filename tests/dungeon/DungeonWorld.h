@@ -4,6 +4,7 @@
 // a manual clock, the real scenes, and a game-state service that has entered a
 // dungeon floor the way the game does.
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,7 +79,7 @@ class DungeonWorld : public ::testing::Test {
     eng::Random::Shared().Seed(seed_);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = std::filesystem::temp_directory_path() /
-              ("gh_dungeon_" + std::string(info->test_suite_name()) + "_" + info->name());
+              ("gh_dungeon_" + std::to_string(::getpid()) + "_" + std::string(info->test_suite_name()) + "_" + info->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "data");
     savedAssets_ = eng::App::AssetsFolder();

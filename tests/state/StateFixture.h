@@ -3,6 +3,7 @@
 // fixture tables, the two scenes registered empty, and every link to other
 // services recorded instead of performed.
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,7 +28,7 @@ class StateFixture : public ::testing::Test {
     eng::App::SetAssetsFolder(
         (std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "fixtures").string());
     folder_ = std::filesystem::temp_directory_path() /
-              ("gh_state_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+              ("gh_state_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);

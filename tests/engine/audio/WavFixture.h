@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +49,7 @@ struct TempDir {
     std::filesystem::path path;
     TempDir() {
         path = std::filesystem::temp_directory_path() /
-               ("gh_audio_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
+               ("gh_audio_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
                 std::to_string(std::rand()));
         std::filesystem::create_directories(path);
     }

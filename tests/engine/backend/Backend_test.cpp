@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,7 +29,7 @@ protected:
         World::Reset();
         Input::Reset();
         dir_ = std::filesystem::temp_directory_path() /
-               ("gh_backend_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ("gh_backend_" + std::to_string(::getpid()) + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }

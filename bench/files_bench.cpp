@@ -16,7 +16,8 @@ struct BenchDir {
     std::filesystem::path path;
     BenchDir() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("gh-files-bench-" + std::to_string(rd()));
+        path = std::filesystem::temp_directory_path() /
+               ("gh-files-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(path);
     }
     ~BenchDir() {

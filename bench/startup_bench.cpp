@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/GrimhollowApp.h"
@@ -24,7 +25,8 @@ int RunOnce(const std::vector<std::string>& args) {
 
 void StartToFirstFrame(benchmark::State& state, const char* scene) {
     std::random_device rd;
-    const auto dir = std::filesystem::temp_directory_path() / ("gh-startup-bench-" + std::to_string(rd()));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("gh-startup-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     std::vector<std::string> args = {"grimhollow", "--headless", "--frames", "1", "--seed", "1",
                                      "--data-dir", dir.string()};
     if (scene) {

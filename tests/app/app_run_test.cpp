@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "app/GrimhollowApp.h"
@@ -29,7 +30,8 @@ struct AppRunTest : ::testing::Test {
   std::filesystem::path dir;
   void SetUp() override {
     std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("gh-app-" + std::to_string(rd()));
+    dir = std::filesystem::temp_directory_path() /
+          ("gh-app-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {

@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 // A fresh folder under the system temp folder, removed with everything in it.
 struct CoreTestDir {
     std::filesystem::path path;
     CoreTestDir() {
         std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("gh-core-" + std::to_string(rd()) + std::to_string(rd()));
+        path = std::filesystem::temp_directory_path() /
+               ("gh-core-" + std::to_string(::getpid()) + "-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(path);
     }
     ~CoreTestDir() {

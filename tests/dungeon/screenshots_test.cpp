@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "combat/EnemyPopup.h"
 #include "dungeon/BombTile.h"
 #include "dungeon/EntranceTile.h"
 #include "dungeon/ThiefTile.h"
@@ -94,6 +95,16 @@ TEST_F(Screenshots, EventAndBossDialogsAndTheTitle) {
   Shot("09_depth_event");
   CloseAllPopups();
   Frames(3.0f);
+  EnemyPopup::RegisterTemplate();
+  auto* foe = static_cast<EnemyTile*>(Engine().ReplaceTile(17, TileTypes::Enemy));
+  ForceReveal(foe);
+  CloseAllPopups();
+  TapNode(foe->TileButton());
+  Frames(0.8f);
+  Shot("10a_fight_over_the_board");
+  if (HUD().OpenEnemyPopup() != nullptr) HUD().OpenEnemyPopup()->CloseAndDestroy();
+  Frames(0.5f);
+  PopupsManager::UnregisterTemplate(PopupsTypes::EnemyPopup);
   EnemyTile* boss = static_cast<EnemyTile*>(Engine().ReplaceTile(12, TileTypes::Enemy));
   boss->SetEnemyData(Dungeons::GetCurrentDungeon()->Boss());
   ForceReveal(boss);

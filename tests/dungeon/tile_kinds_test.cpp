@@ -337,22 +337,29 @@ TEST_F(TileKinds, BombCountsDownOnlyWithoutDialogsAndExplodesOnce) {
 }
 
 TEST_F(TileKinds, ToxicGasHurtsEveryCycleUntilStopped) {
-  Game().Data().D_Player.D_PlayerBaseLife = 200;
-  StartOpenFloor("TheHauntedHouse", 2, std::string(), 4);
-  auto* gas = Replace<ToxicGasTile>(TileTypes::ToxicGas, 12);
-  ForceReveal(gas);
-  EXPECT_EQ(gas->Elements()->CountdownLabel()->Text(), "6");
-  EXPECT_TRUE(gas->Elements()->IsToxicGasPlaying() == false) << "its own message is open";
-  CloseAllPopups();
-  EXPECT_TRUE(gas->Elements()->IsToxicGasPlaying());
-  const int life = Game().CurrentPlayerLife();
-  Advance(6.2f);
-  EXPECT_EQ(Game().CurrentPlayerLife(), life - 4);
-  Advance(6.0f);
-  EXPECT_EQ(Game().CurrentPlayerLife(), life - 8);
-  Engine().StopAllTimers();
-  Advance(20.0f);
-  EXPECT_EQ(Game().CurrentPlayerLife(), life - 8);
+  struct Case {
+    int difficulty, seconds, damage;
+  };
+  for (const Case c : {Case{2, 7, 1}, Case{3, 7, 3}, Case{4, 6, 4}, Case{5, 5, 5}}) {
+    Boot({});
+    Game().Data().D_Player.D_PlayerBaseLife = 200;
+    StartOpenFloor("TheHauntedHouse", 2, std::string(), c.difficulty);
+    auto* gas = Replace<ToxicGasTile>(TileTypes::ToxicGas, 12);
+    ForceReveal(gas);
+    EXPECT_EQ(gas->Elements()->CountdownLabel()->Text(), std::to_string(c.seconds));
+    EXPECT_EQ(gas->Elements()->CountdownLabel()->GetColor(), dungeon_links::ToxicGasTileTextColor());
+    EXPECT_FALSE(gas->Elements()->IsToxicGasPlaying()) << "its own message is open";
+    CloseAllPopups();
+    EXPECT_TRUE(gas->Elements()->IsToxicGasPlaying());
+    const int life = Game().CurrentPlayerLife();
+    Advance(static_cast<float>(c.seconds) + 0.2f);
+    EXPECT_EQ(Game().CurrentPlayerLife(), life - c.damage) << "difficulty " << c.difficulty;
+    Advance(static_cast<float>(c.seconds));
+    EXPECT_EQ(Game().CurrentPlayerLife(), life - 2 * c.damage);
+    Engine().StopAllTimers();
+    Advance(20.0f);
+    EXPECT_EQ(Game().CurrentPlayerLife(), life - 2 * c.damage);
+  }
 }
 
 TEST_F(TileKinds, StairsSoundPlaysOncePerFiveSecondsAndTheBossBlocksTheWay) {

@@ -34,6 +34,11 @@
 namespace {
 constexpr float kPanelWidth = 1000.0f;
 constexpr float kPanelHeight = 1560.0f;
+// Centre line of the enemy's portrait, and of the bottom row of buttons and
+// its captions (clear of the panel's lower frame).
+constexpr float kAvatarY = 372.0f;
+constexpr float kButtonRowY = 1340.0f;
+constexpr float kCaptionY = 1462.0f;
 
 const char* const kTitleFont = "fonts/Title.ttf";
 const char* const kBodyFont = "fonts/Body.ttf";
@@ -43,6 +48,8 @@ const eng::Color kParchment = eng::Color::FromHex("#efe0b8");
 const eng::Color kDimParchment = eng::Color::FromHex("#b9a98a");
 const eng::Color kRed = eng::Color::FromHex("#ff4a3a");
 const eng::Color kPlate{0.07f, 0.03f, 0.06f, 0.88f};
+const eng::Color kShadow{0.0f, 0.0f, 0.0f, 0.85f};
+constexpr eng::Vec2 kShadowOffset{6.0f, 6.0f};
 
 // A child placed by its centre, in its parent's space from the top-left corner.
 template <class T>
@@ -76,16 +83,19 @@ eng::Label* Text(eng::Node& parent, const std::string& name, eng::Vec2 center, e
   return label;
 }
 
-// A square framed button with a picture, and its caption under it.
+// A square framed button with a picture, and its caption under it. Captions
+// sit on one line (`captionY`, in the parent's space) whatever the button's
+// size, and shrink with their button.
 eng::Button* IconButton(eng::Node& parent, const std::string& name, const char* plate, const char* icon,
-                        const std::string& caption, eng::Vec2 center, float size) {
+                        const std::string& caption, eng::Vec2 center, float size, float captionY) {
   auto* button = Put<eng::Button>(parent, name, center, {size, size});
   button->SetTexture(plate);
   button->SetPreserveAspect(true);
   if (icon != nullptr) {
     Picture(*button, "Icon", icon, {size * 0.5f, size * 0.5f}, {size * 0.62f, size * 0.62f});
   }
-  Text(*button, "Caption", {size * 0.5f, size + 34.0f}, {size + 40.0f, 50.0f}, 36.0f, kParchment);
+  Text(*button, "Caption", {size * 0.5f, captionY - (center.y - size * 0.5f)}, {size + 30.0f, 50.0f}, 36.0f,
+       kParchment);
   static_cast<eng::Label*>(button->FindChild("Caption"))->SetText(caption);
   return button;
 }
@@ -250,7 +260,7 @@ void EnemyPopupUI::BuildEnemySection(eng::Node& panel) {
   _nameLabel = Text(panel, "NameLabel", {500.0f, 82.0f}, {740.0f, 90.0f}, 62.0f, kGold, kTitleFont);
   _typeLabel = Text(panel, "TypeLabel", {500.0f, 148.0f}, {600.0f, 48.0f}, 38.0f, kDimParchment);
 
-  _avatarContainer = Put<eng::Node>(panel, "AvatarContainer", {500.0f, 390.0f}, {380.0f, 380.0f});
+  _avatarContainer = Put<eng::Node>(panel, "AvatarContainer", {500.0f, kAvatarY}, {380.0f, 380.0f});
   _avatar = Picture(*_avatarContainer, "Avatar", nullptr, {190.0f, 190.0f}, {380.0f, 380.0f});
   _avatar->SetPreserveAspect(false);
 
@@ -275,8 +285,13 @@ void EnemyPopupUI::BuildEnemySection(eng::Node& panel) {
   Picture(*_skullContainer, "Skull", "Textures/UI/Skull", {165.0f, 165.0f}, {260.0f, 260.0f});
   _skullContainer->Rect().localScale = {0.0f, 0.0f};
 
+  // Below the loot plate, and with a dark shadow so the red number reads on
+  // the bright portrait.
+  _enemyLifeLossBumpShadow = Text(*_avatarContainer, "EnemyLifeLossBumpShadow", eng::Vec2{200.0f, 128.0f} + kShadowOffset,
+                                  {320.0f, 190.0f}, 140.0f, kShadow, kTitleFont);
+  _enemyLifeLossBumpShadow->Rect().localScale = {0.0f, 0.0f};
   _enemyLifeLossBumpLabel =
-      Text(*_avatarContainer, "EnemyLifeLossBumpLabel", {190.0f, 60.0f}, {300.0f, 110.0f}, 96.0f, kRed, kTitleFont);
+      Text(*_avatarContainer, "EnemyLifeLossBumpLabel", {200.0f, 128.0f}, {320.0f, 190.0f}, 140.0f, kRed, kTitleFont);
   _enemyLifeLossBumpLabel->Rect().localScale = {0.0f, 0.0f};
 
   // Left column: the enemy's life, then its next attack.
@@ -295,14 +310,15 @@ void EnemyPopupUI::BuildEnemySection(eng::Node& panel) {
   Text(*_enemyInfoButton, "Mark", {70.0f, 70.0f}, {120.0f, 120.0f}, 80.0f, kGold, kTitleFont)->SetText("?");
   Text(panel, "InfoCaption", {860.0f, 612.0f}, {230.0f, 46.0f}, 36.0f, kDimParchment)->SetText("Enemy info");
 
-  _enemyTurnMarker = Banner(panel, "EnemyTurnMarker", "Enemy's Turn", {500.0f, 598.0f}, {360.0f, 70.0f}, 42.0f, kRed);
+  // In the gap between the portrait and the quote, so it covers neither.
+  _enemyTurnMarker = Banner(panel, "EnemyTurnMarker", "Enemy's Turn", {500.0f, 604.0f}, {340.0f, 56.0f}, 38.0f, kRed);
   _enemyTurnMarker->Rect().localScale = {0.0f, 0.0f};
 
   _enemyQuoteLabel = Text(panel, "EnemyQuoteLabel", {500.0f, 690.0f}, {860.0f, 96.0f}, 38.0f, kParchment);
   _enemyQuoteLabel->SetWrap(true);
   _enemyQuoteByLabel = Text(panel, "EnemyQuoteByLabel", {500.0f, 762.0f}, {620.0f, 46.0f}, 36.0f, kDimParchment);
 
-  _ambushedMessage = Banner(panel, "AmbushedMessage", "Ambushed!", {500.0f, 390.0f}, {900.0f, 150.0f}, 88.0f, kRed);
+  _ambushedMessage = Banner(panel, "AmbushedMessage", "Ambushed!", {500.0f, kAvatarY}, {900.0f, 150.0f}, 88.0f, kRed);
   _ambushedMessage->Rect().localScale = {1.0f, 0.0f};
 }
 
@@ -329,7 +345,10 @@ void EnemyPopupUI::BuildPlayerSection(eng::Node& panel) {
                             {130.0f, 130.0f});
   _shieldOnHearth->SetActive(false);
 
-  _lifeLossBumpLabel = Text(panel, "LifeLossBumpLabel", {680.0f, 890.0f}, {240.0f, 110.0f}, 88.0f, kRed, kTitleFont);
+  _lifeLossBumpShadow = Text(panel, "LifeLossBumpShadow", eng::Vec2{680.0f, 890.0f} + kShadowOffset, {260.0f, 170.0f},
+                             120.0f, kShadow, kTitleFont);
+  _lifeLossBumpShadow->Rect().localScale = {0.0f, 0.0f};
+  _lifeLossBumpLabel = Text(panel, "LifeLossBumpLabel", {680.0f, 890.0f}, {260.0f, 170.0f}, 120.0f, kRed, kTitleFont);
   _lifeLossBumpLabel->Rect().localScale = {0.0f, 0.0f};
 
   _playerDefenseIcon = Picture(panel, "PlayerDefenseIcon", "Textures/UI/ShieldIcon", {800.0f, 990.0f},
@@ -337,7 +356,7 @@ void EnemyPopupUI::BuildPlayerSection(eng::Node& panel) {
   _defenseValueLabel = Text(panel, "DefenseValueLabel", {800.0f, 1098.0f}, {200.0f, 64.0f}, 58.0f, kParchment,
                             kTitleFont);
 
-  _skills = Put<EnemySkills>(panel, "EnemySkills", {400.0f, 1180.0f}, {104.0f, 104.0f});
+  _skills = Put<EnemySkills>(panel, "EnemySkills", {370.0f, 1162.0f}, {104.0f, 104.0f});
   _debuffInfoButton = _skills->PlayerDebuffIconContainer()->AddChild<eng::Button>("DebuffInfoButton");
   _debuffInfoButton->Rect().Stretch();
   _debuffInfoButton->SetColor(eng::Color::Clear());
@@ -348,25 +367,28 @@ void EnemyPopupUI::BuildPlayerSection(eng::Node& panel) {
 }
 
 void EnemyPopupUI::BuildButtons(eng::Node& panel) {
-  constexpr float y = 1385.0f;
-  _scrollsButton = IconButton(panel, "ScrollsButton", "Textures/UI/ScrollButton", nullptr, "Scrolls", {130.0f, y}, 150.0f);
-  _defenseButton = IconButton(panel, "DefenseButton", "Textures/UI/Panel", nullptr, "Shield", {315.0f, y}, 160.0f);
+  constexpr float y = kButtonRowY;
+  _scrollsButton = IconButton(panel, "ScrollsButton", "Textures/UI/ScrollButton", nullptr, "Scrolls", {140.0f, y}, 150.0f,
+                              kCaptionY);
+  _defenseButton =
+      IconButton(panel, "DefenseButton", "Textures/UI/Panel", nullptr, "Shield", {320.0f, y}, 160.0f, kCaptionY);
   auto* dimShield = Picture(*_defenseButton, "ShieldBack", "Textures/UI/ShieldIcon", {80.0f, 80.0f}, {104.0f, 104.0f});
   dimShield->SetColor(eng::Color{0.35f, 0.35f, 0.4f, 0.6f});
   _defenseImage = Picture(*_defenseButton, "DefenseImage", "Textures/UI/ShieldIcon", {80.0f, 80.0f}, {104.0f, 104.0f});
   _defenseImage->SetFill(eng::Image::FillMethod::Radial360, 1.0f);
-  _defenseCooldownLabel = Text(*_defenseButton, "DefenseCooldownLabel", {80.0f, 80.0f}, {150.0f, 100.0f}, 34.0f,
-                               eng::Color::White(), kTitleFont);
-  _defenseCooldownLabel->SetWrap(true);
+  // The body face: the title face's wide capitals did not fit "Cooldown" on
+  // the button and broke the word. The text holds its own line break.
+  _defenseCooldownLabel = Text(*_defenseButton, "DefenseCooldownLabel", {80.0f, 80.0f}, {156.0f, 110.0f}, 36.0f,
+                               eng::Color::White());
 
   _attackButton = IconButton(panel, "AttackButton", "Textures/UI/Panel", "Textures/UI/SwordIcon", "Attack",
-                             {500.0f, y}, 190.0f);
+                             {500.0f, y}, 190.0f, kCaptionY);
   _potionsButton = IconButton(panel, "PotionsButton", "Textures/UI/Panel", "Textures/UI/PotionIcon", "Potion",
-                              {685.0f, y}, 160.0f);
+                              {680.0f, y}, 160.0f, kCaptionY);
   _potionsCountLabel = Text(*_potionsButton, "PotionsCountLabel", {130.0f, 30.0f}, {80.0f, 60.0f}, 50.0f, kGold,
                             kTitleFont);
   _tonicsButton = IconButton(panel, "TonicsButton", "Textures/UI/Panel", "Textures/UI/TonicIcon", "Tonic",
-                             {870.0f, y}, 160.0f);
+                             {860.0f, y}, 160.0f, kCaptionY);
   _tonicsCountLabel = Text(*_tonicsButton, "TonicsCountLabel", {130.0f, 30.0f}, {80.0f, 60.0f}, 50.0f, kGold,
                            kTitleFont);
 
@@ -375,7 +397,7 @@ void EnemyPopupUI::BuildButtons(eng::Node& panel) {
 }
 
 void EnemyPopupUI::BuildEffects(eng::Node& panel) {
-  const eng::Vec2 avatar{500.0f, 390.0f};
+  const eng::Vec2 avatar{500.0f, kAvatarY};
   const eng::Vec2 heart{500.0f, 990.0f};
   _playerAttackSFX.push_back(Burst(panel, "PlayerAttackSparks", avatar, "Textures/UI/Particles/Spark",
                                    eng::Color::FromHex("#ffe08a"), 26, 420.0f, 34.0f));
@@ -409,7 +431,7 @@ void EnemyPopupUI::BuildEffects(eng::Node& panel) {
   _bleedSkillSFX = SkillEffect(panel, "BleedSkillSFX", heart, palette.bleedingSkillColor, false);
   _poisonSkillSFX = SkillEffect(panel, "PoisonSkillSFX", heart, palette.poisonSkillColor, false);
   _enemyHealSkillSFX = SkillEffect(panel, "EnemyHealSkillSFX", avatar, eng::Color::FromHex("#6cff9a"), false);
-  _disintegrateSkillSFX = SkillEffect(panel, "DisintegrateSkillSFX", {685.0f, 1385.0f},
+  _disintegrateSkillSFX = SkillEffect(panel, "DisintegrateSkillSFX", {680.0f, kButtonRowY},
                                       eng::Color::FromHex("#d9c8ff"), false);
   _diseaseSkillSFX = SkillEffect(panel, "DiseaseSkillSFX", heart, palette.diseaseSkillColor, false);
 }
@@ -593,10 +615,14 @@ void EnemyPopupUI::ShowAmbushedMessage() { ShowMessage(_ambushedMessage); }
 void EnemyPopupUI::ShowCriticalHitMessage() { ShowMessage(_criticalHitMessage); }
 
 void EnemyPopupUI::Bump(eng::Label* label, const std::string& text) {
-  label->SetText(text);
-  eng::Tween::Kill(label);
-  label->Rect().localScale = {0.0f, 0.0f};
-  eng::Tween::Scale(label, 1.0f, kBumpSeconds).OnComplete([label] { eng::Tween::Scale(label, 0.0f, kBumpSeconds); });
+  eng::Label* shadow = label == _lifeLossBumpLabel ? _lifeLossBumpShadow : _enemyLifeLossBumpShadow;
+  for (eng::Label* l : {shadow, label}) {
+    if (l == nullptr) continue;
+    l->SetText(text);
+    eng::Tween::Kill(l);
+    l->Rect().localScale = {0.0f, 0.0f};
+    eng::Tween::Scale(l, 1.0f, kBumpSeconds).OnComplete([l] { eng::Tween::Scale(l, 0.0f, kBumpSeconds); });
+  }
 }
 
 void EnemyPopupUI::PlayEffect(eng::ParticleSystem* effect) {

@@ -191,6 +191,9 @@ class EnemyPopupUI : public eng::Node {
   eng::Label* _attackValueLabel = nullptr;
   eng::Label* _defenseValueLabel = nullptr;
   eng::Label* _coinsLootLabel = nullptr;
+  // Dark copies drawn under the two bump labels.
+  eng::Label* _lifeLossBumpShadow = nullptr;
+  eng::Label* _enemyLifeLossBumpShadow = nullptr;
 
   eng::Node* _playerTurnMarker = nullptr;
   eng::Node* _enemyTurnMarker = nullptr;

@@ -135,3 +135,69 @@ TEST_F(ScreenTest, TheDebuffIconTellsWhatTheSkillDoesAndTheScrollsButtonOpensThe
   EXPECT_EQ(scrollDialogs, std::vector<bool>{true});
   PopupsManager::UnregisterTemplate(PopupsTypes::ScrollsPopup);
 }
+
+namespace {
+// The box the text of a centred label takes on the canvas.
+eng::Rect TextBox(eng::Label& label) {
+  const eng::Rect rect = label.CanvasRect();
+  const eng::TextLayout& layout = label.Layout();
+  const float scale = rect.width / std::max(1.0f, label.Rect().sizeDelta.x);
+  const eng::Vec2 size{layout.width * scale, layout.height * scale};
+  const eng::Vec2 c = rect.Center();
+  return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+}
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.Left() < b.Right() && b.Left() < a.Right() && a.Top() < b.Bottom() && b.Top() < a.Bottom();
+}
+}  // namespace
+
+TEST_F(ScreenTest, TheLayoutKeepsItsPartsApartAndInsideTheFrame) {
+  StartFloor(2, "LightsUp");
+  EnemyTile* tile = Enemy(EnemyDataIdentifier::Zombie);
+  tile->SetEnemyLife(1000);
+  EnemyPopup* fight = OpenPlayerFight(tile);
+  ASSERT_NE(fight, nullptr);
+  Advance(0.5f);  // the dialog's opening has ended
+  EnemyPopupUI& ui = *fight->UI();
+  const eng::Rect panel = ui.Content()->CanvasRect();
+  constexpr float kFrame = 60.0f;  // the panel's gold frame and its corner pieces
+  const eng::Rect inside{panel.x + kFrame, panel.y + kFrame, panel.width - 2 * kFrame, panel.height - 2 * kFrame};
+
+  // Every caption of the battle row on one line, clear of the frame.
+  std::vector<float> captionRows;
+  for (eng::Button* button : {fight->ScrollsPopupButton(), fight->DefenseButton(), fight->AttackButton(),
+                              fight->PotionsButton(), fight->TonicsButton()}) {
+    SCOPED_TRACE(button->Name());
+    auto* caption = dynamic_cast<eng::Label*>(button->FindChild("Caption"));
+    ASSERT_NE(caption, nullptr);
+    const eng::Rect box = TextBox(*caption);
+    EXPECT_GE(box.Left(), inside.Left());
+    EXPECT_LE(box.Right(), inside.Right());
+    EXPECT_LE(box.Bottom(), inside.Bottom());
+    captionRows.push_back(box.Center().y);
+  }
+  for (float row : captionRows) EXPECT_NEAR(row, captionRows.front(), 1.0f);
+
+  // The enemy's turn marker, at full size, between the portrait and the quote.
+  ui.SetTurnMarker(static_cast<int>(EnemyPopup::ETurn::Enemy));
+  Advance(0.3f);
+  const eng::Rect marker = ui.EnemyTurnMarker()->CanvasRect();
+  EXPECT_FALSE(Overlap(marker, ui.Avatar()->CanvasRect()));
+  EXPECT_FALSE(Overlap(marker, TextBox(*ui.EnemyQuoteLabel())));
+
+  // The player's wound, with its stack badge, stays off the attack button.
+  fight->GetEnemySkills()->InflictSkill(EnemySkillsDataIdentifier::Disease, 0);
+  eng::Node* badge = fight->GetEnemySkills()->PlayerDebuffIconContainer()->FindChild("StackBadge");
+  ASSERT_NE(badge, nullptr);
+  for (eng::Node* part : {static_cast<eng::Node*>(fight->GetEnemySkills()->PlayerDebuffIcon()), badge}) {
+    EXPECT_FALSE(Overlap(part->CanvasRect(), fight->AttackButton()->CanvasRect())) << part->Name();
+  }
+
+  // "Cooldown" stays one word on the shield button.
+  ui.SetDefenseCooldownUI(3);
+  const eng::TextLayout& cooldown = ui.DefenseCooldownLabel()->Layout();
+  ASSERT_EQ(cooldown.lines.size(), 2u);
+  EXPECT_EQ(eng::TextLayout::LineText(cooldown.lines[0]), "Cooldown");
+  EXPECT_TRUE(cooldown.fits);
+}

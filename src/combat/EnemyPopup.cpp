@@ -73,7 +73,11 @@ void EnemyPopup::Awake() {
   auto wire = [this](eng::Button* button, std::function<void()> action) {
     if (button != nullptr) _connections.push_back(eng::Subscription::To(button->OnClick, std::move(action)));
   };
-  wire(_scrollsPopupButton, [] {
+  wire(_scrollsPopupButton, [this] {
+    // A cast ends the player's turn, so the scrolls open only on it: during the
+    // enemy's half second before its attack (the button is still there) a cast
+    // would start a second chain of turns, and the enemy would strike twice.
+    if (!PlayerTurnAccepted()) return;
     if (DungeonHUD* hud = DungeonHUD::Instance()) hud->OnScrollsPopupButtonPressed();
   });
   wire(_potionsButton, [this] { OnPotionButtonPressed(); });
@@ -234,6 +238,11 @@ void EnemyPopup::OnPassTurnButtonPressed() {
 
 void EnemyPopup::EndTurnAfterScrollCast() {
   if (_closing || _scrollCastPending) return;
+  if (_currentTurn != ETurn::Player) {
+    // The enemy's turn routine already runs; a switch from here would start a second one.
+    eng::Log::Warning("EnemyPopup - a scroll cast outside the player's turn ends no turn");
+    return;
+  }
   _scrollCastPending = true;
   StartRoutine("Delay", Delay());
 }

@@ -60,7 +60,8 @@ class EnemyPopup : public BasePopup {
   // Ice spell: the enemy loses this many of its coming turns.
   void SetEnemySkipTurnsCount(int amountOfTurns);
   // A cast ends the player's turn half a second later; until then attack,
-  // shield and pass are refused, so no second turn can start.
+  // shield, pass and the scrolls are refused, so no second turn can start.
+  // Outside the player's turn a cast ends no turn.
   void EndTurnAfterScrollCast();
   void AddToLoot(TreasureDataIdentifier type, int amount);
   void RemoveEnemyArmor();

@@ -426,3 +426,54 @@ TEST_F(TurnEngineTest, TheFirstFightAtDepthOneOpensTheCombatTutorialOnce) {
   Advance(1.0f);
   EXPECT_EQ(pages, std::vector<int>{1});
 }
+
+TEST_F(TurnEngineTest, AScrollCastOnTheEnemysTurnStartsNoSecondChainOfTurns) {
+  int scrollDialogs = 0;
+  PopupsManager::RegisterTemplate(PopupsTypes::ScrollsPopup, [&scrollDialogs] {
+    ++scrollDialogs;
+    return std::make_unique<BasePopup>("ScrollsPopup");
+  });
+  Boot(Rat(0, 0, 1));
+  StartFloor(2);
+  EnemyTile* tile = Enemy();
+  tile->SetEnemyLife(100000);
+  SetPlayer(500, 3, 0);
+  EnemyPopup* fight = nullptr;
+  for (int i = 0; i < 40 && fight == nullptr; ++i) {
+    EnemyPopup* opened = OpenFight(tile);
+    if (opened->CurrentTurn() == EnemyPopup::ETurn::Enemy) {
+      fight = opened;
+    } else {
+      opened->CloseAndDestroy();
+      Advance(0.4f);
+    }
+  }
+  ASSERT_NE(fight, nullptr);
+  std::vector<int> hits;
+  fight->EnemyHitPlayerEvent.Subscribe([&hits](int damage) { hits.push_back(damage); });
+
+  // The scrolls button is still there before the ambush lands: it opens nothing.
+  Advance(0.1f);
+  Tap("ScrollsButton");
+  EXPECT_EQ(scrollDialogs, 0);
+  // A cast that arrives anyway ends no turn.
+  fight->EndTurnAfterScrollCast();
+  EXPECT_FALSE(fight->ScrollCastPending());
+  Advance(3.0f);
+  EXPECT_EQ(hits.size(), 1u);  // one attack, then the player's turn waits
+  EXPECT_EQ(fight->CurrentTurn(), EnemyPopup::ETurn::Player);
+  EXPECT_EQ(CountLog(Log(), "Switching to Player Turn"), 1);
+
+  // On the player's turn the scrolls open, and a cast ends the turn once.
+  Tap("ScrollsButton");
+  EXPECT_EQ(scrollDialogs, 1);
+  Popups().OpenPopups().back()->CloseAndDestroy();
+  Advance(0.4f);
+  fight->EndTurnAfterScrollCast();
+  Tap("ScrollsButton");  // the cast's half second
+  EXPECT_EQ(scrollDialogs, 1);
+  Advance(1.1f);
+  EXPECT_EQ(hits.size(), 2u);
+  EXPECT_EQ(fight->CurrentTurn(), EnemyPopup::ETurn::Player);
+  PopupsManager::UnregisterTemplate(PopupsTypes::ScrollsPopup);
+}

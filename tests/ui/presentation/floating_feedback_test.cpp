@@ -25,7 +25,8 @@ TEST_F(PresentationTest, PoolStartsHiddenAndServesEntriesRoundRobinStartingAtOne
 
     std::vector<int> used;
     for (int i = 0; i < 4; ++i) {
-        const std::string text = "+" + std::to_string(10 + i);
+        std::string text = "+";
+        text += std::to_string(10 + i);
         feedback->SetTextAndFloatUp({500.0f, 800.0f}, text);
         used.push_back(ShownIndex(*feedback, text));
     }

@@ -144,6 +144,14 @@ TEST_F(Descent, TheTitleMapEntersOnlyAvailableDungeons) {
   TapNode(map->DungeonButton(Dungeons::DungeonType::TheCaves));
   Advance(0.1f);
   EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "MainMenuDungeon");
+  // While the curtain's blocker is up, a tap on an open dungeon goes nowhere.
+  EXPECT_EQ(TitleMap::Instance(), map);
+  map->EnableInputBlocker();
+  const auto blocked = eng::Input::TapDetailed(map->DungeonButton(Dungeons::DungeonType::TheHauntedHouse)->CanvasCenter());
+  ASSERT_NE(blocked.hit, nullptr);
+  EXPECT_EQ(blocked.hit->Name(), "InputBlocker");
+  map->DisableInputBlocker();
+  EXPECT_FALSE(map->IsInputBlocked());
   TapNode(map->DungeonButton(Dungeons::DungeonType::TheHauntedHouse));
   Advance(0.1f);
   EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "Dungeon");

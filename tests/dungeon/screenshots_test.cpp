@@ -90,6 +90,8 @@ TEST_F(Screenshots, FloorAndDialogs) {
 }
 
 TEST_F(Screenshots, EventAndBossDialogsAndTheTitle) {
+  // The Caves are open only once the house's boss has fallen, as in play.
+  Game().Data().D_Dungeons.D_HauntedHouse.D_BossKilled = true;
   StartFloor("TheCaves", 3, std::string("Lucky"), 1);
   Frames(0.6f);
   Shot("09_depth_event");
@@ -119,6 +121,11 @@ TEST_F(Screenshots, EventAndBossDialogsAndTheTitle) {
 TEST_F(Screenshots, EveryDungeonsFloor) {
   const char* dungeons[] = {"TheCaves", "TheVolcano", "ThePrisons", "TheAbyss"};
   int n = 12;
+  // Every dungeon open, so each floor shows its difficulty marker.
+  Game().Data().D_Dungeons.D_HauntedHouse.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Caves.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Volcano.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Prisons.D_BossKilled = true;
   for (const char* dungeon : dungeons) {
     StartFloor(dungeon, 6, std::string(), 3);
     Frames(3.4f);

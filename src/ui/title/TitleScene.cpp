@@ -5,6 +5,7 @@
 #include "dungeon/DungeonLinks.h"
 #include "engine/core/App.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -19,7 +20,14 @@ constexpr float kRowHeight = 250.0f;
 constexpr float kFirstRowY = 560.0f;
 }  // namespace
 
-TitleMap::TitleMap() : eng::Node("TitleMap") { Rect().Stretch(); }
+TitleMap::TitleMap() : eng::Node("TitleMap") {
+  Rect().Stretch();
+  eng::SingletonSlot<TitleMap>::Set(this);
+}
+
+TitleMap::~TitleMap() { eng::SingletonSlot<TitleMap>::Clear(this); }
+
+TitleMap* TitleMap::Instance() { return eng::SingletonSlot<TitleMap>::Get(); }
 
 void TitleMap::Awake() {
   auto* background = AddChild<eng::Image>("Background");
@@ -113,9 +121,26 @@ void TitleMap::Awake() {
     _buttons.push_back(button);
     _markers.push_back(marker);
   }
+
+  // Last child, so it lies over every button.
+  auto* blocker = AddChild<eng::Image>("InputBlocker");
+  blocker->Rect().Stretch();
+  blocker->SetColor(eng::Color::Clear());
+  blocker->SetActive(false);
+  _inputBlocker = blocker;
 }
 
 void TitleMap::Start() { RefreshMap(); }
+
+void TitleMap::EnableInputBlocker() {
+  if (_inputBlocker != nullptr) _inputBlocker->SetActive(true);
+}
+
+void TitleMap::DisableInputBlocker() {
+  if (_inputBlocker != nullptr) _inputBlocker->SetActive(false);
+}
+
+bool TitleMap::IsInputBlocked() const { return _inputBlocker != nullptr && _inputBlocker->ActiveSelf(); }
 
 eng::Button* TitleMap::DungeonButton(Dungeons::DungeonType type) const {
   const auto index = static_cast<std::size_t>(type);

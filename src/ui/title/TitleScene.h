@@ -15,11 +15,19 @@ class DungeonDifficultyMarker;
 class TitleMap : public eng::Node {
  public:
   TitleMap();
+  ~TitleMap() override;
+  // The title scene's map, or null outside it (newest one created).
+  static TitleMap* Instance();
   // Availability, colours and markers of the five dungeon buttons.
   void RefreshMap();
   // Selects the dungeon and enters it (nothing for a dungeon not yet available).
   void EnterDungeon(Dungeons::DungeonType type);
   eng::Button* DungeonButton(Dungeons::DungeonType type) const;
+  // A full-screen catcher over the title that swallows every tap while shown
+  // (the scene curtain raises it while it covers the screen).
+  void EnableInputBlocker();
+  void DisableInputBlocker();
+  bool IsInputBlocked() const;
 
  protected:
   void Awake() override;
@@ -28,6 +36,7 @@ class TitleMap : public eng::Node {
  private:
   std::vector<eng::Button*> _buttons;
   std::vector<DungeonDifficultyMarker*> _markers;
+  eng::Node* _inputBlocker = nullptr;
   bool _entering = false;
 };
 

@@ -67,7 +67,8 @@ TEST_F(SkillsTest, EverySkillAttackWithAndWithoutStacksAndAttackDamage) {
         const std::string name(EnumName(skill));
         SCOPED_TRACE(name + (withAttackDamage ? " with attack damage" : " without attack damage") +
                      (itStack ? ", stacking" : ", not stacking"));
-        EnemyPopup* fight = Fight(SkillEdits(name, withAttackDamage, itStack));
+        // A slam of 3 against a defence of 1 leaves 0.
+        EnemyPopup* fight = Fight(SkillEdits(name, withAttackDamage, itStack, 2, 3));
         ASSERT_NE(fight, nullptr);
         SetPlayer(500, 3, 1);
         Player().D_PlayerPotions = 2;

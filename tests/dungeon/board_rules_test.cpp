@@ -1,8 +1,11 @@
 // The five board rules, checked after every tap of random tap sequences over
 // many seeded floors, with enemies killed along the way.
 
+#include <cmath>
+
 #include "dungeon/DungeonWorld.h"
 #include "dungeon/EntranceTile.h"
+#include "dungeon/TileElements.h"
 #include "dungeon/WallTile.h"
 
 namespace {
@@ -166,4 +169,54 @@ TEST_F(BoardRules, TheEntranceOpensAfterThreeSecondsAndWallsNeverBounce) {
       EXPECT_TRUE(n->IsBouncing());
     }
   }
+}
+
+// What a player sees of the rules: the lock icon leaves and returns in 0.3 s, an
+// unlocked hidden cell breathes between full size and 0.9 every half second, and
+// an opened cell sits at 0.8 of its size, still and unlocked.
+TEST_F(BoardRules, LockIconsBounceAndOpenedCellsKeepTheirTimings) {
+  StartOpenFloor("TheHauntedHouse", 2);
+  Tile* entrance = Engine().Entrance();
+  EXPECT_NEAR(entrance->TileImage()->Rect().localScale.x, 0.8f, 1e-4f);
+  Tile* cell = nullptr;
+  for (Tile* n : Engine().GetListOfSurroundingTilesName(entrance)) {
+    if (n->TileType() != TileTypes::Wall && !n->IsLocked() && !n->IsRevealed()) cell = n;
+  }
+  ASSERT_NE(cell, nullptr) << "the entrance opened nothing";
+  eng::Node* lock = cell->Elements()->LockIcon();
+  EXPECT_NEAR(lock->Rect().localScale.x, 0.0f, 1e-4f);
+
+  cell->TryLock();
+  EXPECT_FALSE(cell->IsBouncing());
+  EXPECT_FLOAT_EQ(cell->RT()->Rect().localScale.x, 1.0f);
+  Advance(0.15f);
+  EXPECT_GT(lock->Rect().localScale.x, 0.05f);
+  EXPECT_GT(std::abs(lock->Rect().localScale.x - 1.0f), 0.01f) << "the icon should still be growing";
+  Advance(0.16f);
+  EXPECT_NEAR(lock->Rect().localScale.x, 1.0f, 1e-3f);
+  EXPECT_TRUE(lock->IsActiveInHierarchy());
+
+  cell->TryUnlock();
+  ASSERT_FALSE(cell->IsLocked());
+  EXPECT_TRUE(cell->IsBouncing());
+  Advance(0.15f);
+  EXPECT_GT(lock->Rect().localScale.x, 0.01f) << "the icon should still be shrinking";
+  Advance(0.16f);
+  EXPECT_NEAR(lock->Rect().localScale.x, 0.0f, 1e-3f);
+  Advance(0.19f);  // half a second since the unlock: the bottom of the breath
+  EXPECT_NEAR(cell->RT()->Rect().localScale.x, 0.9f, 0.01f);
+  Advance(0.5f);
+  EXPECT_NEAR(cell->RT()->Rect().localScale.x, 1.0f, 0.01f);
+  Advance(0.25f);
+  const float between = cell->RT()->Rect().localScale.x;
+  EXPECT_GT(between, 0.9f);
+  EXPECT_LT(between, 1.0f);
+
+  cell->OnTileTapped();
+  ASSERT_TRUE(cell->IsRevealed());
+  EXPECT_FALSE(cell->IsBouncing());
+  EXPECT_FLOAT_EQ(cell->RT()->Rect().localScale.x, 1.0f);
+  EXPECT_NEAR(cell->TileImage()->Rect().localScale.x, 0.8f, 1e-4f);
+  Advance(1.0f);
+  EXPECT_FLOAT_EQ(cell->RT()->Rect().localScale.x, 1.0f);
 }

@@ -47,13 +47,17 @@ void BasePopup::Open(const std::any&) {
   _isOpen = true;
   SetActive(true);
   Rect().localScale = {kOpenStartScale, kOpenStartScale};
-  eng::Tween::Scale(this, 1.0f, kOpenScaleSeconds).Ease(eng::Ease::OutCirc).Realtime(true);
-  eng::Tween::Fade(this, 1.0f, kOpenFadeSeconds).Realtime(true);
+  _openScale = eng::Tween::Scale(this, 1.0f, kOpenScaleSeconds).Ease(eng::Ease::OutCirc).Realtime(true);
+  _openFade = eng::Tween::Fade(this, 1.0f, kOpenFadeSeconds).Realtime(true);
 }
 
 void BasePopup::CloseAndDestroy() {
   XBtnClickSound();
   _isOpen = false;
+  // A dialog closed while still growing in would otherwise grow back to full
+  // size over its own collapse.
+  _openScale.Kill();
+  _openFade.Kill();
   eng::Tween::Scale(this, kOpenStartScale, kCloseTweenSeconds).Realtime(true);
   eng::Tween::Fade(this, 0.0f, kCloseTweenSeconds).Realtime(true);
   if (PopupsManager* manager = PopupsManager::Instance()) manager->PopupCloseEvent().Invoke(this);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Tween.h"
 
 namespace eng {
 class Button;
@@ -47,6 +48,9 @@ class BasePopup : public eng::Node {
   void XBtnClickSound();
 
   bool _isOpen = false;
+  // The opening's growth and fade, stopped by a close that comes before they end.
+  eng::Tween _openScale;
+  eng::Tween _openFade;
   eng::Event<>::Handle _xHandle{};
   bool _xBound = false;
 };

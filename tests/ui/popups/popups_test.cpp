@@ -112,6 +112,20 @@ TEST_F(Dialogs, ClosingRunsOnRealTimeAndDestroysAfterAThirdOfASecond) {
   eng::Time::SetTimeScale(1.0f);
 }
 
+// A dialog closed while it is still growing in shrinks away and never grows back
+// before it goes.
+TEST_F(Dialogs, ADialogClosedWhileOpeningShrinksAndStaysShrunk) {
+  MessagePopup* popup = OpenMessage(Message{});
+  Advance(1.0f / 60.0f);
+  popup->CloseAndDestroy();
+  Advance(0.2f);
+  EXPECT_NEAR(popup->Rect().localScale.x, 0.7f, 0.01f);
+  EXPECT_NEAR(popup->Opacity(), 0.0f, 0.01f);
+  Advance(0.0667f);  // past the collapse, before the destroy; the growth would have run till now
+  EXPECT_FLOAT_EQ(popup->Rect().localScale.x, 0.0f);
+  EXPECT_NEAR(popup->Opacity(), 0.0f, 0.01f);
+}
+
 TEST_F(Dialogs, ATypeWithoutATemplateLogsAndOpensNothing) {
   EXPECT_EQ(Popups().OpenPopup(PopupsTypes::CreditsPopup), nullptr);
   EXPECT_TRUE(log_.Contains("no template for CreditsPopup", eng::LogLevel::Error));

@@ -10,6 +10,9 @@
 #include "dungeon/DungeonWorld.h"
 #include "dungeon/ToxicGasTile.h"
 #include "dungeon/TreasureTile.h"
+#include "data/DungeonDataRecord.h"
+#include "data/EnemyDataRecord.h"
+#include "data/RecordsHelper.h"
 #include "engine/ui/GameLoop.h"
 #include "state/Inventory.h"
 #include "ui/popups/MessagePopup.h"
@@ -141,4 +144,32 @@ TEST_F(Screenshots, EveryDungeonsFloor) {
     Frames(1.0f);
     Shot(std::to_string(n++) + "_" + dungeon);
   }
+}
+
+TEST_F(Screenshots, TheBossFloorAndItsBlockedStairs) {
+  const int bossDepth = [] {
+    for (const DungeonDataRecord* d : RecordsHelper::GetAllDungeons()) {
+      if (d != nullptr && d->Identifier() == DungeonDataIdentifier::TheHauntedHouse) return d->Boss()->PopulateFromDepth();
+    }
+    return 0;
+  }();
+  ASSERT_GT(bossDepth, 0);
+  StartFloor("TheHauntedHouse", bossDepth, std::nullopt, 1);
+  Frames(0.6f);
+  Shot("16_boss_floor_event");
+  CloseAllPopups();
+  Frames(3.0f);
+  ASSERT_FALSE(Engine().ListOfEnemiesTiles().empty());
+  for (EnemyTile* enemy : Engine().ListOfEnemiesTiles()) {
+    if (enemy->IsBoss()) ForceReveal(enemy);
+  }
+  Tile* stairs = FirstOf(TileTypes::Exit);
+  ASSERT_NE(stairs, nullptr);
+  ForceReveal(stairs);
+  CloseAllPopups();
+  Frames(1.0f);
+  Shot("17_boss_floor");
+  stairs->OnTileTapped();
+  Frames(0.5f);
+  Shot("18_exit_blocked");
 }

@@ -378,7 +378,10 @@ void EnemyPopupUI::BuildButtons(eng::Node& panel) {
   _defenseImage->SetFill(eng::Image::FillMethod::Radial360, 1.0f);
   // The body face: the title face's wide capitals did not fit "Cooldown" on
   // the button and broke the word. The text holds its own line break.
-  _defenseCooldownLabel = Text(*_defenseButton, "DefenseCooldownLabel", {80.0f, 80.0f}, {156.0f, 110.0f}, 36.0f,
+  // A dark copy under it keeps the white text readable over the shield's bright half.
+  _defenseCooldownShadow = Text(*_defenseButton, "DefenseCooldownShadow", eng::Vec2{80.0f, 80.0f} + eng::Vec2{3.0f, 3.0f},
+                                {146.0f, 110.0f}, 36.0f, kShadow);
+  _defenseCooldownLabel = Text(*_defenseButton, "DefenseCooldownLabel", {80.0f, 80.0f}, {146.0f, 110.0f}, 36.0f,
                                eng::Color::White());
 
   _attackButton = IconButton(panel, "AttackButton", "Textures/UI/Panel", "Textures/UI/SwordIcon", "Attack",
@@ -450,7 +453,7 @@ void EnemyPopupUI::Setup(EnemyTile* enemyTile, EnemyPopup* enemyPopup) {
   _enemyQuoteLabel->SetText(data != nullptr ? "\"" + data->QuoteEn() + "\"" : std::string());
   _enemyQuoteByLabel->SetText(data != nullptr ? "-" + data->QuoteByEn() + "-" : std::string());
   _enemyInfoPanel->Hide();
-  _defenseCooldownLabel->SetText("");
+  SetCooldownText("");
   _loot->SetActive(false);
   for (eng::Node* marker : {_playerTurnMarker, _enemyTurnMarker}) {
     eng::Tween::Kill(marker);
@@ -508,23 +511,28 @@ void EnemyPopupUI::SetTurnMarker(int turn) {
   eng::Tween::Scale(_enemyTurnMarker, players ? 0.0f : 1.0f, kMarkerSeconds);
 }
 
+void EnemyPopupUI::SetCooldownText(const std::string& text) {
+  _defenseCooldownLabel->SetText(text);
+  _defenseCooldownShadow->SetText(text);
+}
+
 void EnemyPopupUI::SetDefenseCooldownUI(int amount) {
-  _defenseCooldownLabel->SetText("");
+  SetCooldownText("");
   switch (amount) {
     case 0:
       _defenseImage->SetFillAmount(1.0f);
       break;
     case 1:
       _defenseImage->SetFillAmount(0.66f);
-      _defenseCooldownLabel->SetText("Cooldown\n1 turn");
+      SetCooldownText("Cooldown\n1 turn");
       break;
     case 2:
       _defenseImage->SetFillAmount(0.33f);
-      _defenseCooldownLabel->SetText("Cooldown\n2 turns");
+      SetCooldownText("Cooldown\n2 turns");
       break;
     case 3:
       _defenseImage->SetFillAmount(0.0f);
-      _defenseCooldownLabel->SetText("Cooldown\n3 turns");
+      SetCooldownText("Cooldown\n3 turns");
       break;
     default:
       break;

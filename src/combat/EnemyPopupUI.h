@@ -157,6 +157,7 @@ class EnemyPopupUI : public eng::Node {
   void BuildEffects(eng::Node& panel);
   void ShowMessage(eng::Node* message);
   void Bump(eng::Label* label, const std::string& text);
+  void SetCooldownText(const std::string& text);
   void PlayEffect(eng::ParticleSystem* effect);
   void ShakeContent();
 
@@ -194,6 +195,7 @@ class EnemyPopupUI : public eng::Node {
   // Dark copies drawn under the two bump labels.
   eng::Label* _lifeLossBumpShadow = nullptr;
   eng::Label* _enemyLifeLossBumpShadow = nullptr;
+  eng::Label* _defenseCooldownShadow = nullptr;
 
   eng::Node* _playerTurnMarker = nullptr;
   eng::Node* _enemyTurnMarker = nullptr;

@@ -65,6 +65,13 @@ TEST_F(RenderTest, TheFightInTheStatesAPlayerSees) {
   World().Tap(eng::Vec2{540.0f, 200.0f});
   EXPECT_FALSE(fight->UI()->InfoPanel()->IsShown());
 
+  // The wound's description, from the debuff icon.
+  fight->UI()->OnDebuffInfoButtonPressed();
+  World().Frames(30);
+  Shot("skill_message");
+  if (BasePopup* message = fight->UI()->DebuffInfoPopup()) message->CloseAndDestroy();
+  World().Frames(30);
+
   fight->GetEnemySkills()->InflictSkill(EnemySkillsDataIdentifier::Trapper, 0);
   tile->SetEnemyLife(0);
   World().Frames(12);

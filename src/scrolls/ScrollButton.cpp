@@ -49,6 +49,10 @@ ScrollButton::ScrollButton(ScrollDataIdentifier type) : eng::Button("ScrollButto
   fx.shapeRadius = 80.0f;
   fx.startColor = popup_style::kTitleColor;
 
+  // The chosen scroll sits on a gold glow, drawn under its picture.
+  _selectedFrame = Frame(*this, "SelectedFrame", eng::Color{1.0f, 0.8f, 0.3f, 0.6f}, 26.0f);
+  _selectedFrame->SetTexture(std::shared_ptr<eng::Texture>());
+
   _scrollImage = AddChild<eng::Image>("ScrollImage");
   _scrollImage->SetTexture(dungeon_links::GetTexture(std::string(EnumName(type)), "Scrolls"));
   _scrollImage->SetPreserveAspect(true);
@@ -59,7 +63,6 @@ ScrollButton::ScrollButton(ScrollDataIdentifier type) : eng::Button("ScrollButto
   _scrollImage->Rect().sizeDelta = {160.0f, 160.0f};
 
   _unselectedFrame = Frame(*this, "UnselectedFrame", eng::Color{0.55f, 0.5f, 0.6f, 0.9f}, 0.0f);
-  _selectedFrame = Frame(*this, "SelectedFrame", popup_style::kTitleColor, 16.0f);
 
   _countLabel = AddChild<eng::Label>("CountLabel");
   _countLabel->Rect().anchorMin = {0.0f, 1.0f};

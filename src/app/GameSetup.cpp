@@ -5,7 +5,9 @@
 #include "dungeon/DungeonScene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/DemoScene.h"
+#include "scrolls/ScrollsPopup.h"
 #include "state/Persistent.h"
+#include "ui/curtain/Fader.h"
 #include "ui/title/TitleScene.h"
 
 std::string GameSetup::FirstScene() { return std::string(EnumName(Persistent::Scenes::MainMenuDungeon)); }
@@ -13,6 +15,7 @@ std::string GameSetup::FirstScene() { return std::string(EnumName(Persistent::Sc
 void GameSetup::RegisterScenes() {
   // Dialog templates first: a scene may open a dialog as soon as it is built.
   EnemyPopup::RegisterTemplate();
+  ScrollsPopup::RegisterTemplate();
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();
@@ -27,9 +30,11 @@ bool GameSetup::Start(const std::string& scene, std::string* error) {
   // The game-state service comes with the first scene and outlives every scene
   // change. It wakes (loading the save, or starting a new game) before the
   // scene's objects do, and hears that first scene's loaded notification too.
-  if (scene != eng::DemoScene::kName && Persistent::Instance() == nullptr) {
-    scenes.PersistentRoot().AddChild<Persistent>();
-  }
+  const bool game = scene != eng::DemoScene::kName;
+  if (game && Persistent::Instance() == nullptr) scenes.PersistentRoot().AddChild<Persistent>();
+  // The curtain, too, lives from the first scene on; the service fades through it.
+  if (game && Fader::Instance() == nullptr) scenes.PersistentRoot().AddChild<Fader>();
+  if (game) Fader::InstallLinks();
   scenes.LoadImmediately(scene);
   return true;
 }

@@ -248,3 +248,34 @@ TEST_F(FightTest, EveryEnemyCriesItsOwnClip) {
   for (const auto& [id, name] : EnumEntriesOf<EnemyDataIdentifier>()) crying += EnemyPopupUI::EnemyCryFor(name, clip) ? 1 : 0;
   EXPECT_EQ(crying, 30);
 }
+
+TEST_F(FightTest, AboutOneFightInFourOpensWithTheEnemysCoinsAsLootButABossNever) {
+  StartFloor(2, "LightsUp");
+  for (const EnemyDataIdentifier enemy : {EnemyDataIdentifier::Rat, EnemyDataIdentifier::Scarecrow}) {
+    EnemyTile* tile = Enemy(enemy);
+    ASSERT_GT(tile->EnemyCoinsLoot(), 0);
+    const bool boss = tile->IsBoss();
+    SCOPED_TRACE(boss ? "boss" : "enemy");
+    int withLoot = 0;
+    for (int i = 0; i < 60; ++i) {
+      EnemyPopup* fight = OpenFight(tile);
+      ASSERT_NE(fight, nullptr);
+      if (fight->CoinsLoot() > 0) {
+        ++withLoot;
+        EXPECT_EQ(fight->CoinsLoot(), tile->EnemyCoinsLoot());
+        EXPECT_TRUE(fight->UI()->Loot()->ActiveSelf());
+        EXPECT_EQ(fight->UI()->CoinsLootLabel()->Text(), std::to_string(tile->EnemyCoinsLoot()));
+      } else {
+        EXPECT_FALSE(fight->UI()->Loot()->ActiveSelf());
+      }
+      fight->CloseAndDestroy();
+      Advance(0.4f);
+    }
+    if (boss) {
+      EXPECT_EQ(withLoot, 0);
+    } else {
+      EXPECT_GT(withLoot, 5);
+      EXPECT_LT(withLoot, 28);
+    }
+  }
+}

@@ -572,6 +572,8 @@ void DungeonHUD::PlayScrollStrenghtDefenseParticle() {
   if (_openEnemyPopup != nullptr) CombatStrengthDefenseEffect.Invoke();
 }
 
+eng::Node* DungeonHUD::InputBlocker() const { return _inputBlocker; }
+
 void DungeonHUD::EnableInputBlocker() { _inputBlocker->SetActive(true); }
 void DungeonHUD::DisableInputBlocker() { _inputBlocker->SetActive(false); }
 bool DungeonHUD::IsInputBlocked() const { return _inputBlocker != nullptr && _inputBlocker->ActiveSelf(); }

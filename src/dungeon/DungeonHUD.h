@@ -38,6 +38,9 @@ class DungeonHUD : public eng::Node {
   void UpdatePlayerDefenseWithAnimation();
   void EnableInputBlocker();
   void DisableInputBlocker();
+  // The blocker element; the scene lifts it above the dialogs so that it swallows
+  // their taps too.
+  eng::Node* InputBlocker() const;
   void DimGlobalLight();
   void SetBottomBarVisibility(bool visible);
   void PlayScrollHealingEffect();

@@ -42,6 +42,8 @@ void BuildDungeonScene(eng::Node& root) {
   engine->SetAltFogTexture(eng::TextureStore::Instance().Load(DungeonCellBuilder::kVolcanoFogTexture));
   // Drawn (and hit) above the display.
   root.AddChild(std::unique_ptr<eng::Node>(std::move(popups)));
+  // While the curtain is up no tap may land, not even on an open dialog.
+  if (eng::Node* blocker = hud->InputBlocker()) blocker->SetParent(&root);
 }
 
 void RegisterDungeonScene() {

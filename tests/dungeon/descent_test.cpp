@@ -150,8 +150,14 @@ TEST_F(Descent, TheTitleMapEntersOnlyAvailableDungeons) {
   const auto blocked = eng::Input::TapDetailed(map->DungeonButton(Dungeons::DungeonType::TheHauntedHouse)->CanvasCenter());
   ASSERT_NE(blocked.hit, nullptr);
   EXPECT_EQ(blocked.hit->Name(), "InputBlocker");
+  Popups().OpenPopup(PopupsTypes::MessagePopup, Message{});
+  Advance(0.4f);
+  auto* message = dynamic_cast<MessagePopup*>(Popups().OpenPopups().back());
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(eng::Input::TapDetailed(message->CancelButton()->CanvasCenter()).hit->Name(), "InputBlocker");
   map->DisableInputBlocker();
   EXPECT_FALSE(map->IsInputBlocked());
+  CloseAllPopups();
   TapNode(map->DungeonButton(Dungeons::DungeonType::TheHauntedHouse));
   Advance(0.1f);
   EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "Dungeon");

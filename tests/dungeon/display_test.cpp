@@ -5,11 +5,13 @@
 #include "dungeon/DepthEventsManager.h"
 #include "dungeon/DungeonDifficultyMarker.h"
 #include "dungeon/DungeonWorld.h"
+#include "dungeon/EntranceTile.h"
 #include "dungeon/TileElements.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "ui/popups/DeathPopup.h"
 #include "ui/popups/DepthEventPopup.h"
+#include "ui/popups/MessagePopup.h"
 
 namespace {
 
@@ -247,6 +249,15 @@ TEST_F(Display, TheInputBlockerSwallowsTaps) {
   const auto tap = eng::Input::TapDetailed(settings->CanvasCenter());
   ASSERT_NE(tap.hit, nullptr);
   EXPECT_EQ(tap.hit->Name(), "InputBlocker");
+  // An open dialog is no way round it: the scene change must not be interrupted.
+  EntranceTile::OnMainMenuButtonClick();
+  Advance(0.4f);
+  auto* message = dynamic_cast<MessagePopup*>(Popups().OpenPopups().back());
+  ASSERT_NE(message, nullptr);
+  const auto onDialog = eng::Input::TapDetailed(message->ConfirmButton()->CanvasCenter());
+  ASSERT_NE(onDialog.hit, nullptr);
+  EXPECT_EQ(onDialog.hit->Name(), "InputBlocker");
   HUD().DisableInputBlocker();
   EXPECT_FALSE(HUD().IsInputBlocked());
+  EXPECT_EQ(eng::Input::TapDetailed(message->ConfirmButton()->CanvasCenter()).hit, message->ConfirmButton());
 }

@@ -122,7 +122,7 @@ void TitleMap::Awake() {
     _markers.push_back(marker);
   }
 
-  // Last child, so it lies over every button.
+  // Last child, so it lies over every button (the scene lifts it over the dialogs).
   auto* blocker = AddChild<eng::Image>("InputBlocker");
   blocker->Rect().Stretch();
   blocker->SetColor(eng::Color::Clear());
@@ -176,8 +176,10 @@ void BuildTitleScene(eng::Node& root) {
   root.AddChild<TalentsManager>();
   if (AudioEngine::Instance() == nullptr) root.AddChild<AudioEngine>();
   auto popups = std::make_unique<PopupsManager>();
-  root.AddChild<TitleMap>();
+  auto* map = root.AddChild<TitleMap>();
   root.AddChild(std::unique_ptr<eng::Node>(std::move(popups)));
+  // Above the dialogs as well: while the curtain is up no tap may land.
+  if (eng::Node* blocker = map->InputBlocker()) blocker->SetParent(&root);
 }
 
 void RegisterTitleScene() {

@@ -28,6 +28,7 @@ class TitleMap : public eng::Node {
   void EnableInputBlocker();
   void DisableInputBlocker();
   bool IsInputBlocked() const;
+  eng::Node* InputBlocker() const { return _inputBlocker; }
 
  protected:
   void Awake() override;

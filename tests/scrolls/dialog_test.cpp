@@ -205,6 +205,7 @@ TEST_F(ScrollsDialog, InAFightAScrollIsCastOnlyOnThePlayersTurn) {
   HUD().OnScrollsPopupButtonPressed();
   auto* popup = dynamic_cast<ScrollsPopup*>(Popups().OpenPopups().back());
   ASSERT_NE(popup, nullptr);
+  fight->GetEnemyTile()->SetEnemyCoinsLoot(8);
   const int loot = fight->CoinsLoot();
   fight->_currentTurn = EnemyPopup::ETurn::Enemy;  // opened just after an attack
   popup->ButtonFor(ScrollDataIdentifier::Gold)->OnSelectScrollButtonClicked();
@@ -217,9 +218,10 @@ TEST_F(ScrollsDialog, InAFightAScrollIsCastOnlyOnThePlayersTurn) {
   fight->_currentTurn = EnemyPopup::ETurn::Player;
   popup->OnCastScrollButtonPressed();
   Advance(1.5f);
-  EXPECT_GT(fight->CoinsLoot(), loot - 1);
+  EXPECT_EQ(fight->CoinsLoot(), loot + 8);
   EXPECT_EQ(Scrolls().GetScrollCount(ScrollDataIdentifier::Gold), 1);
-  EXPECT_FALSE(popup->IsOpen());
+  const auto& open = Popups().OpenPopups();
+  EXPECT_EQ(std::find(open.begin(), open.end(), popup), open.end()) << "the dialog closed after the cast";
 }
 
 TEST_F(ScrollsDialog, TheFirstOpeningEverShowsTheScrollsTutorialOnce) {

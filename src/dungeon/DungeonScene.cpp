@@ -7,6 +7,7 @@
 #include "dungeon/DungeonLinks.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextureStore.h"
+#include "scrolls/ScrollsManager.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
 #include "state/TalentsManager.h"
@@ -33,6 +34,7 @@ void BuildDungeonScene(eng::Node& root) {
   root.AddChild<Inventory>();
   root.AddChild<TalentsManager>();
   if (AudioEngine::Instance() == nullptr) root.AddChild<AudioEngine>();
+  root.AddChild<ScrollsManager>();
   // The dialogs' registry first, so every cell can listen to it from its creation.
   auto popups = std::make_unique<PopupsManager>();
   auto* hud = root.AddChild<DungeonHUD>();

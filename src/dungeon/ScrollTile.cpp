@@ -8,10 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Image.h"
+#include "scrolls/ScrollsManager.h"
 
 void ScrollTile::Setup(TileTypes tileType) {
   SetTileType(tileType);
-  _scrollDataRecord = ScrollPickup::PickRandomScrollData();
+  // The scene's scrolls service when there is one; the same draw otherwise.
+  ScrollsManager* scrolls = ScrollsManager::Instance();
+  _scrollDataRecord = scrolls != nullptr ? scrolls->PickRandomScrollData() : ScrollPickup::PickRandomScrollData();
   if (_scrollDataRecord == nullptr) {
     eng::Log::Error("ScrollTile - the scroll table has no record for the drawn scroll");
     return;
@@ -29,7 +32,13 @@ void ScrollTile::CollectScroll() {
   if (_collected) return;
   _collected = true;
   if (_tileImage != nullptr) eng::Tween::Scale(_tileImage, 0.0f, TreasureTile::kShrinkSeconds);
-  if (_scrollDataRecord != nullptr) ScrollPickup::ChangeScrollCount(_scrollDataRecord->Identifier(), 1);
+  if (_scrollDataRecord != nullptr) {
+    if (ScrollsManager* scrolls = ScrollsManager::Instance()) {
+      scrolls->ChangeScrollCount(_scrollDataRecord->Identifier(), 1);
+    } else {
+      ScrollPickup::ChangeScrollCount(_scrollDataRecord->Identifier(), 1);
+    }
+  }
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
 }
 

@@ -6,6 +6,7 @@
 #include "data/TreasureDataRecord.h"
 #include "dungeon/BombTile.h"
 #include "dungeon/DungeonWorld.h"
+#include "scrolls/ScrollsManager.h"
 #include "dungeon/Dungeons.h"
 #include "dungeon/EntranceTile.h"
 #include "dungeon/ExitTile.h"
@@ -457,6 +458,9 @@ TEST_F(TileKinds, AFailedSaveWhilePickingUpKeepsThePlayGoing) {
 
 TEST_F(TileKinds, AScrollIsPickedUpOnceWithoutALimit) {
   StartOpenFloor("TheHauntedHouse", 2);
+  // The floor's scene brings its scrolls service, which the scroll cells use.
+  ASSERT_NE(ScrollsManager::Instance(), nullptr);
+  EXPECT_FALSE(log_.Contains("built without one"));
   Game().Data().D_Player.ScrollCount_Fire = 40;
   auto* scroll = Replace<ScrollTile>(TileTypes::Scroll, 12);
   scroll->SetScrollDataRecord(GetRecord(ScrollDataIdentifier::Fire));

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "ui/popups/PopupStyle.h"
+#include "ui/title/TitleScene.h"
 
 namespace {
 // Near-black with a touch of the crypt's violet, so the gold and the logo read.
@@ -61,10 +62,12 @@ void Fader::OnDestroy() { eng::SingletonSlot<Fader>::Clear(this); }
 void Fader::Build() {
   background = AddChild<eng::CanvasGroup>("Background");
   background->Rect().Stretch();
+  background->SetBlocksRaycasts(false);
 
   auto* backdrop = background->AddChild<eng::Image>("Backdrop");
   backdrop->Rect().Stretch();
   backdrop->SetColor(kCurtainColor);
+  backdrop->SetRaycastTarget(false);
 
   auto* glow = background->AddChild<eng::Image>("Glow");
   glow->SetTexture("Textures/UI/Particles/Glow");
@@ -104,11 +107,8 @@ void Fader::Build() {
 void Fader::Hide() {
   background->SetOpacity(0.0f);
   logo->SetOpacity(0.0f);
-  background->SetBlocksRaycasts(false);
   Rect().localScale = {0.0f, 0.0f};
 }
-
-bool Fader::IsBlockingTaps() const { return IsShown() && background->GroupBlocksRaycasts(); }
 
 void Fader::StopFades() {
   // A new fade takes over from one still running, and a hide still pending
@@ -125,7 +125,6 @@ void Fader::FadeOut(Persistent::Scenes sceneToLoad, float speed) {
 
   SetAsLastSibling();
   Rect().localScale = {1.0f, 1.0f};
-  background->SetBlocksRaycasts(true);
   background->SetOpacity(0.0f);
   logo->SetOpacity(0.0f);
   _backgroundFade = eng::Tween::Fade(background, 1.0f, speed).Realtime(true);
@@ -153,7 +152,6 @@ void Fader::FadeIn(float speed) {
   eng::Log::Info("FadeIntoScene...");
   StopFades();
   SwitchInputBlocker(false);
-  background->SetBlocksRaycasts(false);
 
   _logoFade = eng::Tween::Fade(logo, 0.0f, speed).Realtime(true);
   _backgroundFade = eng::Tween::Fade(background, 0.0f, speed).Realtime(true).OnComplete([this] { rotator.Kill(); });
@@ -166,8 +164,18 @@ std::string Fader::DestinationText(Persistent::Scenes sceneToLoad, int depth) {
 }
 
 void Fader::SwitchInputBlocker(bool on) {
+  // By the scene's name, not by whichever service happens to exist: a display
+  // left over from another scene is never switched. Other scenes are left alone.
   const std::string& scene = eng::SceneManager::Instance().CurrentName();
-  if (scene == EnumName(Persistent::Scenes::Dungeon)) {
+  if (scene == EnumName(Persistent::Scenes::MainMenuDungeon)) {
+    if (TitleMap* title = TitleMap::Instance()) {
+      if (on) {
+        title->EnableInputBlocker();
+      } else {
+        title->DisableInputBlocker();
+      }
+    }
+  } else if (scene == EnumName(Persistent::Scenes::Dungeon)) {
     if (DungeonHUD* hud = DungeonHUD::Instance()) {
       if (on) {
         hud->EnableInputBlocker();
@@ -176,8 +184,6 @@ void Fader::SwitchInputBlocker(bool on) {
       }
     }
   }
-  // The title and map scene has no blocker of its own yet; the curtain's own
-  // tap swallowing (IsBlockingTaps) covers it. Other scenes are left alone.
 }
 
 void Fader::ShowRandomTip() {

@@ -34,11 +34,9 @@ class Fader : public eng::Node {
   // The text of the line that says where the player is going.
   static std::string DestinationText(Persistent::Scenes sceneToLoad, int depth);
 
-  // Scaled to 0 when hidden, 1 while up.
+  // Scaled to 0 when hidden, 1 while up. The curtain itself takes no taps:
+  // the scene's own input blocker swallows them while it covers the screen.
   bool IsShown() const { return Rect().localScale.x > 0.0f; }
-  // The curtain swallows taps itself from FadeOut until FadeIn starts, so a
-  // scene without an input blocker of its own is covered too.
-  bool IsBlockingTaps() const;
 
   eng::CanvasGroup* Background() const { return background; }
   eng::Image* Logo() const { return logo; }

@@ -78,7 +78,8 @@ class CurtainTest : public ::testing::Test {
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "Dungeon");
     Advance(2.1f);
-    ASSERT_FALSE(fader_->IsShown());
+    ASSERT_NE(Fader::Instance(), nullptr);
+    ASSERT_FALSE(Fader::Instance()->IsShown());
   }
   static std::set<std::string> AllTipTexts() {
     std::set<std::string> texts;
@@ -114,13 +115,11 @@ TEST_F(CurtainTest, EnteringCoversTheTitleThenUncoversTheFloor) {
   EXPECT_EQ(AllTipTexts().count(fader_->TipLabel()->Text()), 1u) << fader_->TipLabel()->Text();
   EXPECT_TRUE(fader_->Rotator().IsActive());
 
+  EXPECT_TRUE(title->IsInputBlocked());
   Advance(0.5f);
   EXPECT_GT(fader_->Background()->Opacity(), 0.1f);
   EXPECT_LT(fader_->Background()->Opacity(), 1.0f);
-  EXPECT_TRUE(fader_->IsBlockingTaps());
-  eng::Node* hit = world_->Tap(manor);
-  EXPECT_NE(hit, manor) << "a tap on the title under the curtain is swallowed";
-  EXPECT_TRUE(hit == nullptr || fader_->IsAncestorOf(hit));
+  EXPECT_NE(world_->Tap(manor), manor) << "a tap on the title under the curtain is swallowed";
   Advance(0.55f);
   EXPECT_FLOAT_EQ(fader_->Background()->Opacity(), 1.0f);
   EXPECT_FLOAT_EQ(fader_->Logo()->Opacity(), 1.0f);
@@ -130,7 +129,6 @@ TEST_F(CurtainTest, EnteringCoversTheTitleThenUncoversTheFloor) {
   UntilSceneChanges();
   EXPECT_EQ(Scene(), "Dungeon");
   EXPECT_TRUE(world_->Log().Contains("FadeIntoScene..."));
-  EXPECT_FALSE(fader_->IsBlockingTaps());
   ASSERT_NE(DungeonHUD::Instance(), nullptr);
   EXPECT_FALSE(DungeonHUD::Instance()->IsInputBlocked());
 
@@ -173,8 +171,12 @@ TEST_F(CurtainTest, FromTheFloorTheDisplayIsBlockedAndTheLineSaysWhereTo) {
     EXPECT_EQ(fader_->DepthLabel()->PlainText(), c.plain);
     UntilSceneChanges();
     EXPECT_EQ(Scene(), c.arrives);
-    if (DungeonHUD* next = DungeonHUD::Instance()) {
-      EXPECT_FALSE(next->IsInputBlocked());
+    if (c.arrives == std::string("Dungeon")) {
+      ASSERT_NE(DungeonHUD::Instance(), nullptr);
+      EXPECT_FALSE(DungeonHUD::Instance()->IsInputBlocked());
+    } else {
+      ASSERT_NE(TitleMap::Instance(), nullptr);
+      EXPECT_FALSE(TitleMap::Instance()->IsInputBlocked());
     }
     Advance(2.05f);
     EXPECT_FALSE(fader_->IsShown());
@@ -184,6 +186,7 @@ TEST_F(CurtainTest, FromTheFloorTheDisplayIsBlockedAndTheLineSaysWhereTo) {
 TEST_F(CurtainTest, ALaterCurtainRemovesItselfAndTheFirstKeepsWorking) {
   // A run whose first curtain comes with a scene: it moves to the kept objects.
   fader_->Destroy();
+  fader_ = nullptr;
   eng::World::Tick(kFrame);
   ASSERT_EQ(Fader::Instance(), nullptr);
   auto* first = world_->Root().AddChild<Fader>();
@@ -273,7 +276,7 @@ TEST_F(CurtainTest, RaisingAgainWhileLoweringKeepsTheCurtainUp) {
   EXPECT_FLOAT_EQ(fader_->Logo()->Opacity(), 1.0f);
   Advance(2.0f);
   EXPECT_TRUE(fader_->IsShown());
-  EXPECT_TRUE(fader_->IsBlockingTaps());
+  EXPECT_TRUE(TitleMap::Instance()->IsInputBlocked());
   EXPECT_TRUE(fader_->Rotator().IsActive()) << "the turn is not stopped by the earlier lowering";
   EXPECT_FLOAT_EQ(fader_->Background()->Opacity(), 1.0f);
 
@@ -285,9 +288,8 @@ TEST_F(CurtainTest, RaisingAgainWhileLoweringKeepsTheCurtainUp) {
 }
 
 TEST_F(CurtainTest, CoversTheWholeScreenOnlyWhileUp) {
-  Boot({1080, 1920});
   auto& platform = world_->Platform();
-  const int corners[][2] = {{8, 8}, {1071, 8}, {8, 1911}, {1071, 1911}};
+  const int corners[][2] = {{4, 4}, {535, 4}, {4, 955}, {535, 955}};
   const uint32_t curtain = 0x0d0a14ff;
   auto near = [](uint32_t a, uint32_t b) {
     for (int shift = 8; shift < 32; shift += 8) {
@@ -295,25 +297,27 @@ TEST_F(CurtainTest, CoversTheWholeScreenOnlyWhileUp) {
     }
     return true;
   };
-  world_->Frames(130);
-  for (const auto& p : corners) EXPECT_FALSE(near(platform.PixelAt(p[0], p[1]), curtain)) << "hidden at first";
-
-  auto* title = world_->Root().FindOfType<TitleMap>();
-  title->EnterDungeon(Dungeons::DungeonType::TheHauntedHouse);
-  world_->Frames(30);
   const char* dir = std::getenv("GH_SHOTS_DIR");
   const auto shots = dir ? std::filesystem::path(dir) : world_->DataFolder();
+  // Time passes undrawn; only the frames looked at are drawn.
+  Advance(2.1f);
+  world_->Frames(1);
+  for (const auto& p : corners) EXPECT_FALSE(near(platform.PixelAt(p[0], p[1]), curtain)) << "hidden at first";
+
+  world_->Root().FindOfType<TitleMap>()->EnterDungeon(Dungeons::DungeonType::TheHauntedHouse);
+  Advance(0.5f);
   EXPECT_TRUE(world_->Screenshot((shots / "curtain_rising.png").string()));
-  world_->Frames(36);
+  Advance(0.6f);
+  world_->Frames(1);
   EXPECT_TRUE(world_->Screenshot((shots / "curtain_up.png").string()));
   for (const auto& p : corners) EXPECT_TRUE(near(platform.PixelAt(p[0], p[1]), curtain)) << p[0] << "," << p[1];
 
   UntilSceneChanges();
-  world_->Frames(2);
-  EXPECT_TRUE(world_->Screenshot((shots / "curtain_over_floor.png").string()));
+  world_->Frames(1);
   for (const auto& p : corners) EXPECT_TRUE(near(platform.PixelAt(p[0], p[1]), curtain)) << "over the floor's bars";
-  world_->Frames(58);
+  Advance(1.0f);
   EXPECT_TRUE(world_->Screenshot((shots / "curtain_lowering.png").string()));
-  world_->Frames(65);
+  Advance(1.1f);
+  world_->Frames(1);
   for (const auto& p : corners) EXPECT_FALSE(near(platform.PixelAt(p[0], p[1]), curtain)) << "gone from the floor";
 }

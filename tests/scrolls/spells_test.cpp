@@ -202,6 +202,38 @@ TEST_F(Spells, FireOnTheBoardWithTwoTargetsKillsBothAndWithNoneNothing) {
   EXPECT_TRUE(hidden->IsAlive());
 }
 
+TEST_F(Spells, AFireballLandsOnceWhateverHappensDuringItsFlight) {
+  StartFloor();
+  ClearBoard();
+  auto bounty = [this] {
+    for (const auto& b : Game().Data().D_Bounties) {
+      if (b.D_Key == "Rat") return b.D_BountyCount;
+    }
+    return 0;
+  };
+  // Its target killed some other way on the way: no second kill, no second bounty.
+  EnemyTile* rat = PlaceEnemy(FreeCell(0), true);
+  Cast(ScrollDataIdentifier::Fire);
+  Advance(0.5f);
+  rat->KillEnemy();
+  const int afterKill = bounty();
+  Advance(0.7f);
+  EXPECT_EQ(bounty(), afterKill);
+
+  // A second fire while the first is in flight: the first lands at once, then
+  // the second picks among the living.
+  EnemyTile* first = PlaceEnemy(FreeCell(0), true);
+  Cast(ScrollDataIdentifier::Fire);
+  Advance(0.3f);
+  EnemyTile* second = PlaceEnemy(FreeCell(1), true);
+  Cast(ScrollDataIdentifier::Fire);
+  EXPECT_FALSE(first->IsAlive());
+  EXPECT_TRUE(Log().Contains("Fireball for tile " + second->CellName()));
+  Advance(1.1f);
+  EXPECT_FALSE(second->IsAlive());
+  EXPECT_EQ(bounty(), afterKill + 2);
+}
+
 TEST_F(Spells, VampirismOnTheBoardSlaysANonBossAndHeals) {
   StartFloor();
   ClearBoard();

@@ -159,8 +159,11 @@ void Fader::FadeIn(float speed) {
 }
 
 std::string Fader::DestinationText(Persistent::Scenes sceneToLoad, int depth) {
-  if (sceneToLoad == Persistent::Scenes::Dungeon) return "Depth <size=150%>" + std::to_string(depth) + "</size>";
-  return "Back to Town";
+  if (sceneToLoad != Persistent::Scenes::Dungeon) return "Back to Town";
+  std::string text = "Depth <size=150%>";
+  text += std::to_string(depth);
+  text += "</size>";
+  return text;
 }
 
 void Fader::SwitchInputBlocker(bool on) {

@@ -1,6 +1,6 @@
 #pragma once
-// A haunted-house floor with the scrolls service in the scene and the scrolls
-// dialog registered, the way the game composes the dungeon scene. Helpers lay out
+// A haunted-house floor (whose scene brings the scrolls service) with the scrolls
+// dialog registered, the way the program composes the game. Helpers lay out
 // a known board: every enemy, treasure and hazard cell emptied, then enemies and
 // treasures placed on chosen cells.
 
@@ -28,16 +28,15 @@ class ScrollsWorld : public CombatWorld {
     CombatWorld::TearDown();
   }
 
-  // The dungeon scene as the game builds it, with its scrolls service.
-  static void Wire() {
-    eng::SceneManager::Instance().Register("Dungeon", [](eng::Node& root) {
-      BuildDungeonScene(root);
-      root.AddChild<ScrollsManager>();
-    });
-    ScrollsPopup::RegisterTemplate();
-  }
+  // The dialog's template, as the program registers it at start-up (the dungeon
+  // scene brings its scrolls service itself).
+  static void Wire() { ScrollsPopup::RegisterTemplate(); }
 
-  ScrollsManager& Scrolls() { return *ScrollsManager::Instance(); }
+  ScrollsManager& Scrolls() {
+    if (ScrollsManager* scrolls = ScrollsManager::Instance()) return *scrolls;
+    ADD_FAILURE() << "the dungeon scene has no scrolls service";
+    return ScrollsManager::Ensure();
+  }
   DungeonEngine& Engine() { return *DungeonEngine::Instance(); }
 
   void Give(ScrollDataIdentifier kind, int count) {

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "dungeon/BombTile.h"
 #include "engine/core/Clock.h"
 #include "state/TalentsManager.h"
 
@@ -312,6 +313,17 @@ TEST_F(Spells, HealingStrengthAndPortalOnTheBoard) {
   EXPECT_EQ(Game().CurrentDepth(), depth + 1);
   EXPECT_EQ(Game().MagicBonusDefense, 0) << "the strength lasts until the depth changes";
   ASSERT_NE(ScrollsManager::Instance(), nullptr) << "the new floor has its scrolls service";
+}
+
+TEST_F(Spells, PortalStopsTheHazardsBeforeTheDescent) {
+  StartFloor();
+  ClearBoard();
+  auto* bomb = static_cast<BombTile*>(Engine().ReplaceTile(FreeCell(0), TileTypes::Bomb));
+  bomb->ForceUnlock();
+  bomb->Reveal();
+  ASSERT_TRUE(bomb->IsRoutineRunning("StartCountdown"));
+  Cast(ScrollDataIdentifier::Portal);
+  EXPECT_FALSE(bomb->IsRoutineRunning("StartCountdown")) << "no explosion behind the curtain";
 }
 
 // ---- in a fight ----

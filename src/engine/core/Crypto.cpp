@@ -119,7 +119,8 @@ std::optional<std::vector<std::uint8_t>> Crypto::Base64Decode(std::string_view t
     const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
                                   static_cast<int>(text.size()));
     if (n < 0 || static_cast<std::size_t>(n) != out.size()) return std::nullopt;
-    out.resize(out.size() - padding);
+    // The decoder fills whole groups of three; the padding's bytes are not data.
+    out.erase(out.end() - static_cast<std::ptrdiff_t>(padding), out.end());
     return out;
 }
 

@@ -1,7 +1,9 @@
 #include "engine/ui/Input.h"
 
+#include <exception>
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
@@ -83,7 +85,12 @@ Node* Input::PointerUp(Vec2 p, int pointer) {
     if (auto* c = dynamic_cast<Clickable*>(pressed)) c->OnPointerUp();
     Node* receiver = ReceiverFor(Raycast(p));
     if (receiver != pressed || !Deliverable(receiver) || receiver->IsDestroyed()) return nullptr;
-    receiver->OnTap();
+    // A handler that fails (a save on a full disk, say) costs that one tap, never the session.
+    try {
+        receiver->OnTap();
+    } catch (const std::exception& e) {
+        Log::Error("Tap on '" + receiver->Name() + "' failed: " + e.what());
+    }
     return receiver;
 }
 
@@ -108,7 +115,11 @@ Event<const std::string&>& Input::KeyPressed() {
 
 void Input::Key(std::string_view name) {
     const std::string key(name);
-    KeyPressed().Invoke(key);
+    try {
+        KeyPressed().Invoke(key);
+    } catch (const std::exception& e) {
+        Log::Error("Key '" + key + "' failed: " + e.what());
+    }
 }
 
 void Input::Handle(const PlatformEvent& e) {

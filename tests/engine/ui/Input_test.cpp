@@ -1,6 +1,9 @@
 #include "engine/ui/Input.h"
 
+#include <stdexcept>
+
 #include "UiTestWorld.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -165,6 +168,25 @@ TEST_F(InputTest, KeysAreAnnounced) {
     e.key = "Escape";
     Input::Handle(e);
     EXPECT_EQ(seen, "Escape");
+    Input::KeyPressed().Clear();
+}
+
+TEST_F(InputTest, AFailingHandlerIsLoggedAndTheNextTapStillWorks) {
+    LogCapture log;
+    Counted c = MakeButton(Root(), "Save", {100, 100, 300, 300});
+    bool fail = true;
+    c.button->OnClick.Subscribe([&] {
+        if (fail) throw std::runtime_error("disk full");
+    });
+    EXPECT_EQ(Input::Tap({200, 200}), c.button);
+    EXPECT_TRUE(log.Contains("Tap on 'Save' failed: disk full", LogLevel::Error));
+    fail = false;
+    Input::Tap({200, 200});
+    EXPECT_EQ(*c.clicks, 2);
+
+    Input::KeyPressed().Subscribe([](const std::string&) { throw std::runtime_error("no"); });
+    Input::Key("Escape");
+    EXPECT_TRUE(log.Contains("Key 'Escape' failed: no", LogLevel::Error));
     Input::KeyPressed().Clear();
 }
 

@@ -2,7 +2,6 @@
 
 #include "data/ScrollDataRecord.h"
 #include "dungeon/DungeonHUD.h"
-#include "dungeon/ScrollPickup.h"
 #include "dungeon/TileElements.h"
 #include "dungeon/TreasureTile.h"
 #include "engine/core/Log.h"
@@ -12,9 +11,7 @@
 
 void ScrollTile::Setup(TileTypes tileType) {
   SetTileType(tileType);
-  // The scene's scrolls service when there is one; the same draw otherwise.
-  ScrollsManager* scrolls = ScrollsManager::Instance();
-  _scrollDataRecord = scrolls != nullptr ? scrolls->PickRandomScrollData() : ScrollPickup::PickRandomScrollData();
+  _scrollDataRecord = ScrollsManager::Ensure().PickRandomScrollData();
   if (_scrollDataRecord == nullptr) {
     eng::Log::Error("ScrollTile - the scroll table has no record for the drawn scroll");
     return;
@@ -33,11 +30,7 @@ void ScrollTile::CollectScroll() {
   _collected = true;
   if (_tileImage != nullptr) eng::Tween::Scale(_tileImage, 0.0f, TreasureTile::kShrinkSeconds);
   if (_scrollDataRecord != nullptr) {
-    if (ScrollsManager* scrolls = ScrollsManager::Instance()) {
-      scrolls->ChangeScrollCount(_scrollDataRecord->Identifier(), 1);
-    } else {
-      ScrollPickup::ChangeScrollCount(_scrollDataRecord->Identifier(), 1);
-    }
+    ScrollsManager::Ensure().ChangeScrollCount(_scrollDataRecord->Identifier(), 1);
   }
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
 }

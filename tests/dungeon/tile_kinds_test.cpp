@@ -6,12 +6,10 @@
 #include "data/TreasureDataRecord.h"
 #include "dungeon/BombTile.h"
 #include "dungeon/DungeonWorld.h"
-#include "scrolls/ScrollsManager.h"
 #include "dungeon/Dungeons.h"
 #include "dungeon/EntranceTile.h"
 #include "dungeon/ExitTile.h"
 #include "dungeon/QuestTile.h"
-#include "dungeon/ScrollPickup.h"
 #include "dungeon/ScrollTile.h"
 #include "dungeon/ThiefTile.h"
 #include "dungeon/TileElements.h"
@@ -24,6 +22,7 @@
 #include "state/Inventory.h"
 #include "state/PPrefs.h"
 #include "ui/popups/MessagePopup.h"
+#include "scrolls/ScrollsManager.h"
 
 namespace {
 
@@ -472,9 +471,9 @@ TEST_F(TileKinds, AScrollIsPickedUpOnceWithoutALimit) {
   EXPECT_EQ(Plays("ParcheminPickup"), 1);
   EXPECT_TRUE(scroll->Collected());
   // The kind of a new scroll cell follows the draw's bands.
-  EXPECT_EQ(ScrollPickup::KindForDraw(1), ScrollDataIdentifier::Vampirism);
-  EXPECT_EQ(ScrollPickup::KindForDraw(41), ScrollDataIdentifier::Portal);
-  EXPECT_EQ(ScrollPickup::KindForDraw(45), ScrollDataIdentifier::Portal);
-  EXPECT_EQ(ScrollPickup::KindForDraw(46), ScrollDataIdentifier::Vision);
-  EXPECT_EQ(ScrollPickup::KindForDraw(75), ScrollDataIdentifier::Gold);
+  EXPECT_EQ(ScrollsManager::KindForDraw(1), ScrollDataIdentifier::Vampirism);
+  EXPECT_EQ(ScrollsManager::KindForDraw(41), ScrollDataIdentifier::Portal);
+  EXPECT_EQ(ScrollsManager::KindForDraw(45), ScrollDataIdentifier::Portal);
+  EXPECT_EQ(ScrollsManager::KindForDraw(46), ScrollDataIdentifier::Vision);
+  EXPECT_EQ(ScrollsManager::KindForDraw(75), ScrollDataIdentifier::Gold);
 }

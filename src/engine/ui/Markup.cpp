@@ -6,13 +6,6 @@
 namespace eng {
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') || (v.front() == '\'' && v.back() == '\'')))
         return v.substr(1, v.size() - 2);
@@ -21,17 +14,9 @@ std::string_view Unquote(std::string_view v) {
 
 std::optional<Color> ParseHexColor(std::string_view v) {
     v = Unquote(v);
+    // Mark-up insists on the '#', unlike the colour parser it hands over to.
     if (v.empty() || v.front() != '#') return std::nullopt;
-    v.remove_prefix(1);
-    if (v.size() != 6 && v.size() != 8) return std::nullopt;
-    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (size_t i = 0; i < v.size(); i += 2) {
-        const int hi = HexDigit(v[i]);
-        const int lo = HexDigit(v[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    return Color{channels[0], channels[1], channels[2], channels[3]};
+    return Color::TryFromHex(v);
 }
 
 std::optional<float> ParsePercent(std::string_view v) {

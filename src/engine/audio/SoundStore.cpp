@@ -1,10 +1,16 @@
 #include "engine/audio/SoundStore.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace eng {
 
@@ -28,10 +34,120 @@ std::string NameOf(std::string_view relativePath) {
 
 }  // namespace
 
+// One thread that runs decode jobs in order, started on first use and joined
+// when the store goes away. Jobs own copies of everything they read.
+class SoundStore::Worker {
+public:
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Add(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+            jobs_.push_back(std::move(job));
+            ++outstanding_;
+        }
+        wake_.notify_all();
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return outstanding_ == 0; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping with nothing left
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;  // drop the job's captures before reporting idle
+            lock.lock();
+            if (--outstanding_ == 0) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t outstanding_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+SoundStore::SoundStore() : worker_(std::make_unique<Worker>()) {}
+SoundStore::~SoundStore() = default;
+
 SoundStore& SoundStore::Instance() {
     static SoundStore store;
     return store;
 }
+
+void SoundStore::LoadAsync(std::string_view relativePath, LoadCallback callback) {
+    const std::filesystem::path full = std::filesystem::path(App::AssetsFolder()) / std::string(relativePath);
+    std::error_code ec;
+    // Cached clips, silent devices, refused or missing paths need no decoding:
+    // Load answers at once (and logs as it always does), the caller still
+    // hears back on the frame thread.
+    const bool needsDecoding = decoder_ && decoded_.find(relativePath) == decoded_.end() &&
+                               AudioDevice::Current().ReadsSounds() && IsSafeRelative(relativePath) &&
+                               std::filesystem::is_regular_file(full, ec);
+    if (!needsDecoding) {
+        auto clip = Load(relativePath);
+        MainThread::Post([clip = std::move(clip), callback = std::move(callback)]() mutable {
+            if (callback) callback(std::move(clip));
+        });
+        return;
+    }
+    auto [it, first] = inFlight_.try_emplace(std::string(relativePath));
+    it->second.push_back(std::move(callback));
+    if (!first) return;  // already being decoded: this caller waits for the same clip
+
+    worker_->Add([decoder = decoder_, path = full.string(), name = NameOf(relativePath),
+                  relative = std::string(relativePath), generation = generation_] {
+        std::shared_ptr<const SoundClip> clip;
+        try {
+            clip = decoder(path, name);
+        } catch (const std::exception& e) {
+            Log::Error("SoundStore: decoding " + relative + " failed: " + e.what());
+        }
+        MainThread::Post([relative, clip = std::move(clip), generation]() mutable {
+            SoundStore::Instance().Deliver(relative, std::move(clip), generation);
+        });
+    });
+}
+
+void SoundStore::Deliver(const std::string& relativePath, std::shared_ptr<const SoundClip> clip, uint64_t generation) {
+    std::vector<LoadCallback> callbacks;
+    if (const auto it = inFlight_.find(relativePath); it != inFlight_.end()) {
+        callbacks = std::move(it->second);
+        inFlight_.erase(it);
+    }
+    if (const auto cached = decoded_.find(relativePath); cached != decoded_.end()) {
+        clip = cached->second;  // a synchronous Load got there first: one clip per path
+    } else if (!clip) {
+        if (reported_.emplace(relativePath).second)
+            Log::Error("SoundStore: sound could not be read: " + relativePath);
+    } else if (generation == generation_) {
+        decoded_.emplace(relativePath, clip);
+    }
+    for (auto& callback : callbacks)
+        if (callback) callback(clip);
+}
+
+void SoundStore::WaitIdle() { worker_->WaitIdle(); }
 
 std::shared_ptr<const SoundClip> SoundStore::Load(std::string_view relativePath) {
     return Get(relativePath, false);
@@ -49,6 +165,7 @@ void SoundStore::Clear() {
     decoded_.clear();
     streamed_.clear();
     reported_.clear();
+    ++generation_;
 }
 
 std::shared_ptr<const SoundClip> SoundStore::Get(std::string_view relativePath, bool stream) {

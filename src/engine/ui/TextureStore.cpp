@@ -1,11 +1,73 @@
 #include "engine/ui/TextureStore.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace eng {
+
+// One thread that runs decode jobs in order, started on first use and joined
+// when the store goes away. Jobs own copies of everything they read.
+class TextureStore::Worker {
+public:
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void Add(std::function<void()> job) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+            jobs_.push_back(std::move(job));
+            ++outstanding_;
+        }
+        wake_.notify_all();
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return outstanding_ == 0; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;  // stopping with nothing left
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            job = nullptr;  // drop the job's captures before reporting idle
+            lock.lock();
+            if (--outstanding_ == 0) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    std::size_t outstanding_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+TextureStore::TextureStore() : worker_(std::make_unique<Worker>()) {}
+TextureStore::~TextureStore() = default;
 
 TextureStore& TextureStore::Instance() {
     static TextureStore store;
@@ -53,6 +115,62 @@ std::shared_ptr<Texture> TextureStore::LoadFile(const std::string& absolutePath)
     return texture;
 }
 
+void TextureStore::LoadAsync(std::string_view relativePath, LoadCallback callback) {
+    const auto path = Resolve(relativePath);
+    // Refused paths, cached pictures and a store without a decoder need no
+    // decoding: Load answers at once (and logs as it always does), the caller
+    // still hears back on the frame thread.
+    if (!path || !decoder_ || cache_.count(*path) != 0) {
+        auto texture = Load(relativePath);
+        MainThread::Post([texture = std::move(texture), callback = std::move(callback)]() mutable {
+            if (callback) callback(std::move(texture));
+        });
+        return;
+    }
+    auto [it, first] = inFlight_.try_emplace(*path);
+    it->second.push_back(std::move(callback));
+    if (!first) return;  // already being decoded: this caller waits for the same result
+
+    worker_->Add([decoder = decoder_, absolutePath = *path, generation = generation_] {
+        std::string error;
+        std::optional<Decoded> decoded;
+        try {
+            decoded = decoder(absolutePath, &error);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        MainThread::Post([absolutePath, decoded = std::move(decoded), error = std::move(error), generation]() mutable {
+            TextureStore::Instance().Deliver(absolutePath, std::move(decoded), error, generation);
+        });
+    });
+}
+
+void TextureStore::Deliver(const std::string& absolutePath, std::optional<Decoded> decoded, const std::string& error,
+                           uint64_t generation) {
+    std::vector<LoadCallback> callbacks;
+    if (const auto it = inFlight_.find(absolutePath); it != inFlight_.end()) {
+        callbacks = std::move(it->second);
+        inFlight_.erase(it);
+    }
+    std::shared_ptr<Texture> texture;
+    if (const auto cached = cache_.find(absolutePath); cached != cache_.end()) {
+        // A synchronous Load got there first: keep one texture per path.
+        texture = cached->second;
+    } else {
+        if (decoded) {
+            texture = std::make_shared<Texture>(decoded->width, decoded->height, std::move(decoded->rgba),
+                                                std::filesystem::path(absolutePath).stem().string());
+        } else {
+            Log::Error("Texture '" + absolutePath + "' could not be loaded: " + error);
+        }
+        if (generation == generation_) cache_[absolutePath] = texture;
+    }
+    for (auto& callback : callbacks)
+        if (callback) callback(texture);
+}
+
+void TextureStore::WaitIdle() { worker_->WaitIdle(); }
+
 bool TextureStore::Exists(std::string_view relativePath) const {
     const auto path = Resolve(relativePath);
     std::error_code ec;
@@ -79,6 +197,7 @@ size_t TextureStore::ReleaseUnused() {
 
 void TextureStore::Clear() {
     cache_.clear();
+    ++generation_;
 }
 
 }  // namespace eng

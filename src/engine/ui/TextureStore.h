@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,6 +38,16 @@ public:
     std::shared_ptr<Texture> Load(std::string_view relativePath);
     // Loads a file by absolute path (tools and tests); cached like Load.
     std::shared_ptr<Texture> LoadFile(const std::string& absolutePath);
+    // Like Load, but the file is decoded on a worker thread and the callback
+    // runs on the frame thread through MainThread (never before the next Pump,
+    // even when the picture is already cached). Asking again for a path that is
+    // cached or still being decoded decodes nothing more: every caller gets the
+    // same texture. A missing file is logged once and delivers nullptr.
+    using LoadCallback = std::function<void(std::shared_ptr<Texture>)>;
+    void LoadAsync(std::string_view relativePath, LoadCallback callback);
+    // Blocks until the worker has decoded everything asked so far (the results
+    // still wait for MainThread::Pump). For tests and orderly shutdown.
+    void WaitIdle();
     bool Exists(std::string_view relativePath) const;
 
     // A 1 x 1 white texture, the picture of plain coloured images.
@@ -50,15 +61,29 @@ public:
 
     void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
     bool HasDecoder() const { return static_cast<bool>(decoder_); }
+    const Decoder& CurrentDecoder() const { return decoder_; }
+
+    ~TextureStore();
+    TextureStore(const TextureStore&) = delete;
+    TextureStore& operator=(const TextureStore&) = delete;
 
 private:
-    TextureStore() = default;
+    class Worker;
+
+    TextureStore();
     std::optional<std::string> Resolve(std::string_view relativePath) const;
+    void Deliver(const std::string& absolutePath, std::optional<Decoded> decoded, const std::string& error,
+                 uint64_t generation);
 
     Decoder decoder_;
     // nullptr entries remember failures so a missing picture logs once, not every frame.
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
     std::shared_ptr<Texture> white_;
+    // Callers waiting for a picture the worker is decoding, by absolute path.
+    // Touched on the frame thread only; the worker sees nothing but its jobs.
+    std::unordered_map<std::string, std::vector<LoadCallback>> inFlight_;
+    uint64_t generation_ = 0;  // bumped by Clear so late results are not cached
+    std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace eng

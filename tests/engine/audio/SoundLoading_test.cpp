@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "WavFixture.h"
 #include "engine/audio/AudioDevice.h"
@@ -9,6 +11,7 @@
 #include "engine/backend/recording/RecordingAudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace {
 
@@ -78,6 +81,9 @@ protected:
         eng::SoundStore::Instance().Clear();
     }
     void TearDown() override {
+        eng::SoundStore::Instance().WaitIdle();
+        eng::MainThread::Clear();
+        eng::SoundStore::Instance().SetDecoder(nullptr);
         eng::SoundStore::Instance().Clear();
         eng::AudioDevice::Install(std::move(savedDevice));
         eng::App::SetAssetsFolder(savedAssets);
@@ -112,6 +118,79 @@ TEST_F(SoundStoreTest, MissingAndEscapingPathsAreLoggedOnceAndYieldNull) {
         for (const auto& e : log.Entries()) errors += e.level == eng::LogLevel::Error ? 1 : 0;
         EXPECT_EQ(errors, 1u) << path;
     }
+}
+
+TEST_F(SoundStoreTest, LoadAsyncDecodesOnceOffTheFrameThreadAndDeliversThroughThePump) {
+    auto& store = eng::SoundStore::Instance();
+    eng::MainThread::Clear();
+    std::atomic<int> decodes{0};
+    std::atomic<bool> decodedOnFrameThread{false};
+    const auto frameThread = std::this_thread::get_id();
+    store.SetDecoder([&](const std::string& path, const std::string& name) {
+        ++decodes;
+        if (std::this_thread::get_id() == frameThread) decodedOnFrameThread = true;
+        return eng::SndfileDecoder::Decode(path, name);
+    });
+    std::vector<std::shared_ptr<const eng::SoundClip>> got;
+    bool offThread = false;
+    auto collect = [&](std::shared_ptr<const eng::SoundClip> clip) {
+        if (std::this_thread::get_id() != frameThread) offThread = true;
+        got.push_back(std::move(clip));
+    };
+
+    store.LoadAsync("sounds/Coin.wav", collect);
+    store.LoadAsync("sounds/Coin.wav", collect);  // still in flight
+    store.WaitIdle();
+    EXPECT_TRUE(got.empty()) << "nothing is delivered before the frame thread pumps";
+    eng::MainThread::Pump();
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_FALSE(offThread);
+    EXPECT_FALSE(decodedOnFrameThread);
+    EXPECT_EQ(decodes.load(), 1);
+    EXPECT_EQ(store.Load("sounds/Coin.wav"), got[0]) << "the background result is the cached one";
+    const auto sync = eng::SndfileDecoder::Decode((dir.path / "sounds" / "Coin.wav").string(), "Coin");
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(got[0]->Name(), "Coin");
+    EXPECT_EQ(got[0]->SampleRate(), sync->SampleRate());
+    EXPECT_TRUE(std::equal(got[0]->Samples().begin(), got[0]->Samples().end(), sync->Samples().begin(),
+                           sync->Samples().end()));
+
+    store.LoadAsync("sounds/Coin.wav", collect);  // cached: no decoding, still through the pump
+    EXPECT_EQ(got.size(), 2u);
+    eng::MainThread::Pump();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2], got[0]);
+    EXPECT_EQ(decodes.load(), 1);
+
+    std::ofstream(dir.path / "sounds" / "Junk.wav") << "this is not a sound";
+    for (const char* path : {"sounds/Nope.ogg", "../outside.wav", "sounds/Junk.wav"}) {
+        eng::LogCapture log;
+        got.clear();
+        store.LoadAsync(path, collect);
+        store.LoadAsync(path, collect);
+        store.WaitIdle();
+        eng::MainThread::Pump();
+        ASSERT_EQ(got.size(), 2u) << path;
+        EXPECT_EQ(got[0], nullptr) << path;
+        EXPECT_EQ(got[1], nullptr) << path;
+        size_t storeErrors = 0;
+        for (const auto& e : log.Entries())
+            storeErrors += e.level == eng::LogLevel::Error && e.text.find("SoundStore") != std::string::npos;
+        EXPECT_EQ(storeErrors, 1u) << path;
+    }
+
+    // Without a decoder the clip is read at once, but still handed over by the pump.
+    store.SetDecoder(nullptr);
+    store.Clear();
+    got.clear();
+    store.LoadAsync("sounds/Coin.wav", collect);
+    EXPECT_TRUE(got.empty());
+    eng::MainThread::Pump();
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_NE(got[0], nullptr);
+    EXPECT_EQ(got[0]->Frames(), sync->Frames());
 }
 
 }  // namespace

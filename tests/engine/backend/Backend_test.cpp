@@ -1,14 +1,17 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
@@ -144,6 +147,99 @@ TEST_F(BackendTest, TextureStoreLoadsCachesAndRefusesQuietly) {
     // A file that is not a picture fails the same way.
     { std::FILE* f = std::fopen(File("junk.png").c_str(), "w"); std::fputs("not a png", f); std::fclose(f); }
     EXPECT_EQ(store.Load("junk.png"), nullptr);
+    App::SetAssetsFolder(GH_TEST_ASSETS);
+}
+
+TEST_F(BackendTest, TextureStoreDecodesInTheBackgroundAndDeliversOnTheFrameThread) {
+    HeadlessPlatform platform({90, 160});
+    GameLoop loop(platform);
+    loop.SetClearColor(Color::Red());
+    loop.RunFrames(1);
+    ASSERT_TRUE(platform.SaveScreenshot(File("red.png")));
+    App::SetAssetsFolder(dir_.string());
+    MainThread::Clear();
+
+    TextureStore& store = TextureStore::Instance();
+    const TextureStore::Decoder real = store.CurrentDecoder();
+    ASSERT_TRUE(real);
+    struct RestoreDecoder {
+        const TextureStore::Decoder& decoder;
+        ~RestoreDecoder() { TextureStore::Instance().SetDecoder(decoder); }
+    } restore{real};
+    std::atomic<int> decodes{0};
+    std::atomic<bool> decodedOnFrameThread{false};
+    const auto frameThread = std::this_thread::get_id();
+    store.SetDecoder([&](const std::string& path, std::string* error) {
+        ++decodes;
+        if (std::this_thread::get_id() == frameThread) decodedOnFrameThread = true;
+        return real(path, error);
+    });
+
+    std::vector<std::shared_ptr<Texture>> got;
+    bool offThread = false;
+    auto collect = [&](std::shared_ptr<Texture> t) {
+        if (std::this_thread::get_id() != frameThread) offThread = true;
+        got.push_back(std::move(t));
+    };
+    store.LoadAsync("red", collect);
+    store.LoadAsync("red.png", collect);  // same file, still in flight
+    store.WaitIdle();
+    EXPECT_TRUE(got.empty()) << "nothing is delivered before the frame thread pumps";
+    MainThread::Pump();
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_TRUE(got[0]);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_FALSE(offThread);
+    EXPECT_FALSE(decodedOnFrameThread);
+    EXPECT_EQ(decodes.load(), 1);
+    EXPECT_EQ(store.Load("red"), got[0]) << "the background result is the cached one";
+
+    // Already cached: no decoding, but still delivered through the pump.
+    store.LoadAsync("red", collect);
+    EXPECT_EQ(got.size(), 2u);
+    MainThread::Pump();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2], got[0]);
+    EXPECT_EQ(decodes.load(), 1);
+
+    // The same picture as a load on the frame thread.
+    store.Clear();
+    const auto sync = store.Load("red");
+    ASSERT_TRUE(sync);
+    EXPECT_EQ(sync->Width(), got[0]->Width());
+    EXPECT_EQ(sync->Height(), got[0]->Height());
+    EXPECT_EQ(sync->Name(), got[0]->Name());
+    EXPECT_EQ(sync->Pixels(), got[0]->Pixels());
+
+    // Missing and refused files deliver nullptr, logged once each.
+    LogCapture log;
+    got.clear();
+    store.LoadAsync("Textures/Nobody", collect);
+    store.LoadAsync("Textures/Nobody", collect);
+    store.LoadAsync("../red.png", collect);
+    store.WaitIdle();
+    MainThread::Pump();
+    store.LoadAsync("Textures/Nobody", collect);  // the failure is remembered
+    MainThread::Pump();
+    ASSERT_EQ(got.size(), 4u);
+    for (const auto& t : got) EXPECT_EQ(t, nullptr);
+    size_t errors = 0;
+    for (const auto& entry : log.Entries())
+        if (entry.level == LogLevel::Error && entry.text.find("Nobody") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1u);
+    EXPECT_TRUE(log.Contains("refused", LogLevel::Error));
+
+    // A Clear while a picture is in flight still answers the caller.
+    got.clear();
+    store.Clear();
+    store.LoadAsync("red", collect);
+    store.Clear();
+    store.WaitIdle();
+    MainThread::Pump();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0]);
+    EXPECT_EQ(store.CachedCount(), 0u) << "a result from before the Clear is not kept";
+
     App::SetAssetsFolder(GH_TEST_ASSETS);
 }
 

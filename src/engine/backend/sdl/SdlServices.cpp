@@ -11,6 +11,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/audio/SoundStore.h"
+#include "engine/backend/openal/SndfileDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextureStore.h"
@@ -149,6 +151,9 @@ void InstallSdlServices() {
     }
     TextureStore::Instance().SetDecoder(&DecodeImage);
     if (!FontStore::Instance().HasLoader()) FontStore::Instance().SetLoader(&LoadFont);
+    // Every device that reads sounds decodes them with libsndfile, which keeps
+    // no shared state: background sound loads use it directly.
+    SoundStore::Instance().SetDecoder(&SndfileDecoder::Decode);
 }
 
 }  // namespace eng

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/SoundStore.h"
@@ -41,7 +42,23 @@ std::optional<TextureStore::Decoded> ToRgba(SDL_Surface* surface, std::string* e
     return out;
 }
 
+// The thread the platform started on; pictures may also be decoded on a worker.
+std::thread::id frameThread;
+
+// SDL keeps per-thread state (its error text, at least) that it frees by itself only
+// for threads it started; a worker that decoded pictures hands it back when it ends.
+struct SdlThreadState {
+    SdlThreadState() = default;
+    SdlThreadState(const SdlThreadState&) = delete;
+    SdlThreadState& operator=(const SdlThreadState&) = delete;
+    ~SdlThreadState() { SDL_TLSCleanup(); }
+};
+
 std::optional<TextureStore::Decoded> DecodeImage(const std::string& path, std::string* error) {
+    if (std::this_thread::get_id() != frameThread) {
+        thread_local SdlThreadState state;
+        (void)state;
+    }
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) {
         if (error) *error = IMG_GetError();
@@ -142,6 +159,7 @@ std::shared_ptr<Font> LoadFont(const std::string& path, std::string* error) {
 void InstallSdlServices() {
     static bool initialised = false;
     if (!initialised) {
+        frameThread = std::this_thread::get_id();
         // Neither is ever shut down: fonts and pictures live in process-wide stores
         // that are torn down after main returns.
         if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf could not start: ") + TTF_GetError());

@@ -94,6 +94,12 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const uint8_t* rg
 
 // Resamples part of a picture to w x h and multiplies in the tint: bilinear, with a few
 // samples per pixel when shrinking, averaged with their alpha as weight.
+//
+// Sample positions, clamped neighbours and bilinear fractions depend only on the
+// column or only on the row, so they are worked out once per column and once per
+// row (this runs over every pixel of full-screen pictures at start-up). The
+// arithmetic per sample is the same as doing it all in the inner loop, in the same
+// order, so the result is bit for bit what it was.
 std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, bool* opaque) {
     const int W = tex.Width();
     const int H = tex.Height();
@@ -107,24 +113,50 @@ std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
     std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
     bool allOpaque = true;
-    auto texel = [&](int x, int y) {
-        x = std::clamp(x, 0, W - 1);
-        y = std::clamp(y, 0, H - 1);
-        return src + (static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)) * 4u;
+
+    // One tap: the two neighbouring texels along an axis and the fraction between them.
+    struct Tap {
+        size_t first = 0, second = 0;  // byte offsets (columns) or row starts (rows)
+        float f = 0.0f, g = 0.0f;      // g == 1 - f
     };
+    std::vector<Tap> columns(static_cast<size_t>(w) * static_cast<size_t>(nx));
+    for (int i = 0; i < w; ++i) {
+        for (int si = 0; si < nx; ++si) {
+            const float x = sx0 + (static_cast<float>(i) + (static_cast<float>(si) + 0.5f) / static_cast<float>(nx)) * stepX - 0.5f;
+            const int x0 = static_cast<int>(std::floor(x));
+            Tap& t = columns[static_cast<size_t>(i) * static_cast<size_t>(nx) + static_cast<size_t>(si)];
+            t.f = x - static_cast<float>(x0);
+            t.g = 1 - t.f;
+            t.first = static_cast<size_t>(std::clamp(x0, 0, W - 1)) * 4u;
+            t.second = static_cast<size_t>(std::clamp(x0 + 1, 0, W - 1)) * 4u;
+        }
+    }
+    std::vector<Tap> rows(static_cast<size_t>(ny));
+    const size_t rowBytes = static_cast<size_t>(W) * 4u;
+    const float n = static_cast<float>(nx * ny);
+
     for (int j = 0; j < h; ++j) {
-        for (int i = 0; i < w; ++i) {
+        for (int sj = 0; sj < ny; ++sj) {
+            const float y = sy0 + (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / static_cast<float>(ny)) * stepY - 0.5f;
+            const int y0 = static_cast<int>(std::floor(y));
+            Tap& t = rows[static_cast<size_t>(sj)];
+            t.f = y - static_cast<float>(y0);
+            t.g = 1 - t.f;
+            t.first = static_cast<size_t>(std::clamp(y0, 0, H - 1)) * rowBytes;
+            t.second = static_cast<size_t>(std::clamp(y0 + 1, 0, H - 1)) * rowBytes;
+        }
+        uint8_t* o = &out[static_cast<size_t>(j) * static_cast<size_t>(w) * 4u];
+        const Tap* column = columns.data();
+        for (int i = 0; i < w; ++i, o += 4, column += nx) {
             float r = 0, g = 0, b = 0, a = 0;
             for (int sj = 0; sj < ny; ++sj) {
-                const float y = sy0 + (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / static_cast<float>(ny)) * stepY - 0.5f;
-                const int y0 = static_cast<int>(std::floor(y));
-                const float fy = y - static_cast<float>(y0);
+                const Tap& row = rows[static_cast<size_t>(sj)];
+                const uint8_t* top = src + row.first;
+                const uint8_t* bottom = src + row.second;
                 for (int si = 0; si < nx; ++si) {
-                    const float x = sx0 + (static_cast<float>(i) + (static_cast<float>(si) + 0.5f) / static_cast<float>(nx)) * stepX - 0.5f;
-                    const int x0 = static_cast<int>(std::floor(x));
-                    const float fx = x - static_cast<float>(x0);
-                    const uint8_t* p[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
-                    const float wgt[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+                    const Tap& c = column[si];
+                    const uint8_t* p[4] = {top + c.first, top + c.second, bottom + c.first, bottom + c.second};
+                    const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
                     for (int k = 0; k < 4; ++k) {
                         const float wa = wgt[k] * static_cast<float>(p[k][3]);
                         r += wa * static_cast<float>(p[k][0]);
@@ -134,8 +166,6 @@ std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h
                     }
                 }
             }
-            uint8_t* o = &out[(static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4u];
-            const float n = static_cast<float>(nx * ny);
             if (a > 0.0f) {
                 o[0] = static_cast<uint8_t>(std::clamp(r / a * tr, 0.0f, 255.0f) + 0.5f);
                 o[1] = static_cast<uint8_t>(std::clamp(g / a * tg, 0.0f, 255.0f) + 0.5f);

@@ -1,14 +1,11 @@
 #include "engine/audio/SoundStore.h"
 
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/JobWorker.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 
@@ -34,60 +31,8 @@ std::string NameOf(std::string_view relativePath) {
 
 }  // namespace
 
-// One thread that runs decode jobs in order, started on first use and joined
-// when the store goes away. Jobs own copies of everything they read.
-class SoundStore::Worker {
-public:
-    ~Worker() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
-    }
 
-    void Add(std::function<void()> job) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-            jobs_.push_back(std::move(job));
-            ++outstanding_;
-        }
-        wake_.notify_all();
-    }
-
-    void WaitIdle() {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return outstanding_ == 0; });
-    }
-
-private:
-    void Run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return;  // stopping with nothing left
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
-            lock.unlock();
-            job();
-            job = nullptr;  // drop the job's captures before reporting idle
-            lock.lock();
-            if (--outstanding_ == 0) idle_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
-    std::size_t outstanding_ = 0;
-    bool stopping_ = false;
-    std::thread thread_;
-};
-
-SoundStore::SoundStore() : worker_(std::make_unique<Worker>()) {}
+SoundStore::SoundStore() : worker_(std::make_unique<JobWorker>()) {}
 SoundStore::~SoundStore() = default;
 
 SoundStore& SoundStore::Instance() {

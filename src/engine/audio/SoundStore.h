@@ -14,6 +14,8 @@
 
 namespace eng {
 
+class JobWorker;
+
 // Sound files by path under the assets folder ("sounds/CoinPickup.ogg"),
 // read through the current audio device and kept for the next request.
 // A missing or unreadable file is logged once and yields nullptr.
@@ -52,7 +54,6 @@ public:
     SoundStore& operator=(const SoundStore&) = delete;
 
 private:
-    class Worker;
 
     SoundStore();
     std::shared_ptr<const SoundClip> Get(std::string_view relativePath, bool stream);
@@ -66,7 +67,7 @@ private:
     // Touched on the frame thread only; the worker sees nothing but its jobs.
     std::unordered_map<std::string, std::vector<LoadCallback>> inFlight_;
     uint64_t generation_ = 0;  // bumped by Clear so late results are not cached
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<JobWorker> worker_;
 };
 
 }  // namespace eng

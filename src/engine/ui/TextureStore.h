@@ -13,6 +13,8 @@
 
 namespace eng {
 
+class JobWorker;
+
 // Pictures by path under the assets folder, decoded once and shared.
 //
 //   auto rat = eng::TextureStore::Instance().Load("Textures/Enemies/Rat");  // ".png" implied
@@ -68,7 +70,6 @@ public:
     TextureStore& operator=(const TextureStore&) = delete;
 
 private:
-    class Worker;
 
     TextureStore();
     std::optional<std::string> Resolve(std::string_view relativePath) const;
@@ -83,7 +84,7 @@ private:
     // Touched on the frame thread only; the worker sees nothing but its jobs.
     std::unordered_map<std::string, std::vector<LoadCallback>> inFlight_;
     uint64_t generation_ = 0;  // bumped by Clear so late results are not cached
-    std::unique_ptr<Worker> worker_;
+    std::unique_ptr<JobWorker> worker_;
 };
 
 }  // namespace eng

@@ -6,6 +6,8 @@
 // revealed enemy cell is tapped.
 
 #include <unistd.h>
+
+#include "support/EditedTables.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,7 +45,7 @@
 class CombatWorld : public ::testing::Test {
  public:
   // Text replaced in copies of the tables: {file, {from, to}}.
-  using TableEdits = std::multimap<std::string, std::pair<std::string, std::string>>;
+  using TableEdits = support::TableEdits;
 
  protected:
   void SetUp() override { Boot({}); }
@@ -205,19 +207,7 @@ class CombatWorld : public ::testing::Test {
       if (entry.path().filename() == "data") continue;
       std::filesystem::create_directory_symlink(entry.path(), assets_ / entry.path().filename());
     }
-    for (const auto& entry : std::filesystem::directory_iterator(real / "data")) {
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      std::string content = text.str();
-      auto range = edits.equal_range(entry.path().filename().string());
-      for (auto it = range.first; it != range.second; ++it) {
-        const auto at = content.find(it->second.first);
-        EXPECT_NE(at, std::string::npos) << "no '" << it->second.first << "' in " << it->first;
-        if (at != std::string::npos) content.replace(at, it->second.first.size(), it->second.second);
-      }
-      std::ofstream(assets_ / "data" / entry.path().filename()) << content;
-    }
+    support::WriteEditedTables(real / "data", assets_ / "data", edits);
     eng::App::SetAssetsFolder(assets_.string());
   }
 

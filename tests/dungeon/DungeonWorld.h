@@ -5,6 +5,8 @@
 // dungeon floor the way the game does.
 
 #include <unistd.h>
+
+#include "support/EditedTables.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,7 +49,7 @@
 class DungeonWorld : public ::testing::Test {
  protected:
   // Replaces text in the copies of the tables: {file, {from, to}}.
-  using TableEdits = std::multimap<std::string, std::pair<std::string, std::string>>;
+  using TableEdits = support::TableEdits;
 
   void SetUp() override { Boot({}); }
 
@@ -88,20 +90,7 @@ class DungeonWorld : public ::testing::Test {
     } else {
       const std::filesystem::path assets = folder_ / "assets";
       std::filesystem::create_directories(assets / "data");
-      for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GH_TEST_ASSETS) / "data")) {
-        if (entry.path().extension() != ".csv") continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string content = text.str();
-        auto range = edits.equal_range(entry.path().filename().string());
-        for (auto it = range.first; it != range.second; ++it) {
-          const auto at = content.find(it->second.first);
-          EXPECT_NE(at, std::string::npos) << "no '" << it->second.first << "' in " << it->first;
-          if (at != std::string::npos) content.replace(at, it->second.first.size(), it->second.second);
-        }
-        std::ofstream(assets / "data" / entry.path().filename()) << content;
-      }
+      support::WriteEditedTables(std::filesystem::path(GH_TEST_ASSETS) / "data", assets / "data", edits);
       eng::App::SetAssetsFolder(assets.string());
     }
     eng::App::SetDataFolder((folder_ / "data").string());

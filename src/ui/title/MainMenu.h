@@ -1,0 +1,85 @@
+#pragma once
+// The title screen of the title/map scene: the introduction, the start, settings, credits and
+// story-book buttons, the slide between the title screen and the map, and the input blocker the
+// curtain raises while it covers the screen.
+
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+class Button;
+class Image;
+class Label;
+class Light2D;
+}  // namespace eng
+
+class MainMenu : public eng::Node {
+ public:
+  MainMenu();
+  ~MainMenu() override;
+  // The title scene's menu, or null outside it (newest one created).
+  static MainMenu* Instance();
+
+  // Starts the title screen: the introduction (goToMap false) or straight to the map with
+  // interactions allowed (goToMap true, on the way back from a dungeon).
+  void Init(bool goToMap);
+  // Both gated by AllowInteractions(); they play the page swoosh and slide the two screens.
+  void SlideToMap();
+  void SlideToTitle();
+  bool IsOnMap() const { return _onMap; }
+  bool AllowInteractions() const { return allowInteractions; }
+  void OnSettingsButtonClicked();
+  void OnCreditsButtonClicked();
+  // Not gated: the story book opens even during the introduction.
+  void OnStoryButtonClicked();
+  // Erases the save data through the game-state service (the settings dialog's confirmation).
+  void ResetProgress();
+
+  // A full-screen catcher above everything in the scene, dialogs included.
+  void EnableInputBlocker();
+  void DisableInputBlocker();
+  bool IsInputBlocked() const;
+  eng::Node* InputBlocker() const { return inputBlocker; }
+
+  // The back key on the title scene with no dialog open: map -> title, title -> quit question.
+  void OnBack();
+
+  // Seconds of each step of the introduction and of the slide.
+  static constexpr float kTitleFadeSeconds = 1.5f;
+  static constexpr float kLightRiseSeconds = 1.5f;
+  static constexpr float kLabelsFadeSeconds = 1.0f;
+  static constexpr float kSlideSeconds = 0.6f;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void BuildTitleScreen();
+  void SetLabelsOpacity(float opacity);
+  void FadeLabels(float seconds, bool withTitle);
+  void PlaySlide(bool toMap);
+
+  eng::Node* titleScreen = nullptr;
+  eng::Node* mapScreen = nullptr;
+  eng::Label* titleLabel = nullptr;
+  eng::Label* versionLabel = nullptr;
+  eng::Label* startLabel = nullptr;
+  eng::Label* settingsLabel = nullptr;
+  eng::Label* creditsLabel = nullptr;
+  eng::Button* mapButton = nullptr;
+  eng::Button* settingsButton = nullptr;
+  eng::Button* creditsButton = nullptr;
+  eng::Button* storyButton = nullptr;
+  eng::Light2D* gameIconLight = nullptr;
+  eng::Node* inputBlocker = nullptr;
+  bool allowInteractions = false;
+  bool _onMap = false;
+  bool _initialised = false;
+};
+
+// Registers the title scene's builder (only when no other title scene is registered).
+void RegisterTitleScene();
+void BuildTitleScene(eng::Node& root);

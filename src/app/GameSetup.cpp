@@ -8,6 +8,9 @@
 #include "scrolls/ScrollsPopup.h"
 #include "state/Persistent.h"
 #include "ui/curtain/Fader.h"
+#include "ui/menus/CreditsPopup.h"
+#include "ui/menus/SettingsPopup.h"
+#include "ui/menus/TutorialPopup.h"
 #include "ui/title/TitleScene.h"
 
 std::string GameSetup::FirstScene() { return std::string(EnumName(Persistent::Scenes::MainMenuDungeon)); }
@@ -16,6 +19,9 @@ void GameSetup::RegisterScenes() {
   // Dialog templates first: a scene may open a dialog as soon as it is built.
   EnemyPopup::RegisterTemplate();
   ScrollsPopup::RegisterTemplate();
+  SettingsPopup::RegisterTemplate();
+  TutorialPopup::RegisterTemplate();
+  CreditsPopup::RegisterTemplate();
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();

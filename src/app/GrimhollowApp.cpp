@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionScript.h"
+#include "app/TerminationSignals.h"
 #include "dungeon/DungeonEntry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/GameLoop.h"
 #include "engine/ui/Input.h"
 #include "state/SaveTool.h"
+#include "ui/menus/SettingsPopup.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ class RunScope {
     if (_audio) eng::AudioDevice::Uninstall();
     if (_manualClock) eng::Clock::UseSystem();
     eng::Prefs::Instance().Close();
+    if (_signals) TerminationSignals::Uninstall();
     eng::App::ClearQuit();
     eng::App::SetAssetsFolder(_assets);
     eng::Log::SetFile("");
@@ -59,12 +62,14 @@ class RunScope {
   }
   void AudioInstalled() { _audio = true; }
   void ManualClock() { _manualClock = true; }
+  void SignalsInstalled() { _signals = true; }
 
  private:
   bool _stderr;
   std::string _assets;
   bool _audio = false;
   bool _manualClock = false;
+  bool _signals = false;
 };
 
 // One earlier log is kept next to the current one.
@@ -189,6 +194,13 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
 
   eng::GameLoop loop(*platform);
   GameScriptHost host(loop);
+  // Closing the window mid-floor asks first, like the settings' quit, and saves
+  // before asking. Headless runs have no window to close.
+  if (!options.headless) loop.SetCloseHandler([] { SettingsPopup::AskToQuit(); });
+  TerminationSignals::Install();
+  scope.SignalsInstalled();
+  eng::Subscription signalCheck =
+      eng::Subscription::To(loop.BeforeTick, [](float) { TerminationSignals::SaveAndQuitIfAsked(); });
   eng::Subscription clockStep;
   if (options.headless) {
     // Whole milliseconds move the clock; the remainder carries to the next frame.

@@ -22,6 +22,7 @@
 #include "state/Inventory.h"
 #include "state/Persistent.h"
 #include "state/StaticUtility.h"
+#include "ui/menus/TutorialPopup.h"
 #include "ui/popups/PopupsManager.h"
 
 namespace {
@@ -37,7 +38,6 @@ constexpr int kTalentSlayOutright = 12;
 constexpr int kTalentResistSkill = 13;
 
 // The tutorial page of the first fight.
-constexpr int kTutorialCombat1 = 1;
 
 bool EventActive(DepthEventDataIdentifier identifier) { return DepthEventsManager::IsEventActive(identifier); }
 
@@ -117,12 +117,10 @@ void EnemyPopup::Open(const std::any& extraData) {
   if (_currentTurn == ETurn::Enemy) PrepareUpcomingAttack();
 
   Persistent* persistent = Persistent::Instance();
-  if (persistent != nullptr && persistent->CurrentDepth() == 1 && !persistent->Data().D_Tutorial.D_CombatTutorialSeen &&
-      PopupsManager::HasTemplate(PopupsTypes::TutorialPopup)) {
-    // Only when the game has a tutorial to show, so the page is not lost.
-    persistent->Data().D_Tutorial.D_CombatTutorialSeen = true;
-    dungeon_links::SaveGame();
-    StartRoutine("TutorialDelay", OpenCombatTutorial());
+  if (persistent != nullptr && persistent->CurrentDepth() == 1 && !persistent->Data().D_Tutorial.D_CombatTutorialSeen) {
+    // Marked as seen when the page really opens: a fight over within the delay shows it next time.
+    TutorialPopup::ShowOnceAfter(*this, kTutorialDelaySeconds, TutorialPopup::Pages::Combat1,
+                                 &TutorialData::D_CombatTutorialSeen);
   }
 
   if (persistent != nullptr && dungeon_links::TalentActive(kTalentOpeningHeal) &&
@@ -142,11 +140,6 @@ void EnemyPopup::Open(const std::any& extraData) {
   }
 
   StartRoutine("ContinueBattle", ContinueBattle());
-}
-
-eng::Routine EnemyPopup::OpenCombatTutorial() {
-  co_await eng::Wait(kTutorialDelaySeconds);
-  if (PopupsManager* popups = PopupsManager::Instance()) popups->OpenPopup(PopupsTypes::TutorialPopup, kTutorialCombat1);
 }
 
 void EnemyPopup::SetWhoIsStarting() {

@@ -119,7 +119,6 @@ class EnemyPopup : public BasePopup {
   void SwitchTurnAndContinueBattle();
   eng::Routine ContinueBattle();
   eng::Routine Delay();
-  eng::Routine OpenCombatTutorial();
   void ResizeBattleButtons(float scale);
   bool PlayerTurnAccepted() const;
 

@@ -23,11 +23,10 @@
 #include "engine/ui/Light2D.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
+#include "ui/menus/TutorialPopup.h"
 #include "ui/popups/PopupsManager.h"
 
 namespace {
-constexpr int kTutorialPortalStone = 4;
-constexpr int kTutorialFirstTimeDungeon = 7;
 constexpr float kTutorialDelaySeconds = 1.0f;
 constexpr float kShakeSeconds = 0.3f;
 constexpr float kGrowWaitSeconds = 1.5f;
@@ -310,16 +309,16 @@ void DungeonHUD::Init() {
   }
   UpdateDungeonUI();
 
-  TutorialData& tutorial = persistent->Data().D_Tutorial;
+  // Each page is marked as seen when it really opens (a floor left within the
+  // second shows it next time).
+  const TutorialData& tutorial = persistent->Data().D_Tutorial;
   if (!tutorial.D_FirstTimeDungeonTutorialSeen) {
-    tutorial.D_FirstTimeDungeonTutorialSeen = true;
-    dungeon_links::SaveGame();
-    StartRoutine("FirstTimeDungeonTutorial", OpenTutorialLater(kTutorialFirstTimeDungeon));
+    TutorialPopup::ShowOnceAfter(*this, kTutorialDelaySeconds, TutorialPopup::Pages::FirstTimeDungeon,
+                                 &TutorialData::D_FirstTimeDungeonTutorialSeen);
   }
   if (persistent->CurrentDepth() == 2 && !tutorial.D_PortalTutorialSeen) {
-    tutorial.D_PortalTutorialSeen = true;
-    dungeon_links::SaveGame();
-    StartRoutine("PortalTutorial", OpenTutorialLater(kTutorialPortalStone));
+    TutorialPopup::ShowOnceAfter(*this, kTutorialDelaySeconds, TutorialPopup::Pages::PortalStone,
+                                 &TutorialData::D_PortalTutorialSeen);
   }
 
   DepthEventsManager& events = persistent->DepthEventsManager();
@@ -332,11 +331,6 @@ void DungeonHUD::Init() {
 
   StartRoutine("EnlargeTiles", EnlargeTiles());
   _difficultyMarker->Init(Dungeons::CurrentDungeonType());
-}
-
-eng::Routine DungeonHUD::OpenTutorialLater(int page) {
-  co_await eng::Wait(kTutorialDelaySeconds);
-  if (PopupsManager* popups = PopupsManager::Instance()) popups->OpenPopup(PopupsTypes::TutorialPopup, page);
 }
 
 eng::Routine DungeonHUD::EnlargeTiles() {

@@ -103,7 +103,6 @@ class DungeonHUD : public eng::Node {
   void PlayBurst(eng::Image* effect);
   eng::Routine CountUpToTarget();
   eng::Routine EnlargeTiles();
-  eng::Routine OpenTutorialLater(int page);
   std::string LifeText() const;
 
   BasePopup* _openEnemyPopup = nullptr;

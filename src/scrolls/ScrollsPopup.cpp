@@ -18,6 +18,7 @@
 #include "scrolls/ScrollButton.h"
 #include "scrolls/ScrollsManager.h"
 #include "state/Persistent.h"
+#include "ui/menus/TutorialPopup.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
 
@@ -124,23 +125,12 @@ void ScrollsPopup::Open(const std::any& extraData) {
                                      [this](ScrollDataIdentifier type) { OnScrollSelectedAction(type); });
   UpdateScrollsPopupUI();
 
-  if (Persistent* persistent = Persistent::Instance()) {
-    TutorialData& tutorial = persistent->Data().D_Tutorial;
-    if (!tutorial.D_ScrollsTutorialSeen) {
-      tutorial.D_ScrollsTutorialSeen = true;
-      try {
-        persistent->SavePlayerData();
-      } catch (const std::exception& error) {
-        eng::Log::Error(std::string("Scrolls tutorial: saving failed: ") + error.what());
-      }
-      StartRoutine("ScrollsTutorial", OpenTutorialLater());
-    }
+  // Marked as seen when the page really opens.
+  Persistent* persistent = Persistent::Instance();
+  if (persistent != nullptr && !persistent->Data().D_Tutorial.D_ScrollsTutorialSeen) {
+    TutorialPopup::ShowOnceAfter(*this, kTutorialDelaySeconds, TutorialPopup::Pages::Scrolls,
+                                 &TutorialData::D_ScrollsTutorialSeen);
   }
-}
-
-eng::Routine ScrollsPopup::OpenTutorialLater() {
-  co_await eng::Wait(kTutorialDelaySeconds);
-  if (PopupsManager* popups = PopupsManager::Instance()) popups->OpenPopup(PopupsTypes::TutorialPopup, kTutorialPageScrolls);
 }
 
 void ScrollsPopup::UpdateScrollsPopupUI() {

@@ -59,8 +59,6 @@ class ScrollsPopup : public BasePopup {
   static constexpr float kShakeSeconds = 0.5f;
   static constexpr float kShakeStrength = 1.0f;
   static constexpr int kShakeVibrato = 10;
-  // TutorialPopup::Pages::Scrolls.
-  static constexpr int kTutorialPageScrolls = 6;
 
  protected:
   void Awake() override;
@@ -68,7 +66,6 @@ class ScrollsPopup : public BasePopup {
 
  private:
   eng::Routine CastSpell();
-  eng::Routine OpenTutorialLater();
   // In a fight: the fight is still open, it is the player's turn and no earlier
   // cast is waiting for its turn to end.
   bool FightAcceptsCast() const;

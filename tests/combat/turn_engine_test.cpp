@@ -3,6 +3,7 @@
 // events and the talents.
 
 #include "CombatWorld.h"
+#include "ui/menus/TutorialPopup.h"
 
 #include "dungeon/Tile.h"
 #include "engine/ui/Button.h"
@@ -405,7 +406,7 @@ TEST_F(TurnEngineTest, TheFirstFightAtDepthOneOpensTheCombatTutorialOnce) {
     explicit Tutorial(std::vector<int>* pages) : BasePopup("TutorialPopup"), pages_(pages) {}
     void Open(const std::any& extra) override {
       BasePopup::Open(extra);
-      if (const int* page = ExtraAs<int>(extra)) pages_->push_back(*page);
+      if (const auto* page = ExtraAs<TutorialPopup::Pages>(extra)) pages_->push_back(static_cast<int>(*page));
     }
     std::vector<int>* pages_;
   };
@@ -415,11 +416,12 @@ TEST_F(TurnEngineTest, TheFirstFightAtDepthOneOpensTheCombatTutorialOnce) {
   pages.clear();
   EnemyTile* tile = Enemy();
   EnemyPopup* fight = OpenFight(tile);
-  EXPECT_TRUE(Game().Data().D_Tutorial.D_CombatTutorialSeen);
   Advance(0.3f);
   EXPECT_TRUE(pages.empty());
+  EXPECT_FALSE(Game().Data().D_Tutorial.D_CombatTutorialSeen) << "seen only once the page opens";
   Advance(0.15f);
   EXPECT_EQ(pages, std::vector<int>{1});
+  EXPECT_TRUE(Game().Data().D_Tutorial.D_CombatTutorialSeen);
   fight->CloseAndDestroy();
   CloseAllPopups();
   OpenFight(tile);

@@ -5,6 +5,7 @@
 #include "dungeon/DepthEventsManager.h"
 #include "dungeon/DungeonDifficultyMarker.h"
 #include "dungeon/DungeonWorld.h"
+#include "ui/menus/TutorialPopup.h"
 #include "dungeon/EntranceTile.h"
 #include "dungeon/TileElements.h"
 #include "engine/ui/Button.h"
@@ -167,14 +168,17 @@ TEST_F(Display, TutorialsOpenOnceOneSecondIn) {
   std::vector<std::any> pages;
   PopupsManager::RegisterTemplate(PopupsTypes::TutorialPopup, [&pages] { return std::make_unique<CountingPopup>(&pages); });
   StartFloor("TheHauntedHouse", 2);
-  EXPECT_TRUE(Game().Data().D_Tutorial.D_FirstTimeDungeonTutorialSeen);
-  EXPECT_TRUE(Game().Data().D_Tutorial.D_PortalTutorialSeen);
   Advance(0.9f);
   EXPECT_TRUE(pages.empty());
+  // Marked as seen only when the pages really open.
+  EXPECT_FALSE(Game().Data().D_Tutorial.D_FirstTimeDungeonTutorialSeen);
+  EXPECT_FALSE(Game().Data().D_Tutorial.D_PortalTutorialSeen);
   Advance(0.2f);
   ASSERT_EQ(pages.size(), 2u);
-  EXPECT_EQ(std::any_cast<int>(pages[0]), 7);  // FirstTimeDungeon
-  EXPECT_EQ(std::any_cast<int>(pages[1]), 4);  // PortalStone
+  EXPECT_EQ(std::any_cast<TutorialPopup::Pages>(pages[0]), TutorialPopup::Pages::FirstTimeDungeon);
+  EXPECT_EQ(std::any_cast<TutorialPopup::Pages>(pages[1]), TutorialPopup::Pages::PortalStone);
+  EXPECT_TRUE(Game().Data().D_Tutorial.D_FirstTimeDungeonTutorialSeen);
+  EXPECT_TRUE(Game().Data().D_Tutorial.D_PortalTutorialSeen);
   CloseAllPopups();
   pages.clear();
   Game().DescendInDungeon(2, std::nullopt);
@@ -183,11 +187,11 @@ TEST_F(Display, TutorialsOpenOnceOneSecondIn) {
   PopupsManager::UnregisterTemplate(PopupsTypes::TutorialPopup);
 }
 
-TEST_F(Display, ATutorialWithoutItsDialogLogsAndOpensNothing) {
+TEST_F(Display, ATutorialWithoutItsDialogOpensNothingAndIsNotUsedUp) {
   StartFloor("TheHauntedHouse", 1);
   Advance(1.1f);
-  EXPECT_TRUE(log_.Contains("no template for TutorialPopup", eng::LogLevel::Error));
   EXPECT_EQ(OpenOfName("Counting"), 0);
+  EXPECT_FALSE(Game().Data().D_Tutorial.D_FirstTimeDungeonTutorialSeen);
 }
 
 TEST_F(Display, DepthEventIsAnnouncedAndPausesHazards) {

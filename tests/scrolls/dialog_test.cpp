@@ -2,6 +2,7 @@
 // the player choose, and when a cast goes through.
 
 #include "ScrollsWorld.h"
+#include "ui/menus/TutorialPopup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +13,7 @@ struct TutorialProbe : BasePopup {
   explicit TutorialProbe(std::vector<int>* pages) : BasePopup("TutorialPopup"), pages_(pages) {}
   void Open(const std::any& extra) override {
     BasePopup::Open(extra);
-    if (const int* page = ExtraAs<int>(extra)) pages_->push_back(*page);
+    if (const auto* page = ExtraAs<TutorialPopup::Pages>(extra)) pages_->push_back(static_cast<int>(*page));
   }
   std::vector<int>* pages_;
 };
@@ -230,12 +231,13 @@ TEST_F(ScrollsDialog, TheFirstOpeningEverShowsTheScrollsTutorialOnce) {
   StartFloor();
   Game().Data().D_Tutorial.D_ScrollsTutorialSeen = false;
   OpenScrolls();
-  EXPECT_TRUE(Game().Data().D_Tutorial.D_ScrollsTutorialSeen);
   auto scrollsPages = [&pages] { return std::count(pages.begin(), pages.end(), 6); };
   Advance(0.1f);
   EXPECT_EQ(scrollsPages(), 0);
+  EXPECT_FALSE(Game().Data().D_Tutorial.D_ScrollsTutorialSeen) << "seen only once the page opens";
   Advance(0.15f);
   EXPECT_EQ(scrollsPages(), 1);
+  EXPECT_TRUE(Game().Data().D_Tutorial.D_ScrollsTutorialSeen);
   CloseAllPopups();
 
   Game().LoadPlayerData();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/scene/Math.h"
+
 namespace eng {
 
 // Widgets that take taps (Button, Toggle, Dropdown) implement this next to Node.
@@ -12,6 +14,8 @@ public:
     virtual void OnPointerDown() {}
     // Always follows OnPointerDown, whether or not the tap then lands.
     virtual void OnPointerUp() {}
+    // The finger moved by `delta` canvas units while pressed on this widget.
+    virtual void OnPointerDrag(Vec2 /*delta*/) {}
 };
 
 }  // namespace eng

@@ -16,9 +16,12 @@ GameLoop::GameLoop(Platform& platform) : platform_(platform) {}
 void GameLoop::PumpEvents() {
     PlatformEvent e;
     while (platform_.PollEvent(e)) {
-        if (e.type == PlatformEvent::Type::Quit)
-            App::Quit();
-        else
+        if (e.type == PlatformEvent::Type::Quit) {
+            if (closeHandler_)
+                closeHandler_();
+            else
+                App::Quit();
+        } else
             Input::Handle(e);
     }
 }

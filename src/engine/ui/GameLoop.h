@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -35,6 +36,10 @@ public:
     // real seconds (script runners hook in here).
     Event<float> BeforeTick;
 
+    // What the window's close button does; by default it quits at once
+    // (App::Quit). A game that asks first sets its own, and quits itself.
+    void SetCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+
     // Colour of the canvas behind everything.
     void SetClearColor(Color color) { clear_ = color; }
 
@@ -59,6 +64,7 @@ private:
 
     Platform& platform_;
     Color clear_ = Color::Black();
+    std::function<void()> closeHandler_;
     int64_t frames_ = 0;
 };
 

@@ -25,6 +25,12 @@ std::map<int, Node*>& Pressed() {
     return pressed;
 }
 
+// Where each pressed pointer was last seen, for drags.
+std::map<int, Vec2>& LastPositions() {
+    static std::map<int, Vec2> positions;
+    return positions;
+}
+
 Node* HitIn(Node& node, Vec2 p) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return nullptr;
     const bool masked = dynamic_cast<RectMask*>(&node) != nullptr && !node.ContainsCanvasPoint(p);
@@ -71,6 +77,7 @@ void Input::PointerDown(Vec2 p, int pointer) {
     Pressed().erase(pointer);
     if (!Deliverable(receiver)) return;
     Pressed()[pointer] = receiver;
+    LastPositions()[pointer] = p;
     if (auto* c = dynamic_cast<Clickable*>(receiver)) c->OnPointerDown();
 }
 
@@ -80,6 +87,7 @@ Node* Input::PointerUp(Vec2 p, int pointer) {
         pressed = it->second;
         Pressed().erase(it);
     }
+    LastPositions().erase(pointer);
     // A pressed widget may have been destroyed and freed since the finger went down.
     if (!InLiveScene(pressed)) return nullptr;
     if (auto* c = dynamic_cast<Clickable*>(pressed)) c->OnPointerUp();
@@ -92,6 +100,15 @@ Node* Input::PointerUp(Vec2 p, int pointer) {
         Log::Error("Tap on '" + receiver->Name() + "' failed: " + e.what());
     }
     return receiver;
+}
+
+void Input::PointerMove(Vec2 p, int pointer) {
+    const auto it = Pressed().find(pointer);
+    if (it == Pressed().end() || !InLiveScene(it->second)) return;
+    Vec2& last = LastPositions()[pointer];
+    const Vec2 delta{p.x - last.x, p.y - last.y};
+    last = p;
+    if (auto* c = dynamic_cast<Clickable*>(it->second)) c->OnPointerDrag(delta);
 }
 
 Input::TapResult Input::TapDetailed(Vec2 p) {
@@ -126,6 +143,7 @@ void Input::Handle(const PlatformEvent& e) {
     switch (e.type) {
         case PlatformEvent::Type::PointerDown: PointerDown(e.position, e.pointerId); break;
         case PlatformEvent::Type::PointerUp: PointerUp(e.position, e.pointerId); break;
+        case PlatformEvent::Type::PointerMove: PointerMove(e.position, e.pointerId); break;
         case PlatformEvent::Type::Key: Key(e.key); break;
         default: break;
     }
@@ -142,6 +160,7 @@ Node* Input::FindTopmostByName(std::string_view name) {
 
 void Input::Reset() {
     Pressed().clear();
+    LastPositions().clear();
 }
 
 }  // namespace eng

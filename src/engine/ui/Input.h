@@ -42,6 +42,8 @@ public:
     static void PointerDown(Vec2 canvasPoint, int pointer = 0);
     // Returns the node whose OnTap ran, or nullptr.
     static Node* PointerUp(Vec2 canvasPoint, int pointer = 0);
+    // A pressed pointer moved: the widget it went down on hears the drag.
+    static void PointerMove(Vec2 canvasPoint, int pointer = 0);
 
     // Raises KeyPressed (the window's keys, "key NAME" in scripts).
     static void Key(std::string_view name);

@@ -6,6 +6,7 @@
 
 #include <any>
 
+#include "engine/core/Event.h"
 #include "ui/popups/BasePopup.h"
 
 namespace eng {
@@ -54,12 +55,17 @@ class SettingsPopup : public BasePopup {
   MessagePopup* ConfirmationEraseDataPopup() const { return confirmationEraseDataPopup; }
   MessagePopup* ConfirmationExitPopup() const { return confirmationExitPopup; }
 
-  // Icon textures (under assets/Textures) of a switch that is on and off.
-  static constexpr const char* kAudioOnSprite = "Textures/UI/AudioOn.png";
-  static constexpr const char* kAudioOffSprite = "Textures/UI/AudioOff.png";
+  // The icons of each switch when it is on and when it is off.
+  static constexpr const char* kMusicOnSprite = "Textures/UI/MusicOn";
+  static constexpr const char* kMusicOffSprite = "Textures/UI/MusicOff";
+  static constexpr const char* kSoundsOnSprite = "Textures/UI/SoundOn";
+  static constexpr const char* kSoundsOffSprite = "Textures/UI/SoundOff";
+
+  static constexpr const char* kQuitTitle = "Quit Game";
 
  private:
   void ConfirmEraseData();
+  void OnPopupClosed(BasePopup* popup);
 
   eng::Button* _musicOnOffButton = nullptr;
   eng::Button* _soundsOnOffButton = nullptr;
@@ -75,4 +81,6 @@ class SettingsPopup : public BasePopup {
   eng::Button* _quitGameButton = nullptr;
   MessagePopup* confirmationEraseDataPopup = nullptr;
   MessagePopup* confirmationExitPopup = nullptr;
+  // Forgets a confirmation once it closes, so no pointer outlives its dialog.
+  eng::Subscription _popupClosed;
 };

@@ -42,6 +42,16 @@ void BuildDungeonScene(eng::Node& root) {
   engine->SetGrid(hud->Board());
   engine->SetHUD(hud);
   engine->SetAltFogTexture(eng::TextureStore::Instance().Load(DungeonCellBuilder::kVolcanoFogTexture));
+  PopupsManager::BackKeyHooks back;
+  back.blocked = [] { return DungeonHUD::Instance() != nullptr && DungeonHUD::Instance()->IsInputBlocked(); };
+  // On the floor the back key asks what to do, as the settings button does.
+  back.withNoDialog = [] {
+    PopupsManager* manager = PopupsManager::Instance();
+    if (manager != nullptr && PopupsManager::HasTemplate(PopupsTypes::SettingsPopup)) {
+      manager->OpenPopup(PopupsTypes::SettingsPopup);
+    }
+  };
+  popups->SetBackKeyHooks(std::move(back));
   // Drawn (and hit) above the display.
   root.AddChild(std::unique_ptr<eng::Node>(std::move(popups)));
   // While the curtain is up no tap may land, not even on an open dialog.

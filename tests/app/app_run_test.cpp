@@ -141,7 +141,12 @@ TEST_F(AppRunTest, HeadlessRunWritesAPortraitScreenshot) {
 TEST_F(AppRunTest, ScriptPlaysASessionIntoTheDungeon) {
   eng::Files::WritePlain(Path("enter.txt"),
                          "wait 0.5\n"
-                         "tap TheHauntedHouseButton\n"
+                         "wait 4.5\n"
+                         "tap MapButton\n"
+                         "wait 0.8\n"
+                         "tap ManorButton\n"
+                         "wait 0.5\n"
+                         "tap ConfirmButton\n"
                          "tap-if NoSuchThing\n"
                          "wait 4\n"
                          "shot " + Path("floor.png") + "\n"

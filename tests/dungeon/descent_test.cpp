@@ -10,6 +10,9 @@
 #include "ui/popups/DeathPopup.h"
 #include "ui/popups/ExitPopup.h"
 #include "ui/popups/MessagePopup.h"
+#include "ui/title/DungeonEntrancePopup.h"
+#include "ui/title/MainMenu.h"
+#include "ui/title/Map.h"
 
 class Descent : public DungeonWorld {
  protected:
@@ -138,15 +141,19 @@ TEST_F(Descent, DiesToABombAndGoesBackToTheMap) {
 
 TEST_F(Descent, TheTitleMapEntersOnlyAvailableDungeons) {
   Tick();
-  auto* map = eng::SceneManager::Instance().Root().FindOfType<TitleMap>();
+  ASSERT_NE(MainMenu::Instance(), nullptr);
+  MainMenu::Instance()->Init(true);
+  Advance(0.2f);
+  Map* map = Map::Instance();
   ASSERT_NE(map, nullptr);
   EXPECT_FALSE(map->DungeonButton(Dungeons::DungeonType::TheCaves)->IsInteractable());
   TapNode(map->DungeonButton(Dungeons::DungeonType::TheCaves));
   Advance(0.1f);
+  EXPECT_TRUE(Popups().OpenPopups().empty());
   EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "MainMenuDungeon");
   // While the curtain's blocker is up, a tap on an open dungeon goes nowhere.
-  EXPECT_EQ(TitleMap::Instance(), map);
-  map->EnableInputBlocker();
+  MainMenu* menu = MainMenu::Instance();
+  menu->EnableInputBlocker();
   const auto blocked = eng::Input::TapDetailed(map->DungeonButton(Dungeons::DungeonType::TheHauntedHouse)->CanvasCenter());
   ASSERT_NE(blocked.hit, nullptr);
   EXPECT_EQ(blocked.hit->Name(), "InputBlocker");
@@ -155,10 +162,14 @@ TEST_F(Descent, TheTitleMapEntersOnlyAvailableDungeons) {
   auto* message = dynamic_cast<MessagePopup*>(Popups().OpenPopups().back());
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(eng::Input::TapDetailed(message->CancelButton()->CanvasCenter()).hit->Name(), "InputBlocker");
-  map->DisableInputBlocker();
-  EXPECT_FALSE(map->IsInputBlocked());
+  menu->DisableInputBlocker();
+  EXPECT_FALSE(menu->IsInputBlocked());
   CloseAllPopups();
   TapNode(map->DungeonButton(Dungeons::DungeonType::TheHauntedHouse));
+  Advance(0.4f);
+  auto* entrance = dynamic_cast<DungeonEntrancePopup*>(Popups().OpenPopups().back());
+  ASSERT_NE(entrance, nullptr);
+  TapNode(entrance->ConfirmButton());
   Advance(0.1f);
   EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "Dungeon");
   EXPECT_EQ(Game().Data().D_Dungeons.D_CurrentDungeonType, Dungeons::DungeonType::TheHauntedHouse);

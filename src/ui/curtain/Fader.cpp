@@ -14,7 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "ui/popups/PopupStyle.h"
-#include "ui/title/TitleScene.h"
+#include "ui/title/MainMenu.h"
 
 namespace {
 // Near-black with a touch of the crypt's violet, so the gold and the logo read.
@@ -171,7 +171,7 @@ void Fader::SwitchInputBlocker(bool on) {
   // left over from another scene is never switched. Other scenes are left alone.
   const std::string& scene = eng::SceneManager::Instance().CurrentName();
   if (scene == EnumName(Persistent::Scenes::MainMenuDungeon)) {
-    if (TitleMap* title = TitleMap::Instance()) {
+    if (MainMenu* title = MainMenu::Instance()) {
       if (on) {
         title->EnableInputBlocker();
       } else {

@@ -65,4 +65,21 @@ void BasePopup::CloseAndDestroy() {
   eng::Tween::DelayedCall(this, kCloseDestroySeconds, [this] { Destroy(); }).Realtime(true);
 }
 
+void BasePopup::OnBack() {
+  for (const char* name : {"CancelButton", "CloseButton"}) {
+    for (eng::Node* node : FindAll(name)) {
+      auto* button = dynamic_cast<eng::Button*>(node);
+      if (button != nullptr && button->IsActiveInHierarchy() && !button->IsDestroyed() && button->IsInteractable()) {
+        button->OnTap();
+        return;
+      }
+    }
+  }
+  if (X_Button != nullptr && X_Button->IsActiveInHierarchy() && X_Button->IsInteractable()) {
+    X_Button->OnTap();
+    return;
+  }
+  eng::Log::Info("Back key - " + Name() + " has no cancel or close button");
+}
+
 void BasePopup::XBtnClickSound() { AudioEngine::Play(AudioEngine::Clips::Button); }

@@ -29,6 +29,9 @@ class BasePopup : public eng::Node {
   virtual void Open(const std::any& extraData);
   // Button sound, the closing tweens, the close event, and the destroy 0.3 s later.
   virtual void CloseAndDestroy();
+  // The back key: what the dialog's cancel or close button would do (that button is tapped).
+  // A dialog with neither stays, as it must be answered.
+  virtual void OnBack();
 
   // Extra data of one type, or nullptr.
   template <class T>

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SingletonSlot.h"
+#include "engine/ui/Input.h"
 
 namespace {
 std::array<PopupsManager::Template, 17>& Templates() {
@@ -29,7 +30,21 @@ PopupsManager::PopupsManager() : eng::Node("PopupsManager") {
 
 PopupsManager::~PopupsManager() { eng::SingletonSlot<PopupsManager>::Clear(this); }
 
-void PopupsManager::Awake() { eng::SingletonSlot<PopupsManager>::Set(this); }
+void PopupsManager::Awake() {
+  eng::SingletonSlot<PopupsManager>::Set(this);
+  _keySubscription = eng::Subscription::To(eng::Input::KeyPressed(), [this](const std::string& key) {
+    if (key == "Escape" && Instance() == this && !IsDestroyed()) OnBackKey();
+  });
+}
+
+void PopupsManager::OnBackKey() {
+  if (_backKeyHooks.blocked && _backKeyHooks.blocked()) return;
+  if (!_openPopups.empty()) {
+    _openPopups.back()->OnBack();
+    return;
+  }
+  if (_backKeyHooks.withNoDialog) _backKeyHooks.withNoDialog();
+}
 
 PopupsManager* PopupsManager::Instance() { return eng::SingletonSlot<PopupsManager>::Get(); }
 

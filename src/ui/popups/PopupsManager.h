@@ -5,6 +5,7 @@
 // empty.
 
 #include <any>
+#include <string>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +40,16 @@ class PopupsManager : public eng::Node {
 
   const std::vector<BasePopup*>& OpenPopups() const { return _openPopups; }
   PopupEvent& PopupOpenEvent() { return _popupOpenEvent; }
+
+  // What the back key (Escape) does beyond the dialogs: a scene says when keys must rest (its
+  // curtain is up) and what going back means with no dialog open.
+  struct BackKeyHooks {
+    std::function<bool()> blocked;
+    std::function<void()> withNoDialog;
+  };
+  void SetBackKeyHooks(BackKeyHooks hooks) { _backKeyHooks = std::move(hooks); }
+  // The topmost open dialog goes back (BasePopup::OnBack); with none open, the scene's hook.
+  void OnBackKey();
   PopupEvent& PopupCloseEvent() { return _popupCloseEvent; }
 
  protected:
@@ -53,4 +64,6 @@ class PopupsManager : public eng::Node {
   std::vector<BasePopup*> _openPopups;
   PopupEvent _popupOpenEvent;
   PopupEvent _popupCloseEvent;
+  BackKeyHooks _backKeyHooks;
+  eng::Subscription _keySubscription;
 };

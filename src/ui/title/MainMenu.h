@@ -12,6 +12,7 @@ class Button;
 class Image;
 class Label;
 class Light2D;
+class Animator;
 }  // namespace eng
 
 class MainMenu : public eng::Node {
@@ -50,6 +51,8 @@ class MainMenu : public eng::Node {
   static constexpr float kLightRiseSeconds = 1.5f;
   static constexpr float kLabelsFadeSeconds = 1.0f;
   static constexpr float kSlideSeconds = 0.6f;
+  // Opacity steps when the scene is entered straight to the map.
+  static constexpr float kQuickSeconds = 0.1f;
 
  protected:
   void Awake() override;
@@ -58,10 +61,12 @@ class MainMenu : public eng::Node {
 
  private:
   void BuildTitleScreen();
+  void BuildMapScreen();
+  // The title and the four elements that fade in after it.
   void SetLabelsOpacity(float opacity);
-  void FadeLabels(float seconds, bool withTitle);
-  void PlaySlide(bool toMap);
+  void PlaySlide(bool toMap, bool animated);
 
+  eng::Node* screens = nullptr;
   eng::Node* titleScreen = nullptr;
   eng::Node* mapScreen = nullptr;
   eng::Label* titleLabel = nullptr;
@@ -73,13 +78,14 @@ class MainMenu : public eng::Node {
   eng::Button* settingsButton = nullptr;
   eng::Button* creditsButton = nullptr;
   eng::Button* storyButton = nullptr;
+  eng::Button* titleButton = nullptr;
+  eng::Animator* slideAnimator = nullptr;
+  eng::Node* logo = nullptr;
   eng::Light2D* gameIconLight = nullptr;
   eng::Node* inputBlocker = nullptr;
   bool allowInteractions = false;
   bool _onMap = false;
   bool _initialised = false;
+  // Straight from a dungeon the curtain still covers the screen: the map is simply there.
+  bool _slideAtOnce = false;
 };
-
-// Registers the title scene's builder (only when no other title scene is registered).
-void RegisterTitleScene();
-void BuildTitleScene(eng::Node& root);

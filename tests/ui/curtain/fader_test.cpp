@@ -28,6 +28,8 @@
 #include "state/Persistent.h"
 #include "support/HeadlessWorld.h"
 #include "ui/curtain/Fader.h"
+#include "ui/title/MainMenu.h"
+#include "ui/title/Map.h"
 #include "ui/title/TitleScene.h"
 
 namespace {
@@ -100,12 +102,14 @@ TEST_F(CurtainTest, EnteringCoversTheTitleThenUncoversTheFloor) {
   EXPECT_EQ(fader_->Background()->Opacity(), 0.0f);
   EXPECT_EQ(fader_->Logo()->Opacity(), 0.0f);
 
-  auto* title = world_->Root().FindOfType<TitleMap>();
-  ASSERT_NE(title, nullptr);
-  eng::Button* manor = title->DungeonButton(Dungeons::DungeonType::TheHauntedHouse);
+  ASSERT_NE(MainMenu::Instance(), nullptr);
+  MainMenu::Instance()->Init(true);
+  eng::Button* manor = Map::Instance()->DungeonButton(Dungeons::DungeonType::TheHauntedHouse);
   // Hidden, the curtain takes no taps.
-  world_->Log().Clear();
   EXPECT_EQ(world_->Tap(manor), manor);
+  Advance(0.4f);
+  world_->Log().Clear();
+  ASSERT_NE(world_->TapName("ConfirmButton"), nullptr);
 
   ASSERT_EQ(Scene(), "MainMenuDungeon");
   EXPECT_TRUE(world_->Log().Contains("FadeOutFromScene..."));
@@ -115,7 +119,7 @@ TEST_F(CurtainTest, EnteringCoversTheTitleThenUncoversTheFloor) {
   EXPECT_EQ(AllTipTexts().count(fader_->TipLabel()->Text()), 1u) << fader_->TipLabel()->Text();
   EXPECT_TRUE(fader_->Rotator().IsActive());
 
-  EXPECT_TRUE(title->IsInputBlocked());
+  EXPECT_TRUE(MainMenu::Instance()->IsInputBlocked());
   Advance(0.5f);
   EXPECT_GT(fader_->Background()->Opacity(), 0.1f);
   EXPECT_LT(fader_->Background()->Opacity(), 1.0f);
@@ -175,8 +179,8 @@ TEST_F(CurtainTest, FromTheFloorTheDisplayIsBlockedAndTheLineSaysWhereTo) {
       ASSERT_NE(DungeonHUD::Instance(), nullptr);
       EXPECT_FALSE(DungeonHUD::Instance()->IsInputBlocked());
     } else {
-      ASSERT_NE(TitleMap::Instance(), nullptr);
-      EXPECT_FALSE(TitleMap::Instance()->IsInputBlocked());
+      ASSERT_NE(MainMenu::Instance(), nullptr);
+      EXPECT_FALSE(MainMenu::Instance()->IsInputBlocked());
     }
     Advance(2.05f);
     EXPECT_FALSE(fader_->IsShown());
@@ -276,7 +280,7 @@ TEST_F(CurtainTest, RaisingAgainWhileLoweringKeepsTheCurtainUp) {
   EXPECT_FLOAT_EQ(fader_->Logo()->Opacity(), 1.0f);
   Advance(2.0f);
   EXPECT_TRUE(fader_->IsShown());
-  EXPECT_TRUE(TitleMap::Instance()->IsInputBlocked());
+  EXPECT_TRUE(MainMenu::Instance()->IsInputBlocked());
   EXPECT_TRUE(fader_->Rotator().IsActive()) << "the turn is not stopped by the earlier lowering";
   EXPECT_FLOAT_EQ(fader_->Background()->Opacity(), 1.0f);
 
@@ -304,7 +308,7 @@ TEST_F(CurtainTest, CoversTheWholeScreenOnlyWhileUp) {
   world_->Frames(1);
   for (const auto& p : corners) EXPECT_FALSE(near(platform.PixelAt(p[0], p[1]), curtain)) << "hidden at first";
 
-  world_->Root().FindOfType<TitleMap>()->EnterDungeon(Dungeons::DungeonType::TheHauntedHouse);
+  Persistent::Instance()->EnterDungeon(Persistent::Scenes::Dungeon);
   Advance(0.5f);
   EXPECT_TRUE(world_->Screenshot((shots / "curtain_rising.png").string()));
   Advance(0.6f);

@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/GameScriptHost.h"
 #include "app/GameSetup.h"
+#include "app/QuitRouting.h"
 #include "app/ScriptRunner.h"
 #include "app/SessionScript.h"
 #include "app/TerminationSignals.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/GameLoop.h"
 #include "engine/ui/Input.h"
 #include "state/SaveTool.h"
-#include "ui/menus/SettingsPopup.h"
 
 namespace {
 
@@ -194,13 +194,10 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
 
   eng::GameLoop loop(*platform);
   GameScriptHost host(loop);
-  // Closing the window mid-floor asks first, like the settings' quit, and saves
-  // before asking. Headless runs have no window to close.
-  if (!options.headless) loop.SetCloseHandler([] { SettingsPopup::AskToQuit(); });
-  TerminationSignals::Install();
+  // Closing the window mid-floor asks first and saves before asking; a
+  // termination signal saves and quits.
+  eng::Subscription quitting = QuitRouting::Wire(loop, !options.headless);
   scope.SignalsInstalled();
-  eng::Subscription signalCheck =
-      eng::Subscription::To(loop.BeforeTick, [](float) { TerminationSignals::SaveAndQuitIfAsked(); });
   eng::Subscription clockStep;
   if (options.headless) {
     // Whole milliseconds move the clock; the remainder carries to the next frame.

@@ -37,7 +37,13 @@ std::string Trim(const std::string& line) {
   std::size_t begin = Indent(line);
   std::size_t end = line.size();
   while (end > begin && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
-  return line.substr(begin, end - begin);
+  // Runs of spaces lined columns up in the file; the label wraps the text anew.
+  std::string out;
+  for (std::size_t i = begin; i < end; ++i) {
+    if (line[i] == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += line[i];
+  }
+  return out;
 }
 
 bool IsUnderline(const std::string& trimmed) {

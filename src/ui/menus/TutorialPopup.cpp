@@ -19,10 +19,11 @@ constexpr float kPanelWidth = 1000.0f;
 constexpr float kPanelHeight = 1640.0f;
 constexpr float kPictureTop = 200.0f;
 constexpr float kPictureSize = 440.0f;
-constexpr float kPairSize = 360.0f;
+constexpr float kPairSize = 400.0f;
 constexpr float kBodyTop = 700.0f;
-constexpr float kBodyHeight = 640.0f;
-constexpr float kButtonsY = 700.0f;  // from the panel's centre
+constexpr float kBodyHeight = 680.0f;
+constexpr float kBodySize = 48.0f;
+constexpr float kButtonsY = 680.0f;  // from the panel's centre
 
 struct PageContent {
   const char* title;
@@ -33,7 +34,7 @@ struct PageContent {
 
 // One entry per TutorialPopup::Pages value, in order.
 constexpr PageContent kPages[TutorialPopup::kPageCount] = {
-    {"Welcome to Grimhollow", "Textures/UI/Logo", "Textures/Dungeons/TheHauntedHouse",
+    {"Welcome, Adventurer", "Textures/UI/Logo", "Textures/UI/Map/TheHauntedHouseMap",
      "Five dungeons lie beneath the town: the haunted house, the caves, the volcano, the prisons and the "
      "abyss.\nGo down floor by floor, bring back coins and slay each dungeon's boss to open the next one. Every "
      "boss you slay makes its dungeon harder, up to five skulls."},
@@ -114,8 +115,7 @@ TutorialPopup::TutorialPopup() : BasePopup("TutorialPopup") {
       Picture(*page, content.pictureA, -kPairSize / 2.0f - 30.0f, kPairSize);
       Picture(*page, content.pictureB, kPairSize / 2.0f + 30.0f, kPairSize);
     }
-    auto* body = popup_style::Text(*page, "Body", kBodyTop, kBodyHeight, popup_style::kBodySize,
-                                   popup_style::kBodyColor);
+    auto* body = popup_style::Text(*page, "Body", kBodyTop, kBodyHeight, kBodySize, popup_style::kBodyColor);
     body->SetText(content.body);
     body->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Top);
     body->SetLineSpacing(1.1f);
@@ -124,12 +124,12 @@ TutorialPopup::TutorialPopup() : BasePopup("TutorialPopup") {
   }
 
   _reviewButton = popup_style::TextButton(*_pagesList[static_cast<int>(Pages::LeaveReview)], "ReviewButton",
-                                          "Leave a review", {0.0f, 380.0f}, {520.0f, 150.0f});
+                                          "Leave a review", {0.0f, 420.0f}, {520.0f, 150.0f});
   _reviewButton->OnClick.Subscribe([this] { OnReviewButtonPressed(); });
 
-  _previousPageButton = popup_style::TextButton(*panel, "PreviousPageButton", "Previous", {-300.0f, kButtonsY},
-                                                {340.0f, 140.0f});
-  _nextPageButton = popup_style::TextButton(*panel, "NextPageButton", "Next", {300.0f, kButtonsY}, {340.0f, 140.0f});
+  _previousPageButton = popup_style::TextButton(*panel, "PreviousPageButton", "Previous", {-270.0f, kButtonsY},
+                                                {300.0f, 140.0f});
+  _nextPageButton = popup_style::TextButton(*panel, "NextPageButton", "Next", {270.0f, kButtonsY}, {300.0f, 140.0f});
   _previousPageButton->OnClick.Subscribe([this] { OnPreviousPageButtonPressed(); });
   _nextPageButton->OnClick.Subscribe([this] { OnNextPageButtonPressed(); });
 

@@ -206,13 +206,14 @@ void MainMenu::Init(bool goToMap) {
   }
   SetLabelsOpacity(0.0f);
   gameIconLight->Rect().anchoredPosition = {0.0f, kLightStartY};
+  // The story book needs no introduction: it comes with the title.
+  eng::Tween::Fade(storyButton, 1.0f, kTitleFadeSeconds).Ease(eng::Ease::OutQuad);
   eng::Tween::Fade(titleLabel, 1.0f, kTitleFadeSeconds).Ease(eng::Ease::OutQuad).OnComplete([this, lit] {
     eng::Tween::Move(gameIconLight, lit, kLightRiseSeconds).Ease(eng::Ease::OutQuad).OnComplete([this] {
       eng::Tween::Fade(versionLabel, 1.0f, kLabelsFadeSeconds);
       eng::Tween::Fade(mapButton, 1.0f, kLabelsFadeSeconds);
       eng::Tween::Fade(settingsButton, 1.0f, kLabelsFadeSeconds);
-      eng::Tween::Fade(creditsButton, 1.0f, kLabelsFadeSeconds);
-      eng::Tween::Fade(storyButton, 1.0f, kLabelsFadeSeconds).OnComplete([this] {
+      eng::Tween::Fade(creditsButton, 1.0f, kLabelsFadeSeconds).OnComplete([this] {
         allowInteractions = true;
         eng::Log::Info("MainMenu - interactions allowed");
       });

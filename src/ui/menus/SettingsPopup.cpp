@@ -17,6 +17,7 @@
 #include "ui/popups/MessagePopup.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/title/MainMenu.h"
 
 namespace {
 
@@ -193,12 +194,14 @@ void SettingsPopup::ConfirmEraseData() {
   AudioEngine::Play(AudioEngine::Clips::Button);
   eng::Log::Info("Erasing all data!");
   eng::Prefs::Instance().DeleteAll();
-  if (Persistent* persistent = Persistent::Instance()) {
-    try {
+  try {
+    if (MainMenu* menu = MainMenu::Instance()) {
+      menu->ResetProgress();
+    } else if (Persistent* persistent = Persistent::Instance()) {
       persistent->ResetPlayerData();
-    } catch (const std::exception& error) {
-      eng::Log::Error(std::string("Erase all data: writing the fresh save failed: ") + error.what());
     }
+  } catch (const std::exception& error) {
+    eng::Log::Error(std::string("Erase all data: writing the fresh save failed: ") + error.what());
   }
   // The switches are back on in the store: show it, and let the music play again.
   RefreshSwitchIcons();

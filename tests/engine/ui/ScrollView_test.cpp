@@ -10,6 +10,14 @@ namespace {
 
 class ScrollViewTest : public UiTest {};
 
+PlatformEvent Pointer(PlatformEvent::Type type, Vec2 at) {
+    PlatformEvent event;
+    event.type = type;
+    event.position = at;
+    event.pointerId = 3;
+    return event;
+}
+
 TEST_F(ScrollViewTest, ScrollsWithinItsContentAndDragsMoveIt) {
     auto* view = Put<ScrollView>(Root(), "View", {100.0f, 200.0f, 800.0f, 1000.0f});
     SceneDrawer::ApplySceneLayouts();
@@ -29,12 +37,12 @@ TEST_F(ScrollViewTest, ScrollsWithinItsContentAndDragsMoveIt) {
 
     // A finger moving up moves the content up with it (the view scrolls down).
     view->ScrollTo(0.0f);
-    Input::Handle({PlatformEvent::Type::PointerDown, {500.0f, 900.0f}, 3});
-    Input::Handle({PlatformEvent::Type::PointerMove, {500.0f, 700.0f}, 3});
-    Input::Handle({PlatformEvent::Type::PointerMove, {500.0f, 650.0f}, 3});
+    Input::Handle(Pointer(PlatformEvent::Type::PointerDown, {500.0f, 900.0f}));
+    Input::Handle(Pointer(PlatformEvent::Type::PointerMove, {500.0f, 700.0f}));
+    Input::Handle(Pointer(PlatformEvent::Type::PointerMove, {500.0f, 650.0f}));
     EXPECT_FLOAT_EQ(view->ScrollPosition(), 250.0f);
-    Input::Handle({PlatformEvent::Type::PointerUp, {500.0f, 650.0f}, 3});
-    Input::Handle({PlatformEvent::Type::PointerMove, {500.0f, 100.0f}, 3});
+    Input::Handle(Pointer(PlatformEvent::Type::PointerUp, {500.0f, 650.0f}));
+    Input::Handle(Pointer(PlatformEvent::Type::PointerMove, {500.0f, 100.0f}));
     EXPECT_FLOAT_EQ(view->ScrollPosition(), 250.0f) << "a released finger drags nothing";
 
     // Shorter content than the view does not scroll.

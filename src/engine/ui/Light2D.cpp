@@ -52,8 +52,9 @@ void Light2D::Draw(const DrawContext& ctx) {
     const float veil = (1.0f - lit) * ctx.opacity;
     if (veil > 0.002f) ctx.renderer.FillRect(ctx.transform, area, shadow.WithAlpha(veil));
     if (vignette_ <= 0.002f || lit <= 0.002f) return;
-    const std::array<float, 9> key{vignette_, radius_, inner_, shadow.r, shadow.g, shadow.b,
-                                   area.width, area.height, area.x / area.width};
+    // The pivot (the light's centre) moves the area in both directions.
+    const std::array<float, 10> key{vignette_, radius_, inner_, shadow.r, shadow.g, shadow.b,
+                                    area.width, area.height, area.x / area.width, area.y / area.height};
     if (!overlay_ || key != overlayKey_) {
         // Smooth enough once stretched; small enough to redraw when the rectangle changes.
         const float scale = kOverlayTexels / std::max(area.width, area.height);

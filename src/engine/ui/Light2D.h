@@ -48,7 +48,7 @@ private:
     // The vignette drawn once into a small picture and stretched over the rectangle;
     // redrawn only when its settings or the rectangle's size change (not the intensity).
     std::shared_ptr<Texture> overlay_;
-    std::array<float, 9> overlayKey_{};
+    std::array<float, 10> overlayKey_{};
 
     float intensity_ = 1.0f;
     Color color_ = Color::White();

@@ -89,17 +89,16 @@ DungeonEntrancePopup::DungeonEntrancePopup() : BasePopup("DungeonEntrancePopup")
 
   _portalActive = PortalPanel(*panel, "PortalActive");
   auto* activeText = PanelText(*_portalActive, "PortalActiveText", kPortalColor);
-  activeText->SetText("Your Portal Stone is active.\nYou will start at depth");
-  activeText->Rect().sizeDelta = {-260.0f, -80.0f};
-  activeText->Rect().anchoredPosition = {100.0f, -25.0f};
+  activeText->SetText("Portal Stone active:\nyou start at depth");
+  activeText->Rect().sizeDelta = {-420.0f, -30.0f};
+  activeText->Rect().anchoredPosition = {40.0f, 0.0f};
   _portalDepthLabel = _portalActive->AddChild<eng::Label>("PortalDepthLabel");
-  _portalDepthLabel->Rect().anchorMin = {0.0f, 1.0f};
-  _portalDepthLabel->Rect().anchorMax = {1.0f, 1.0f};
-  _portalDepthLabel->Rect().pivot = {0.5f, 1.0f};
-  _portalDepthLabel->Rect().anchoredPosition = {100.0f, -10.0f};
-  _portalDepthLabel->Rect().sizeDelta = {-260.0f, 80.0f};
+  _portalDepthLabel->Rect().anchorMin = _portalDepthLabel->Rect().anchorMax = {1.0f, 0.5f};
+  _portalDepthLabel->Rect().anchoredPosition = {-110.0f, 0.0f};
+  _portalDepthLabel->Rect().sizeDelta = {170.0f, 150.0f};
   _portalDepthLabel->SetFontPath(popup_style::kTitleFont);
-  _portalDepthLabel->SetFontSize(66.0f);
+  _portalDepthLabel->SetFontSize(96.0f);
+  _portalDepthLabel->SetAutoSize(true, 48.0f, 96.0f);
   _portalDepthLabel->SetColor(kPortalColor);
   _portalDepthLabel->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
 

@@ -22,6 +22,7 @@
 
 namespace {
 constexpr float kCanvasWidth = 1080.0f;
+constexpr float kCanvasHeight = 1920.0f;
 constexpr float kTitleY = 900.0f;
 // The light starts under the screen's lower edge and rises to the title.
 constexpr float kLightStartY = 1900.0f;
@@ -107,11 +108,11 @@ void MainMenu::BuildTitleScreen() {
   icon->Rect().sizeDelta = {500.0f, 500.0f};
   logo = icon;
 
-  // Darkness everywhere but around the light; far larger than the screen so its edge never shows.
+  // Darkness everywhere but around the light. The overlay covers the screen exactly (a larger
+  // one costs the software renderer dearly); the light's height is its pivot.
   gameIconLight = titleScreen->AddChild<eng::Light2D>("GameIconLight");
-  gameIconLight->Rect().anchorMin = gameIconLight->Rect().anchorMax = {0.5f, 0.0f};
-  gameIconLight->Rect().sizeDelta = {3200.0f, 4400.0f};
-  gameIconLight->Rect().anchoredPosition = {0.0f, kLightStartY};
+  gameIconLight->Rect().Stretch();
+  SetLightHeight(kLightStartY);
   gameIconLight->SetRadius(1000.0f, 0.3f);
   gameIconLight->SetVignette(0.8f);
   gameIconLight->SetColor(eng::Color::FromHex("#1a0d26"));
@@ -190,14 +191,13 @@ void MainMenu::Init(bool goToMap) {
                           static_cast<eng::Node*>(gameIconLight)}) {
     eng::Tween::Kill(node);
   }
-  const eng::Vec2 lit{0.0f, kTitleY};
   if (goToMap) {
     for (eng::Node* node : {static_cast<eng::Node*>(titleLabel), static_cast<eng::Node*>(versionLabel),
                             static_cast<eng::Node*>(mapButton), static_cast<eng::Node*>(settingsButton),
                             static_cast<eng::Node*>(creditsButton), static_cast<eng::Node*>(storyButton)}) {
       eng::Tween::Fade(node, 1.0f, kQuickSeconds);
     }
-    eng::Tween::Move(gameIconLight, lit, kQuickSeconds);
+    eng::Tween::Float(gameIconLight, LightHeight(), kTitleY, kQuickSeconds, [this](float y) { SetLightHeight(y); });
     allowInteractions = true;
     _initialised = true;
     _slideAtOnce = true;
@@ -205,11 +205,13 @@ void MainMenu::Init(bool goToMap) {
     return;
   }
   SetLabelsOpacity(0.0f);
-  gameIconLight->Rect().anchoredPosition = {0.0f, kLightStartY};
+  SetLightHeight(kLightStartY);
   // The story book needs no introduction: it comes with the title.
   eng::Tween::Fade(storyButton, 1.0f, kTitleFadeSeconds).Ease(eng::Ease::OutQuad);
-  eng::Tween::Fade(titleLabel, 1.0f, kTitleFadeSeconds).Ease(eng::Ease::OutQuad).OnComplete([this, lit] {
-    eng::Tween::Move(gameIconLight, lit, kLightRiseSeconds).Ease(eng::Ease::OutQuad).OnComplete([this] {
+  eng::Tween::Fade(titleLabel, 1.0f, kTitleFadeSeconds).Ease(eng::Ease::OutQuad).OnComplete([this] {
+    eng::Tween::Float(gameIconLight, kLightStartY, kTitleY, kLightRiseSeconds, [this](float y) { SetLightHeight(y); })
+        .Ease(eng::Ease::OutQuad)
+        .OnComplete([this] {
       eng::Tween::Fade(versionLabel, 1.0f, kLabelsFadeSeconds);
       eng::Tween::Fade(mapButton, 1.0f, kLabelsFadeSeconds);
       eng::Tween::Fade(settingsButton, 1.0f, kLabelsFadeSeconds);
@@ -221,6 +223,10 @@ void MainMenu::Init(bool goToMap) {
   });
   _initialised = true;
 }
+
+float MainMenu::LightHeight() const { return gameIconLight->Rect().pivot.y * kCanvasHeight; }
+
+void MainMenu::SetLightHeight(float y) { gameIconLight->Rect().pivot = {0.5f, y / kCanvasHeight}; }
 
 void MainMenu::PlaySlide(bool toMap, bool animated) {
   _onMap = toMap;

@@ -65,6 +65,9 @@ class MainMenu : public eng::Node {
   // The title and the four elements that fade in after it.
   void SetLabelsOpacity(float opacity);
   void PlaySlide(bool toMap, bool animated);
+  // Canvas height of the icon light's centre.
+  float LightHeight() const;
+  void SetLightHeight(float y);
 
   eng::Node* screens = nullptr;
   eng::Node* titleScreen = nullptr;

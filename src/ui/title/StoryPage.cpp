@@ -94,7 +94,10 @@ void StoryPage::Awake() {
   auto* title = PageText(*_lore, "LoreTitleLabel", 570.0f, 90.0f, 54.0f, popup_style::kTitleColor);
   title->SetFontPath(popup_style::kTitleFont);
   title->SetText(_loreTitle);
-  PageText(*_lore, "LoreLabel", 670.0f, 560.0f, 40.0f, kInk)->SetText(_loreText);
+  auto* body = PageText(*_lore, "LoreLabel", 680.0f, 540.0f, 42.0f, kInk);
+  body->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Top);
+  body->SetLineSpacing(1.15f);
+  body->SetText(_loreText);
 
   _loreLocked = AddChild<eng::Node>("LoreLocked");
   _loreLocked->Rect().Stretch();

@@ -146,6 +146,18 @@ TEST_F(WidgetTest, LightDarkensTowardsTheRim) {
     const auto expected = [](float darkness) { return 255.0f * (1.0f - darkness) + 0.12f * 255.0f * darkness; };
     EXPECT_NEAR(red(270, 480), expected(light->DarknessAt(0.0f)), 4.0f);
     EXPECT_NEAR(red(2, 2), expected(light->DarknessAt(1100.0f)), 4.0f);
+
+    // The light follows its pivot, up and down as well as sideways.
+    light->SetIntensity(1.0f);
+    for (const Vec2 pivot : {Vec2{0.5f, 0.1f}, Vec2{0.9f, 0.5f}, Vec2{0.5f, 0.9f}}) {
+        light->Rect().pivot = pivot;
+        platform_.BeginFrame(Color::Black());
+        SceneDrawer::DrawScene(platform_.GetRenderer());
+        platform_.EndFrame();
+        const int x = static_cast<int>(pivot.x * 540.0f);
+        const int y = static_cast<int>(pivot.y * 960.0f);
+        EXPECT_EQ(platform_.PixelAt(x, y), 0xFFFFFFFFu) << pivot.x << "," << pivot.y;
+    }
 }
 
 }  // namespace

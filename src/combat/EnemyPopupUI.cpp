@@ -798,6 +798,10 @@ void EnemyPopupUI::OnEnemyInfoButtonPressed() {
 
 void EnemyPopupUI::UpdatePlayerHealthWithAnimation() {
   PlayEnemyAttackSound();
+  ShowPlayerLifeChange();
+}
+
+void EnemyPopupUI::ShowPlayerLifeChange() {
   _lifeValueLabel->SetText(PlayerLifeText());
   eng::Tween::Kill(_lifeContainer, true);
   _lifeContainer->Rect().localScale = {1.0f, 1.0f};

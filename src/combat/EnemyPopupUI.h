@@ -69,6 +69,9 @@ class EnemyPopupUI : public eng::Node {
   void OnDebuffInfoButtonPressed();
   void OnEnemyInfoButtonPressed();
   void UpdatePlayerHealthWithAnimation();
+  // The life number refreshed with the life box's shake, without the enemy's
+  // attack sound: for heals, which are no blow.
+  void ShowPlayerLifeChange();
   std::shared_ptr<eng::Texture> GetEnemyTypeTexture(EEnemyType type) const;
   std::shared_ptr<eng::Texture> HiddenAttackTexture() const;
 

@@ -135,6 +135,7 @@ class EnemyPopupUI : public eng::Node {
   static constexpr float kMarkerSeconds = 0.2f;
   static constexpr float kFrameTurnSeconds = 0.2f;
   static constexpr float kBumpSeconds = 0.5f;
+  static constexpr float kBumpStartScale = 0.6f;
   static constexpr float kMessageGrowSeconds = 0.1f;
   static constexpr float kMessageStaySeconds = 0.6f;
   static constexpr float kMessageFlattenSeconds = 0.2f;
@@ -198,6 +199,7 @@ class EnemyPopupUI : public eng::Node {
   // Dark copies drawn under the two bump labels.
   eng::Label* _lifeLossBumpShadow = nullptr;
   eng::Label* _enemyLifeLossBumpShadow = nullptr;
+  eng::Image* _enemyLifeLossBumpBacking = nullptr;
   eng::Label* _defenseCooldownShadow = nullptr;
 
   eng::Node* _playerTurnMarker = nullptr;

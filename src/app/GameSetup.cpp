@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "audio/AudioEngine.h"
 #include "combat/EnemyPopup.h"
 #include "data/EnumNames.h"
 #include "dungeon/DungeonScene.h"
@@ -40,6 +41,9 @@ bool GameSetup::Start(const std::string& scene, std::string* error) {
   if (game && Persistent::Instance() == nullptr) scenes.PersistentRoot().AddChild<Persistent>();
   // The curtain, too, lives from the first scene on; the service fades through it.
   if (game && Fader::Instance() == nullptr) scenes.PersistentRoot().AddChild<Fader>();
+  // One sound player for the whole run: effects ring on through a scene
+  // change and the music hands over instead of stopping when a scene is freed.
+  if (game && AudioEngine::Instance() == nullptr) scenes.PersistentRoot().AddChild<AudioEngine>();
   if (game) Fader::InstallLinks();
   scenes.LoadImmediately(scene);
   return true;

@@ -248,6 +248,7 @@ void AudioEngine::InitMusic() {
   loop.SetLoop(true);
   loop.SetVolume(kLoopVolume);
 
+  HandOverPlayingTrack();
   eng::AudioVoice& music = MusicVoice();
   // The dungeon comes from the save data; the title scene ignores it.
   const MusicChoice choice =
@@ -262,6 +263,23 @@ void AudioEngine::InitMusic() {
   } else {
     music.Pause();
   }
+}
+
+void AudioEngine::HandOverPlayingTrack() {
+  // The engine outlives the scenes, so the old track is still on the music
+  // voice here. Silent (faded out, paused) it can simply be replaced.
+  if (!backgroundMusicSource || !backgroundMusicSource->IsPlaying() || backgroundMusicSource->Volume() <= 0.001f) {
+    return;
+  }
+  StopRoutine("MusicHandOver");
+  if (fadingMusicSource) fadingMusicSource->Stop();
+  fadingMusicSource = std::move(backgroundMusicSource);
+  StartRoutine("MusicHandOver", HandOverBody(fadingMusicSource.get()));
+}
+
+eng::Routine AudioEngine::HandOverBody(eng::AudioVoice* voice) {
+  co_await FadeVolume(voice, kHandOverSeconds);
+  voice->Stop();
 }
 
 void AudioEngine::MusicFadeOut() {

@@ -61,6 +61,9 @@ class AudioEngine : public eng::Node {
   static constexpr float kLoopVolume = 0.4f;
   static constexpr float kMusicFadeSeconds = 1.0f;
   static constexpr float kTikTokSeconds = 6.0f;
+  // A track still sounding when the next scene's starts is faded out this
+  // fast on a voice of its own instead of being cut mid-note.
+  static constexpr float kHandOverSeconds = 0.4f;
 
   explicit AudioEngine(std::string name = "AudioEngine");
   ~AudioEngine() override;
@@ -97,6 +100,8 @@ class AudioEngine : public eng::Node {
   std::unique_ptr<eng::AudioVoice> sfxSource_0;
   std::unique_ptr<eng::AudioVoice> sfxSource_1;
   std::unique_ptr<eng::AudioVoice> sfxSource_2;
+  // The previous scene's track while it fades out under the new one.
+  std::unique_ptr<eng::AudioVoice> fadingMusicSource;
 
   // ---- sounds: set by the scene, or read from the assets folder on first need ----
   std::shared_ptr<const eng::SoundClip> mainMenuTrack;
@@ -120,6 +125,8 @@ class AudioEngine : public eng::Node {
   std::shared_ptr<const eng::SoundClip> ClipFor(Clips clip);
   std::shared_ptr<const eng::SoundClip>& TrackSlot(Track track);
   void OnSceneLoaded(const std::string& sceneName);
+  void HandOverPlayingTrack();
+  static eng::Routine HandOverBody(eng::AudioVoice* voice);
   static eng::Routine TikTokBody(std::weak_ptr<bool> alive, AudioEngine* engine);
 
   eng::Subscription sceneLoaded_;

@@ -285,8 +285,12 @@ void EnemyPopupUI::BuildEnemySection(eng::Node& panel) {
   Picture(*_skullContainer, "Skull", "Textures/UI/Skull", {165.0f, 165.0f}, {260.0f, 260.0f});
   _skullContainer->Rect().localScale = {0.0f, 0.0f};
 
-  // Below the loot plate, and with a dark shadow so the red number reads on
-  // the bright portrait.
+  // Below the loot plate, on a dark disc and with a dark shadow, so the red
+  // number reads on the portrait even while the portrait flashes red.
+  _enemyLifeLossBumpBacking = Picture(*_avatarContainer, "EnemyLifeLossBumpBacking", "Textures/UI/Particles/Glow",
+                                      {200.0f, 132.0f}, {330.0f, 250.0f});
+  _enemyLifeLossBumpBacking->SetColor(eng::Color{0.05f, 0.02f, 0.04f, 0.92f});
+  _enemyLifeLossBumpBacking->Rect().localScale = {0.0f, 0.0f};
   _enemyLifeLossBumpShadow = Text(*_avatarContainer, "EnemyLifeLossBumpShadow", eng::Vec2{200.0f, 128.0f} + kShadowOffset,
                                   {320.0f, 190.0f}, 140.0f, kShadow, kTitleFont);
   _enemyLifeLossBumpShadow->Rect().localScale = {0.0f, 0.0f};
@@ -361,8 +365,10 @@ void EnemyPopupUI::BuildPlayerSection(eng::Node& panel) {
   _debuffInfoButton->Rect().Stretch();
   _debuffInfoButton->SetColor(eng::Color::Clear());
 
+  // Over the enemy's quote, above the divider: the player's life, weapon and
+  // defence stay in sight while the blow lands.
   _criticalHitMessage =
-      Banner(panel, "CriticalHitMessage", "Critical Hit!", {500.0f, 990.0f}, {900.0f, 150.0f}, 88.0f, kRed);
+      Banner(panel, "CriticalHitMessage", "Critical Hit!", {500.0f, 728.0f}, {900.0f, 130.0f}, 84.0f, kRed);
   _criticalHitMessage->Rect().localScale = {1.0f, 0.0f};
 }
 
@@ -623,13 +629,19 @@ void EnemyPopupUI::ShowAmbushedMessage() { ShowMessage(_ambushedMessage); }
 void EnemyPopupUI::ShowCriticalHitMessage() { ShowMessage(_criticalHitMessage); }
 
 void EnemyPopupUI::Bump(eng::Label* label, const std::string& text) {
-  eng::Label* shadow = label == _lifeLossBumpLabel ? _lifeLossBumpShadow : _enemyLifeLossBumpShadow;
-  for (eng::Label* l : {shadow, label}) {
-    if (l == nullptr) continue;
-    l->SetText(text);
-    eng::Tween::Kill(l);
-    l->Rect().localScale = {0.0f, 0.0f};
-    eng::Tween::Scale(l, 1.0f, kBumpSeconds).OnComplete([l] { eng::Tween::Scale(l, 0.0f, kBumpSeconds); });
+  const bool player = label == _lifeLossBumpLabel;
+  eng::Label* shadow = player ? _lifeLossBumpShadow : _enemyLifeLossBumpShadow;
+  eng::Node* backing = player ? nullptr : _enemyLifeLossBumpBacking;
+  for (eng::Node* n : {backing, static_cast<eng::Node*>(shadow), static_cast<eng::Node*>(label)}) {
+    if (n == nullptr) continue;
+    if (auto* l = dynamic_cast<eng::Label*>(n)) l->SetText(text);
+    eng::Tween::Kill(n);
+    // It springs up from over half size, so the number reads from the first
+    // frames of the blow, not only at its end.
+    n->Rect().localScale = {kBumpStartScale, kBumpStartScale};
+    eng::Tween::Scale(n, 1.0f, kBumpSeconds).Ease(eng::Ease::OutCubic).OnComplete([n] {
+      eng::Tween::Scale(n, 0.0f, kBumpSeconds);
+    });
   }
 }
 
@@ -798,6 +810,10 @@ void EnemyPopupUI::OnEnemyInfoButtonPressed() {
 
 void EnemyPopupUI::UpdatePlayerHealthWithAnimation() {
   PlayEnemyAttackSound();
+  ShowPlayerLifeChange();
+}
+
+void EnemyPopupUI::ShowPlayerLifeChange() {
   _lifeValueLabel->SetText(PlayerLifeText());
   eng::Tween::Kill(_lifeContainer, true);
   _lifeContainer->Rect().localScale = {1.0f, 1.0f};

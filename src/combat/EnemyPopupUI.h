@@ -69,6 +69,9 @@ class EnemyPopupUI : public eng::Node {
   void OnDebuffInfoButtonPressed();
   void OnEnemyInfoButtonPressed();
   void UpdatePlayerHealthWithAnimation();
+  // The life number refreshed with the life box's shake, without the enemy's
+  // attack sound: for heals, which are no blow.
+  void ShowPlayerLifeChange();
   std::shared_ptr<eng::Texture> GetEnemyTypeTexture(EEnemyType type) const;
   std::shared_ptr<eng::Texture> HiddenAttackTexture() const;
 
@@ -132,6 +135,7 @@ class EnemyPopupUI : public eng::Node {
   static constexpr float kMarkerSeconds = 0.2f;
   static constexpr float kFrameTurnSeconds = 0.2f;
   static constexpr float kBumpSeconds = 0.5f;
+  static constexpr float kBumpStartScale = 0.6f;
   static constexpr float kMessageGrowSeconds = 0.1f;
   static constexpr float kMessageStaySeconds = 0.6f;
   static constexpr float kMessageFlattenSeconds = 0.2f;
@@ -195,6 +199,7 @@ class EnemyPopupUI : public eng::Node {
   // Dark copies drawn under the two bump labels.
   eng::Label* _lifeLossBumpShadow = nullptr;
   eng::Label* _enemyLifeLossBumpShadow = nullptr;
+  eng::Image* _enemyLifeLossBumpBacking = nullptr;
   eng::Label* _defenseCooldownShadow = nullptr;
 
   eng::Node* _playerTurnMarker = nullptr;

@@ -187,27 +187,57 @@ void DungeonHUD::BuildTopBar(eng::Node& content) {
   bar->Rect().pivot = {0.5f, 0.0f};
   bar->Rect().sizeDelta = {0.0f, kTopBarHeight};
 
+  // Left to right, each in its own lane so nothing covers anything else
+  // whether or not a depth event is active: depth, coins, the difficulty
+  // plate, the event button, settings.
   _depthLabel = MakeLabel(*bar, "DepthLabel", 58.0f, kTextLight, eng::HorizontalAlign::Left);
-  Place(*_depthLabel, {0.0f, 0.5f}, {175.0f, 0.0f}, {300.0f, 110.0f});
+  Place(*_depthLabel, {0.0f, 0.5f}, {165.0f, 0.0f}, {300.0f, 110.0f});
   _depthLabel->SetAutoSize(true, 36.0f, 54.0f);
   _depthLabel->SetFontPath("fonts/Title.ttf");
 
+  // The coin count is a number the player watches: as large as the depth, in
+  // the same face.
   auto* coinIcon = bar->AddChild<eng::Image>("CoinIcon");
   coinIcon->SetTexture("Textures/UI/CoinIcon");
   coinIcon->SetPreserveAspect(true);
   coinIcon->SetRaycastTarget(false);
-  Place(*coinIcon, {0.0f, 0.5f}, {385.0f, 0.0f}, {84.0f, 84.0f});
-  _coinsLabel = MakeLabel(*bar, "CoinsLabel", 56.0f, kGold, eng::HorizontalAlign::Left);
-  Place(*_coinsLabel, {0.0f, 0.5f}, {530.0f, 0.0f}, {200.0f, 110.0f});
-  _coinsLabel->SetAutoSize(true, 36.0f, 56.0f);
+  Place(*coinIcon, {0.0f, 0.5f}, {362.0f, 0.0f}, {76.0f, 76.0f});
+  _coinsLabel = MakeLabel(*bar, "CoinsLabel", 58.0f, kGold, eng::HorizontalAlign::Left);
+  Place(*_coinsLabel, {0.0f, 0.5f}, {492.0f, 0.0f}, {172.0f, 110.0f});
+  _coinsLabel->SetAutoSize(true, 36.0f, 54.0f);
+  _coinsLabel->SetFontPath("fonts/Title.ttf");
   _coinsLabel->SetText("0");
 
-  _difficultyMarker = bar->AddChild<DungeonDifficultyMarker>();
-  Place(*_difficultyMarker, {0.0f, 0.5f}, {728.0f, 0.0f}, {190.0f, 110.0f});
+  // The skulls on a framed plate under a caption, so a single skull reads as
+  // "difficulty 1" and not as a stray picture.
+  auto* plate = bar->AddChild<eng::Image>("DifficultyPlate");
+  plate->SetTexture("Textures/UI/Panel");
+  plate->SetSliced({96.0f, 96.0f, 96.0f, 96.0f}, 0.3f);
+  plate->SetRaycastTarget(false);
+  Place(*plate, {0.0f, 0.5f}, {690.0f, 0.0f}, {224.0f, 166.0f});
+  auto* caption = MakeLabel(*plate, "DifficultyCaption", 36.0f, kTextLight.WithAlpha(0.75f));
+  Place(*caption, {0.5f, 0.0f}, {0.0f, 36.0f}, {210.0f, 44.0f});
+  caption->SetText("Difficulty");
+  // Five faint sockets under the skulls show how far the scale goes.
+  auto* sockets = plate->AddChild<eng::Node>("DifficultySockets");
+  Place(*sockets, {0.5f, 0.0f}, {0.0f, 108.0f}, {196.0f, 88.0f});
+  for (int i = 0; i < 5; ++i) {
+    auto* socket = sockets->AddChild<eng::Image>("Socket" + std::to_string(i + 1));
+    socket->SetTexture("Textures/UI/Skull");
+    socket->SetPreserveAspect(true);
+    socket->SetRaycastTarget(false);
+    socket->SetColor(kTextLight.WithAlpha(0.18f));
+    // The marker's own grid: fifths across, the upper 55 % for the skulls.
+    socket->Rect().anchorMin = {0.2f * static_cast<float>(i), 0.0f};
+    socket->Rect().anchorMax = {0.2f * static_cast<float>(i) + 0.2f, 0.55f};
+    socket->Rect().sizeDelta = {0.0f, 0.0f};
+  }
+  _difficultyMarker = plate->AddChild<DungeonDifficultyMarker>();
+  Place(*_difficultyMarker, {0.5f, 0.0f}, {0.0f, 108.0f}, {196.0f, 88.0f});
 
   _depthEventButton = bar->AddChild<eng::Button>("DepthEventButton");
   _depthEventButton->SetTexture("Textures/UI/Panel");
-  Place(*_depthEventButton, {1.0f, 0.5f}, {-225.0f, 0.0f}, {140.0f, 140.0f});
+  Place(*_depthEventButton, {0.0f, 0.5f}, {870.0f, 0.0f}, {120.0f, 120.0f});
   _depthEventIcon = _depthEventButton->AddChild<eng::Image>("DepthEventIcon");
   _depthEventIcon->Rect().Stretch();
   _depthEventIcon->SetPreserveAspect(true);
@@ -219,7 +249,7 @@ void DungeonHUD::BuildTopBar(eng::Node& content) {
   _settingsButton = bar->AddChild<eng::Button>("SettingsButton");
   _settingsButton->SetTexture("Textures/UI/Settings");
   _settingsButton->SetPreserveAspect(true);
-  Place(*_settingsButton, {1.0f, 0.5f}, {-80.0f, 0.0f}, {140.0f, 140.0f});
+  Place(*_settingsButton, {1.0f, 0.5f}, {-75.0f, 0.0f}, {130.0f, 130.0f});
   _settingsButton->OnClick.Subscribe([] {
     if (PopupsManager* popups = PopupsManager::Instance()) popups->OpenPopup(PopupsTypes::SettingsPopup);
   });

@@ -234,7 +234,7 @@ void ScrollsManager::Cast_Vampirism() {
   } else if (Persistent* persistent = Persistent::Instance()) {
     persistent->AddLife(heal);
   }
-  if (EnemyPopup* fight = Fight(); fight != nullptr && fight->UI() != nullptr) fight->UI()->UpdatePlayerHealthWithAnimation();
+  if (EnemyPopup* fight = Fight(); fight != nullptr && fight->UI() != nullptr) fight->UI()->ShowPlayerLifeChange();
   Play(AudioEngine::Clips::CombatVampirism);
 }
 
@@ -245,7 +245,7 @@ void ScrollsManager::Cast_Healing() {
   }
   // The display's effect also refreshes its life and, in a fight, plays the combat screen's.
   if (DungeonHUD* hud = HUD()) hud->PlayScrollHealingEffect();
-  if (EnemyPopup* fight = Fight(); fight != nullptr && fight->UI() != nullptr) fight->UI()->UpdatePlayerHealthWithAnimation();
+  if (EnemyPopup* fight = Fight(); fight != nullptr && fight->UI() != nullptr) fight->UI()->ShowPlayerLifeChange();
 }
 
 void ScrollsManager::Cast_Fire() {

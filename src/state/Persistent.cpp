@@ -525,6 +525,9 @@ eng::Routine Persistent::LoadScene(Scenes sceneToLoad) {
   }
   if (links().curtainExists && links().curtainExists()) {
     if (links().curtainFadeOut) links().curtainFadeOut(sceneToLoad, 1.0f);
+    // The music goes down with the curtain, whichever way the scene is left
+    // (entrance, stairs, exit, death); the next scene's InitMusic restores it.
+    if (AudioEngine* audio = AudioEngine::Instance()) audio->MusicFadeOut();
     co_await eng::Wait(2.0f);
   }
   eng::SceneManager::Instance().Load(EnumName(sceneToLoad));

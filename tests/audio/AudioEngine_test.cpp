@@ -296,4 +296,49 @@ TEST_F(AudioEngineTest, WithoutAnyOutputTheGameRunsSilentlyAfterOneWarning) {
   eng::SoundStore::Instance().Clear();
 }
 
+// The engine lives above the scenes (as the game sets it up): a scene that
+// finds one adds none of its own.
+TEST_F(AudioEngineTest, OneEngineLetsEffectsRingOnAndHandsTheTrackOverAtASceneChange) {
+  auto* engine = eng::SceneManager::Instance().PersistentRoot().AddChild<AudioEngine>();
+  const auto build = [](eng::Node& root) {
+    if (AudioEngine::Instance() == nullptr) root.AddChild<AudioEngine>();
+  };
+  LoadScene("MainMenuDungeon", build);
+  Advance(0.5f);
+  engine->PlaySound(Clips::StartGame);  // 3.2 s long, and the curtain waits 2 s
+  eng::AudioVoice* effect = engine->sfxSource_0.get();
+  ASSERT_NE(effect, nullptr);
+  Advance(2.0f);
+
+  LoadScene("Dungeon", build);
+  EXPECT_EQ(AudioEngine::Instance(), engine);
+  Advance(1.0f);
+  EXPECT_TRUE(effect->IsPlaying()) << "StartGame plays on past the change";
+  Advance(0.3f);
+  EXPECT_FALSE(effect->IsPlaying()) << "and ends with its own sound";
+
+  // A track still sounding is faded out on its own voice, not cut; the next
+  // one starts from the top at its volume.
+  engine->InitMusic();
+  ASSERT_NE(engine->fadingMusicSource, nullptr);
+  eng::AudioVoice* old = engine->fadingMusicSource.get();
+  EXPECT_TRUE(old->IsPlaying());
+  EXPECT_EQ(engine->backgroundMusicSource->Clip()->Name(), "TheHauntedHouse");
+  EXPECT_NEAR(engine->backgroundMusicSource->Time(), 0.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(engine->backgroundMusicSource->Volume(), 0.5f);
+  Advance(AudioEngine::kHandOverSeconds / 2);
+  EXPECT_GT(old->Volume(), 0.05f);
+  EXPECT_LT(old->Volume(), 0.45f);
+  Advance(AudioEngine::kHandOverSeconds);
+  EXPECT_FALSE(old->IsPlaying());
+
+  // After the fade-out the scene change needs no hand-over: the silent track is replaced.
+  engine->MusicFadeOut();
+  Advance(1.1f);
+  LoadScene("MainMenuDungeon", build);
+  EXPECT_FALSE(engine->fadingMusicSource != nullptr && engine->fadingMusicSource->IsPlaying());
+  EXPECT_EQ(engine->backgroundMusicSource->Clip()->Name(), "MainMenu");
+  EXPECT_TRUE(engine->backgroundMusicSource->IsPlaying());
+}
+
 }  // namespace

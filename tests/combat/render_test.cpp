@@ -101,3 +101,29 @@ TEST_F(RenderTest, AnAmbushUnderHiddenAttacks) {
   Shot("ambush");
   eng::Time::SetTimeScale(1.0f);
 }
+
+// One blow each way, frame by frame: the damage numbers must read all the way
+// through the flash, the shake and the sparks, and "Critical Hit!" must leave
+// the player's life and stats in sight.
+TEST_F(RenderTest, AHitFrameByFrame) {
+  StartFloor(2, "LightsUp");
+  SetPlayer(40, 7, 3);
+  Player().D_PlayerBaseLife = 50;
+  EnemyTile* tile = Enemy(EnemyDataIdentifier::Ghost);
+  tile->SetEnemyLife(40);
+  EnemyPopup* fight = OpenPlayerFight(tile);
+  ASSERT_NE(fight, nullptr);
+  World().Frames(30);
+  fight->UI()->OnPlayerHitEnemy(7);
+  for (int frame : {3, 9, 15, 21, 27}) {
+    World().Frames(frame - (frame == 3 ? 1 : 7));
+    Shot("hit_enemy_f" + std::to_string(frame));
+  }
+  World().Frames(60);
+  fight->UI()->OnEnemyHitPlayer(12);
+  fight->UI()->ShowCriticalHitMessage();
+  for (int frame : {6, 18, 30}) {
+    World().Frames(frame - (frame == 6 ? 1 : 12));
+    Shot("hit_player_crit_f" + std::to_string(frame));
+  }
+}

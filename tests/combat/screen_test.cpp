@@ -201,3 +201,35 @@ TEST_F(ScreenTest, TheLayoutKeepsItsPartsApartAndInsideTheFrame) {
   EXPECT_EQ(eng::TextLayout::LineText(cooldown.lines[0]), "Cooldown");
   EXPECT_TRUE(cooldown.fits);
 }
+
+// While a critical hit lands the player still sees what it did: the banner
+// leaves the life, weapon and defence uncovered, and the damage number shows
+// at a readable size from the first frames of the blow.
+TEST_F(ScreenTest, ACriticalHitLeavesThePlayersStatsInSight) {
+  StartFloor(2, "LightsUp");
+  EnemyTile* tile = Enemy();
+  tile->SetEnemyLife(1000);
+  SetPlayer(50, 3, 0);
+  EnemyPopup* fight = OpenPlayerFight(tile);
+  ASSERT_NE(fight, nullptr);
+  Advance(0.5f);
+  fight->UI()->OnEnemyHitPlayer(9);
+  fight->UI()->ShowCriticalHitMessage();
+  Advance(0.2f);
+  const auto overlaps = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const eng::Rect banner = fight->UI()->CriticalHitMessage()->CanvasRect();
+  ASSERT_GT(banner.height, 0.0f);
+  for (eng::Node* stat : {static_cast<eng::Node*>(fight->UI()->LifeValueLabel()),
+                          static_cast<eng::Node*>(fight->UI()->AttackValueLabel()),
+                          static_cast<eng::Node*>(fight->UI()->DefenseValueLabel()),
+                          static_cast<eng::Node*>(fight->UI()->SwordIcon()),
+                          static_cast<eng::Node*>(fight->UI()->LifeLossBumpLabel())}) {
+    EXPECT_FALSE(overlaps(banner, stat->CanvasRect())) << stat->Name();
+  }
+
+  fight->UI()->OnPlayerHitEnemy(7);
+  Advance(1.0f / 60.0f);
+  EXPECT_GE(fight->UI()->EnemyLifeLossBumpLabel()->Rect().localScale.x, EnemyPopupUI::kBumpStartScale);
+}

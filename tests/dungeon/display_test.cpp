@@ -265,3 +265,32 @@ TEST_F(Display, TheInputBlockerSwallowsTaps) {
   EXPECT_FALSE(HUD().IsInputBlocked());
   EXPECT_EQ(eng::Input::TapDetailed(message->ConfirmButton()->CanvasCenter()).hit, message->ConfirmButton());
 }
+
+// The top bar keeps every piece in its own place: five skulls stay in sight
+// with the event button shown, the skulls sit on a captioned plate, and the
+// coin count is set like the depth.
+TEST_F(Display, TheTopBarShowsEverySkullBesideTheEventButton) {
+  StartFloor("TheHauntedHouse", 3, std::string("Lucky"), 5);
+  Advance(0.5f);
+  ASSERT_TRUE(HUD().DepthEventButton()->ActiveSelf());
+  ASSERT_EQ(HUD().DifficultyMarker()->VisibleSkulls(), 5);
+  const auto overlaps = [](const eng::Rect& a, const eng::Rect& b) {
+    return a.Left() < b.x + b.width && b.Left() < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  eng::Node* settings = HUD().Find("SettingsButton");
+  ASSERT_NE(settings, nullptr);
+  for (eng::Image* skull : HUD().DifficultyMarker()->Skulls()) {
+    const eng::Rect r = skull->CanvasRect();
+    EXPECT_FALSE(overlaps(r, HUD().DepthEventButton()->CanvasRect())) << skull->Name();
+    EXPECT_FALSE(overlaps(r, settings->CanvasRect())) << skull->Name();
+    EXPECT_FALSE(overlaps(r, HUD().CoinsLabel()->CanvasRect())) << skull->Name();
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_LE(r.x + r.width, 1080.0f);
+  }
+  auto* caption = dynamic_cast<eng::Label*>(HUD().Find("DifficultyCaption"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->Text(), "Difficulty");
+  EXPECT_GE(caption->FontSize(), 36.0f);
+  EXPECT_EQ(HUD().CoinsLabel()->FontPath(), HUD().DepthLabel()->FontPath());
+  EXPECT_GE(HUD().CoinsLabel()->FontSize(), HUD().DepthLabel()->FontSize());
+}

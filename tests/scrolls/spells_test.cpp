@@ -7,6 +7,7 @@
 
 #include "dungeon/BombTile.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Prefs.h"
 #include "state/TalentsManager.h"
 
 namespace {
@@ -446,4 +447,26 @@ TEST_F(FightSpells, PortalEndsTheFightAndGoesDown) {
   Advance(0.1f);
   EXPECT_EQ(Game().CurrentDepth(), depth + 1);
   EXPECT_EQ(Scrolls().GetScrollCount(ScrollDataIdentifier::Portal), 0);
+}
+
+TEST_F(FightSpells, AHealInAFightShowsTheLifeWithoutAnEnemyBlowSound) {
+  for (const ScrollDataIdentifier spell : {ScrollDataIdentifier::Healing, ScrollDataIdentifier::Vampirism}) {
+    SCOPED_TRACE(std::string(EnumName(spell)));
+    Boot({});
+    Wire();
+    EnemyPopup* fight = Fight();
+    ASSERT_NE(fight, nullptr);
+    Player().D_PlayerBaseLife = 100;
+    SetPlayer(40, 7, 3);
+    eng::Prefs::Instance().SetInt("_esoundTurn", 1);
+    ClearSounds();
+    Cast(spell);
+    for (AudioEngine::Clips blow :
+         {AudioEngine::Clips::EnemyAttack1, AudioEngine::Clips::EnemyAttack2, AudioEngine::Clips::EnemyAttack3}) {
+      EXPECT_EQ(Plays(blow), 0) << EnumName(blow);
+    }
+    EXPECT_EQ(eng::Prefs::Instance().GetInt("_esoundTurn", 0), 1) << "the blow rotation does not advance";
+    EXPECT_EQ(fight->UI()->LifeValueLabel()->Text(), std::to_string(Game().CurrentPlayerLife()));
+    EXPECT_GT(Game().CurrentPlayerLife(), 40);
+  }
 }

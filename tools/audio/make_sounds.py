@@ -864,11 +864,16 @@ def void_king(r):
 # --- the countdown loop (not a Clips value) ---------------------------------
 
 def tiktok(r):
-    """One second of tick ... tock, cut to loop without a seam."""
-    tick = env_exp(biquad(noise(0.05, r), "bandpass", 3200, 6.0), 0.006)
-    tick = mix((tick, 0, 1.0), (env_exp(osc(2400, 0.05), 0.008), 0, 0.4))
-    tock = env_exp(biquad(noise(0.05, r), "bandpass", 1900, 6.0), 0.007)
-    tock = mix((tock, 0, 1.0), (env_exp(osc(1400, 0.05), 0.01), 0, 0.4))
+    """One second of tick ... tock, cut to loop without a seam. Each stroke has a
+    woody body under the click and a short ring, so the pair stays audible
+    over the music on a phone speaker."""
+    def stroke(click_hz, body_hz, ring_hz):
+        click = env_exp(biquad(noise(0.12, r), "bandpass", click_hz, 4.0), 0.012)
+        body = env_exp(osc(body_hz, 0.12), 0.03)
+        ring_ = env_exp(osc(ring_hz, 0.12), 0.02)
+        return mix((click, 0, 1.0), (body, 0, 0.55), (ring_, 0, 0.3))
+    tick = stroke(3200, 1150, 2400)
+    tock = stroke(1900, 820, 1400)
     loop = mix((silence(1.0), 0, 1.0), (tick, 0.0, 1.0), (tock, 0.5, 0.9))
     return loop[: n(1.0)]
 

@@ -17,7 +17,7 @@ constexpr float kCloseCollapseSeconds = 0.25f;
 constexpr float kCloseDestroySeconds = 0.3f;
 }  // namespace
 
-BasePopup::BasePopup(std::string name) : eng::Node(std::move(name)) {}
+BasePopup::BasePopup(std::string name) : eng::CanvasGroup(std::move(name)) {}
 
 BasePopup::~BasePopup() = default;
 
@@ -45,6 +45,8 @@ void BasePopup::OnDestroy() {
 
 void BasePopup::Open(const std::any&) {
   _isOpen = true;
+  SetInteractable(true);
+  SetBlocksRaycasts(true);
   SetActive(true);
   Rect().localScale = {kOpenStartScale, kOpenStartScale};
   _openScale = eng::Tween::Scale(this, 1.0f, kOpenScaleSeconds).Ease(eng::Ease::OutCirc).Realtime(true);
@@ -54,6 +56,10 @@ void BasePopup::Open(const std::any&) {
 void BasePopup::CloseAndDestroy() {
   XBtnClickSound();
   _isOpen = false;
+  // From the first frame of the close the dialog is gone for the player: a
+  // tap during the fade lands on what the dialog uncovers.
+  SetInteractable(false);
+  SetBlocksRaycasts(false);
   // A dialog closed while still growing in would otherwise grow back to full
   // size over its own collapse.
   _openScale.Kill();

@@ -9,12 +9,15 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace eng {
 class Button;
 }
 
-class BasePopup : public eng::Node {
+// A canvas group, so a closing dialog can let taps through to what is below
+// for the whole of its fade.
+class BasePopup : public eng::CanvasGroup {
  public:
   explicit BasePopup(std::string name = "Popup");
   ~BasePopup() override;

@@ -330,3 +330,19 @@ TEST_F(Dialogs, StairsDescendOnceAndStopTheHazards) {
   EXPECT_EQ(Game().CurrentDepth(), 4);
   EXPECT_EQ(HUD().DepthLabel()->Text(), "Depth 4");
 }
+
+// The moment a dialog starts closing, a tap goes to what it uncovers, not to
+// its fading backdrop.
+TEST_F(Dialogs, ATapDuringTheCloseReachesTheBoard) {
+  Tile* cell = nullptr;
+  for (Tile* tile : Engine().ListOfTiles()) {
+    if (!tile->IsRevealed() && !tile->IsLocked() && tile->TileType() != TileTypes::Wall) cell = tile;
+  }
+  ASSERT_NE(cell, nullptr);
+  MessagePopup* popup = OpenMessage(Message{});
+  Advance(0.4f);
+  EXPECT_NE(TapNode(cell->TileButton()), cell->TileButton()) << "an open dialog keeps the board out of reach";
+  popup->CloseAndDestroy();
+  Advance(1.0f / 60.0f);
+  EXPECT_EQ(TapNode(cell->TileButton()), cell->TileButton());
+}

@@ -20,6 +20,7 @@
 #include "engine/backend/sdl/SdlServices.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/TextureStore.h"
 #include "ui/ImagesManager.h"
 
@@ -183,6 +184,43 @@ TEST(PicturesTest, TextureCacheLoadsShippedPicturesThroughTheResourceStore) {
                              eng::LogLevel::Error));
 
     eng::TextureStore::Instance().Clear();
+    eng::App::SetAssetsFolder(previous);
+}
+
+// Numbers are set in lining figures in both faces: every digit stands on the
+// baseline and reaches well above the small letters (old-style figures make a
+// coin "0" look like an "o" and let a "3" hang below the line).
+TEST(PicturesTest, DigitsAreLiningFiguresInBothFaces) {
+    eng::InstallSdlServices();
+    const std::string previous = eng::App::AssetsFolder();
+    eng::App::SetAssetsFolder(kAssets);
+    // Top and bottom ink rows of one string's raster.
+    auto ink = [](eng::Font& font, const std::string& text) {
+        auto raster = font.Raster(text, 120);
+        int top = -1, bottom = -1;
+        for (int y = 0; raster && y < raster->Height(); ++y) {
+            for (int x = 0; x < raster->Width(); ++x) {
+                if (raster->AlphaAt(x, y) > 96) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        return std::pair{top, bottom};
+    };
+    for (const char* face : {"fonts/Body.ttf", "fonts/Title.ttf"}) {
+        auto font = eng::FontStore::Instance().Get(face);
+        ASSERT_NE(font, nullptr) << face;
+        const auto [capTop, baseline] = ink(*font, "H");
+        const auto [smallTop, smallBottom] = ink(*font, "x");
+        ASSERT_GT(smallTop, capTop) << face;
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const auto [top, bottom] = ink(*font, std::string(1, digit));
+            EXPECT_LT(top, (capTop + smallTop) / 2) << face << " '" << digit << "' is no taller than an x";
+            EXPECT_LE(bottom, baseline + 4) << face << " '" << digit << "' hangs below the line";
+        }
+    }
     eng::App::SetAssetsFolder(previous);
 }
 

@@ -52,6 +52,8 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     int64_t FramesRun() const { return frames_; }
+    // Frames that drew and presented something (a still screen presents nothing).
+    int64_t FramesShown() const { return framesShown_; }
 
 private:
     void PumpEvents();
@@ -60,6 +62,7 @@ private:
     Platform& platform_;
     Color clear_ = Color::Black();
     int64_t frames_ = 0;
+    int64_t framesShown_ = 0;
 };
 
 }  // namespace eng

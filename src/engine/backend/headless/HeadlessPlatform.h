@@ -37,7 +37,7 @@ public:
     bool PollEvent(PlatformEvent& event) override;
     Renderer& GetRenderer() override;
     void BeginFrame(Color canvas) override;
-    void EndFrame() override;
+    bool EndFrame() override;
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr) override;
     double RealTime() const override { return clock_; }
     void Sleep(double seconds) override { AdvanceClock(seconds); }
@@ -53,7 +53,7 @@ public:
     // Changes the off-screen size, like a window resize (queues a Resize event).
     void Resize(int width, int height);
 
-    // RGBA of one target pixel of the last finished frame (tests).
+    // RGBA (0xRRGGBBAA) of one target pixel of the last finished frame (tests).
     uint32_t PixelAt(int x, int y) const;
 
 private:

@@ -121,6 +121,16 @@ bool HeadlessPlatform::SaveScreenshot(const std::string& path, std::string* erro
     return true;
 }
 
+std::vector<uint32_t> HeadlessPlatform::ReadPixels() const {
+    std::vector<uint32_t> out;
+    if (!surface_) return out;
+    SDL_RenderFlush(sdlRenderer_);
+    out.reserve(static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h));
+    for (int y = 0; y < surface_->h; ++y)
+        for (int x = 0; x < surface_->w; ++x) out.push_back(PixelAt(x, y));
+    return out;
+}
+
 uint32_t HeadlessPlatform::PixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -55,6 +56,10 @@ public:
 
     // RGBA (0xRRGGBBAA) of one target pixel of the last finished frame (tests).
     uint32_t PixelAt(int x, int y) const;
+    // Every pixel of the last finished frame, rows top to bottom, as PixelAt gives them.
+    std::vector<uint32_t> ReadPixels() const;
+    // The renderer itself (redraw settings and reports); nullptr when not Ok.
+    SdlRenderer* Backend() { return renderer_.get(); }
 
 private:
     void Create();

@@ -540,8 +540,9 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     op.texture = t;
     op.textureId = t ? DeviceFor(*texture, state_)->baseId_ : 0;
     op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
-    // The software rasteriser's edges depend on where a clip cuts them; a GPU's do not.
-    op.exact = !prepare_;
+    // SDL's triangle rasteriser works each pixel out from the triangle alone (whole
+    // numbers from the edge functions), so a clip only decides which pixels it writes.
+    op.exact = true;
     op.firstVertex = static_cast<uint32_t>(f.vertices.size());
     op.vertexCount = static_cast<uint32_t>(vertices.size());
     op.firstIndex = static_cast<uint32_t>(f.indices.size());
@@ -718,7 +719,7 @@ std::vector<SdlRenderer::Pixels> SdlRenderer::Damage() const {
     return regions;
 }
 
-void SdlRenderer::Run(const Op& op, const Pixels& region) {
+void SdlRenderer::Run(const Frame& f, const Op& op, const Pixels& region) {
     const Pixels clip = Intersect(op.clip, region);
     if (clip.Empty() || Intersect(op.box, clip).Empty()) return;
     const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
@@ -748,7 +749,6 @@ void SdlRenderer::Run(const Op& op, const Pixels& region) {
             break;
         }
         case Op::Kind::Geometry: {
-            const Frame& f = *current_;
             if (op.texture) {
                 SDL_SetTextureColorMod(op.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(op.texture, 255);
@@ -762,8 +762,7 @@ void SdlRenderer::Run(const Op& op, const Pixels& region) {
     }
 }
 
-void SdlRenderer::Paint(const Pixels& region, bool wholeTarget) {
-    const Frame& f = *current_;
+void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget) {
     report_.pixels += region.Area();
     ++report_.regions;
     // The clear is skipped where the first draw paints the whole region opaquely
@@ -796,7 +795,7 @@ void SdlRenderer::Paint(const Pixels& region, bool wholeTarget) {
     }
     for (const Op& op : f.ops) {
         if (Intersect(op.box, region).Empty()) continue;
-        Run(op, region);
+        Run(f, op, region);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
@@ -831,6 +830,13 @@ void SdlRenderer::EndTarget() {
     SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
 }
 
+void SdlRenderer::RepaintShown() {
+    if (!valid_ || !BeginTarget()) return;
+    Paint(*shown_, TargetPixels(), true);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EndTarget();
+}
+
 bool SdlRenderer::Flush() {
     if (flushed_) return report_.changed;
     flushed_ = true;
@@ -852,9 +858,9 @@ bool SdlRenderer::Flush() {
     }
     if (full) {
         report_.full = true;
-        Paint(TargetPixels(), true);
+        Paint(*current_, TargetPixels(), true);
     } else {
-        for (const Pixels& r : regions) Paint(r, false);
+        for (const Pixels& r : regions) Paint(*current_, r, false);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EndTarget();

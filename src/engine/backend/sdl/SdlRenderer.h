@@ -42,6 +42,9 @@ public:
     void Invalidate() { valid_ = false; }
     // Off: every flush repaints the whole target (benchmarks and tests compare both).
     void SetPartialRedraw(bool on) { partial_ = on; }
+    // Paints the frame last flushed again over the whole target (tests compare this
+    // with what the partial repaint left there).
+    void RepaintShown();
 
     float PixelsPerUnit() const override { return box_.scale; }
     void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
@@ -105,8 +108,8 @@ private:
     void Record(Op op, const float bounds[4]);
     bool SameOp(const Op& a, const Frame& fa, const Op& b, const Frame& fb) const;
     std::vector<Pixels> Damage() const;
-    void Paint(const Pixels& region, bool wholeTarget);
-    void Run(const Op& op, const Pixels& region);
+    void Paint(const Frame& frame, const Pixels& region, bool wholeTarget);
+    void Run(const Frame& frame, const Op& op, const Pixels& region);
     bool BeginTarget();
     void EndTarget();
     void DrainGraveyard();

@@ -14,6 +14,7 @@
 #include "dungeon/DungeonHUD.h"
 #include "dungeon/DungeonScene.h"
 #include "dungeon/EnemyTile.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -41,6 +42,7 @@ struct FightBenchWorld {
     persistent = scenes.PersistentRoot().AddChild<Persistent>();
     persistent->Data().D_Tutorial.D_FirstTimeDungeonTutorialSeen = true;
     persistent->Data().D_Tutorial.D_PortalTutorialSeen = true;
+    persistent->Data().D_Player.D_PlayerBaseLife = 1'000'000;
     DungeonEntry::StartFromCommandLine("TheHauntedHouse:2");
     world.Advance(0.1f);
     persistent->DepthEventsManager().PickDepthEvent("LightsUp");
@@ -101,16 +103,67 @@ void BM_CombatFrameOverTheBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_CombatFrameOverTheBoard)->Unit(benchmark::kMicrosecond);
 
-// The same frame rasterised by the headless software renderer at 540 x 960.
+// What the renderer repainted per frame, on average.
+struct RepaintCounters {
+  double frames = 0, pixels = 0, full = 0, draws = 0;
+  void Add(const eng::SdlRenderer::FlushReport& r) {
+    ++frames;
+    pixels += static_cast<double>(r.pixels);
+    full += r.full ? 1.0 : 0.0;
+    draws += r.draws;
+  }
+  void Report(benchmark::State& state) const {
+    if (frames == 0) return;
+    state.counters["repaintedPixels"] = pixels / frames;
+    state.counters["wholeRepaints"] = full / frames;
+    state.counters["drawsRun"] = draws / frames;
+  }
+};
+
+// The same frame rasterised by the headless software renderer at 540 x 960, as the
+// game draws it: the idle player's turn changes little, and that is all it repaints.
+// Arg 0 repaints the whole target every frame (the cost of a frame that changes all over).
 void BM_CombatFrameDrawnHeadless(benchmark::State& state) {
   FightBenchWorld bench;
   if (bench.fight == nullptr) {
     state.SkipWithError("no fight could be opened");
     return;
   }
-  for (auto _ : state) bench.world.Frames(1);
+  eng::SdlRenderer* renderer = bench.world.Platform().Backend();
+  renderer->SetPartialRedraw(state.range(0) != 0);
+  RepaintCounters counters;
+  for (auto _ : state) {
+    bench.world.Frames(1);
+    counters.Add(renderer->LastFlush());
+  }
+  counters.Report(state);
 }
-BENCHMARK(BM_CombatFrameDrawnHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombatFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A fight in motion: the player attacks every second (the sword, the enemy's shake,
+// the damage number, the enemy's answer), frame after frame.
+void BM_CombatHitFramesDrawnHeadless(benchmark::State& state) {
+  FightBenchWorld bench;
+  if (bench.fight == nullptr) {
+    state.SkipWithError("no fight could be opened");
+    return;
+  }
+  eng::SdlRenderer* renderer = bench.world.Platform().Backend();
+  renderer->SetPartialRedraw(state.range(0) != 0);
+  RepaintCounters counters;
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 60 == 0) {
+      state.PauseTiming();
+      if (bench.world.Find("AttackButton") != nullptr) bench.world.TapName("AttackButton");
+      state.ResumeTiming();
+    }
+    bench.world.Frames(1);
+    counters.Add(renderer->LastFlush());
+  }
+  counters.Report(state);
+}
+BENCHMARK(BM_CombatHitFramesDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The per-frame work without drawing: the screen's refresh, the death watch,
 // routines and tweens of an idle player turn.

@@ -13,6 +13,7 @@
 #include "dungeon/ToxicGasTile.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/recording/RecordingAudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
@@ -148,10 +149,16 @@ void BM_BusyFloorFrameDrawnHeadless(benchmark::State& state) {
   world.persistent->Data().D_Player.D_PlayerBaseLife = 1'000'000;
   BusyFloor();
   eng::GameLoop loop(platform);
+  platform.Backend()->SetPartialRedraw(state.range(0) != 0);
+  double pixels = 0, frames = 0;
   for (auto _ : state) {
     loop.Frame(1.0f / 60.0f);
+    pixels += static_cast<double>(platform.Backend()->LastFlush().pixels);
+    ++frames;
   }
+  if (frames > 0) state.counters["repaintedPixels"] = pixels / frames;
 }
-BENCHMARK(BM_BusyFloorFrameDrawnHeadless)->Unit(benchmark::kMicrosecond);
+// Arg 1: as the game draws (only what changed); arg 0: the whole target every frame.
+BENCHMARK(BM_BusyFloorFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

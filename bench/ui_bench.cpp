@@ -126,3 +126,30 @@ void BM_UiFrameWalkOnly(benchmark::State& state) {
 BENCHMARK(BM_UiFrameWalkOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+#include <SDL.h>
+
+namespace {
+
+// The floor all headless frames are measured against: SDL's software renderer on
+// the same 540 x 960 ARGB surface, cleared and presented, nothing else drawn.
+void BM_BareSdlFrame(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        if (surface) SDL_FreeSurface(surface);
+        return;
+    }
+    Uint8 shade = 0;
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer, shade++, 20, 30, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderPresent(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -39,10 +39,12 @@ void GameLoop::Step(float dt, bool draw) {
     BeforeTick.Invoke(dt);
     World::Tick(dt);
     if (AudioDevice::HasCurrent()) AudioDevice::Current().Update(dt);
+    bool shown = false;
     if (draw) {
         DrawFrame();
-        platform_.EndFrame();
+        shown = platform_.EndFrame();
     }
+    if (shown) ++framesShown_;
     ++frames_;
 }
 
@@ -52,6 +54,8 @@ int GameLoop::RunWindowed() {
         const double start = platform_.RealTime();
         Frame(static_cast<float>(std::max(0.0, start - last)));
         last = start;
+        // Also with vsync: a display that grants it but does not wait (a virtual one)
+        // and a still frame that presented nothing are paced by the sleep.
         const int fps = App::TargetFrameRate();
         if (fps > 0) {
             const double wait = 1.0 / fps - (platform_.RealTime() - start);

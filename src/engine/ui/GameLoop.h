@@ -57,6 +57,8 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     int64_t FramesRun() const { return frames_; }
+    // Frames that drew and presented something (a still screen presents nothing).
+    int64_t FramesShown() const { return framesShown_; }
 
 private:
     void PumpEvents();
@@ -66,6 +68,7 @@ private:
     Color clear_ = Color::Black();
     std::function<void()> closeHandler_;
     int64_t frames_ = 0;
+    int64_t framesShown_ = 0;
 };
 
 }  // namespace eng

@@ -42,8 +42,9 @@ public:
     virtual Renderer& GetRenderer() = 0;
     // Clears the target: the canvas to `canvas`, the letterbox bars to black.
     virtual void BeginFrame(Color canvas = Color{0.0f, 0.0f, 0.0f, 1.0f}) = 0;
-    // Shows the frame (windowed) or keeps it for screenshots (headless).
-    virtual void EndFrame() = 0;
+    // Shows the frame (windowed) or keeps it for screenshots (headless). False when
+    // the frame was the same as the one shown, so nothing was drawn or presented.
+    virtual bool EndFrame() = 0;
     // Writes what has been drawn this frame as a PNG (target size, bars included).
     // Call it after drawing and before EndFrame: a window's buffer is undefined once
     // presented. (Headless keeps the finished frame too.)

@@ -39,11 +39,16 @@ void Renderer::DrawTexture(const Texture& texture, const UvRect& source, const T
 }
 
 void Renderer::DrawText(Font& font, const TextLayout& layout, const Transform2D& transform, float opacity) {
-    // Rasterise at the target's scale so text stays sharp at any window size. The
-    // node's own scale is left to the quad: a dialog growing in over 0.3 s would
-    // otherwise rasterise every label again on every frame.
-    const float scale = PixelsPerUnit();
-    if (scale <= 0.0f || opacity <= 0.0f || std::fabs(transform.Determinant()) < 1e-8f) return;
+    // Rasterise at the size the text ends up on the target, the node's own scale
+    // included, so a number that bumps or a banner that grows is sharp on every frame
+    // instead of a stretched small copy. Each whole pixel size is one cached raster,
+    // so a bump costs a handful of rasters once; a scale within 1 % of 1 is taken as 1
+    // so that float noise in a settled layout does not make new ones.
+    const float det = std::fabs(transform.Determinant());
+    if (PixelsPerUnit() <= 0.0f || opacity <= 0.0f || det < 1e-8f) return;
+    float nodeScale = std::sqrt(det);
+    if (std::fabs(nodeScale - 1.0f) < 0.01f) nodeScale = 1.0f;
+    const float scale = PixelsPerUnit() * nodeScale;
     for (const TextLayout::Line& line : layout.lines) {
         for (const TextLayout::Run& run : line.runs) {
             if (run.text.empty() || run.color.a <= 0.0f) continue;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
@@ -42,7 +43,9 @@ HeadlessPlatform::~HeadlessPlatform() {
 }
 
 void HeadlessPlatform::Create() {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888: the layout SDL's software blitters are fastest at (pictures are
+    // converted to it once, at upload).
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) {
         Log::Error(std::string("Headless: cannot create the off-screen surface: ") + SDL_GetError());
         return;
@@ -93,10 +96,12 @@ void HeadlessPlatform::BeginFrame(Color canvas) {
     if (renderer_) renderer_->Clear(canvas);
 }
 
-void HeadlessPlatform::EndFrame() {
-    // The software renderer queues its work; presenting runs it into the surface.
-    if (renderer_) renderer_->FlushClear();
-    if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+bool HeadlessPlatform::EndFrame() {
+    // The software renderer queues its work; presenting runs it into the surface. A
+    // frame that is the same as the last leaves the surface as it is.
+    if (!renderer_ || !renderer_->Flush()) return false;
+    SDL_RenderPresent(sdlRenderer_);
+    return true;
 }
 
 bool HeadlessPlatform::SaveScreenshot(const std::string& path, std::string* error) {
@@ -105,7 +110,7 @@ bool HeadlessPlatform::SaveScreenshot(const std::string& path, std::string* erro
         Log::Error("Screenshot '" + path + "' not written: no off-screen surface");
         return false;
     }
-    renderer_->FlushClear();
+    renderer_->Flush();
     SDL_RenderFlush(sdlRenderer_);  // run any drawing still queued
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         const std::string reason = IMG_GetError();
@@ -116,12 +121,22 @@ bool HeadlessPlatform::SaveScreenshot(const std::string& path, std::string* erro
     return true;
 }
 
+std::vector<uint32_t> HeadlessPlatform::ReadPixels() const {
+    std::vector<uint32_t> out;
+    if (!surface_) return out;
+    SDL_RenderFlush(sdlRenderer_);
+    out.reserve(static_cast<size_t>(surface_->w) * static_cast<size_t>(surface_->h));
+    for (int y = 0; y < surface_->h; ++y)
+        for (int x = 0; x < surface_->w; ++x) out.push_back(PixelAt(x, y));
+    return out;
+}
+
 uint32_t HeadlessPlatform::PixelAt(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface_->pitch);
-    const uint8_t* p = row + static_cast<size_t>(x) * 4u;
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+    uint32_t argb = 0;
+    std::memcpy(&argb, row + static_cast<size_t>(x) * 4u, sizeof argb);
+    return (argb << 8) | (argb >> 24);
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -37,7 +38,7 @@ public:
     bool PollEvent(PlatformEvent& event) override;
     Renderer& GetRenderer() override;
     void BeginFrame(Color canvas) override;
-    void EndFrame() override;
+    bool EndFrame() override;
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr) override;
     double RealTime() const override { return clock_; }
     void Sleep(double seconds) override { AdvanceClock(seconds); }
@@ -53,8 +54,12 @@ public:
     // Changes the off-screen size, like a window resize (queues a Resize event).
     void Resize(int width, int height);
 
-    // RGBA of one target pixel of the last finished frame (tests).
+    // RGBA (0xRRGGBBAA) of one target pixel of the last finished frame (tests).
     uint32_t PixelAt(int x, int y) const;
+    // Every pixel of the last finished frame, rows top to bottom, as PixelAt gives them.
+    std::vector<uint32_t> ReadPixels() const;
+    // The renderer itself (redraw settings and reports); nullptr when not Ok.
+    SdlRenderer* Backend() { return renderer_.get(); }
 
 private:
     void Create();

@@ -44,7 +44,10 @@ SdlPlatform::SdlPlatform(Options options) {
         return;
     }
     if (!options.forceSoftware) {
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        // Presenting in step with the display paces the frames without a busy loop;
+        // where vsync is refused the frame loop's sleep paces them.
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdlRenderer_) Log::Warning(std::string("Window: no hardware renderer, using software: ") + SDL_GetError());
     }
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -53,9 +56,11 @@ SdlPlatform::SdlPlatform(Options options) {
         return;
     }
     SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width_, height_);
     Log::Info("Window: " + std::to_string(width_) + " x " + std::to_string(height_) + " pixels, renderer " +
-              RendererName());
+              RendererName() + (vsync_ ? ", vsync" : ""));
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -110,6 +115,12 @@ bool SdlPlatform::PollEvent(PlatformEvent& out) {
                     out.height = height_;
                     return true;
                 }
+                // Uncovered again: the window system may have dropped what was shown.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->Invalidate();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                if (renderer_) renderer_->Invalidate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -159,9 +170,12 @@ void SdlPlatform::BeginFrame(Color canvas) {
     renderer_->Clear(canvas);
 }
 
-void SdlPlatform::EndFrame() {
-    if (renderer_) renderer_->FlushClear();
-    if (sdlRenderer_) SDL_RenderPresent(sdlRenderer_);
+bool SdlPlatform::EndFrame() {
+    // A frame the same as the one shown is not presented at all: a still screen
+    // costs the walk over the scene and nothing more.
+    if (!renderer_ || !renderer_->Flush()) return false;
+    SDL_RenderPresent(sdlRenderer_);
+    return true;
 }
 
 bool SdlPlatform::SaveScreenshot(const std::string& path, std::string* error) {
@@ -172,7 +186,7 @@ bool SdlPlatform::SaveScreenshot(const std::string& path, std::string* error) {
     };
     if (!sdlRenderer_) return fail("no renderer");
     // Read back what the renderer holds now: call before the next BeginFrame.
-    renderer_->FlushClear();
+    renderer_->Flush();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return fail(SDL_GetError());
     if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {

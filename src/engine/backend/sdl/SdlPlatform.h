@@ -33,11 +33,13 @@ public:
     bool Ok() const { return renderer_ != nullptr; }
     // "opengl", "software", ... (empty when not Ok)
     std::string RendererName() const;
+    // True when presenting waits for the display (vsync was granted).
+    bool Vsync() const { return vsync_; }
 
     bool PollEvent(PlatformEvent& event) override;
     Renderer& GetRenderer() override;
     void BeginFrame(Color canvas) override;
-    void EndFrame() override;
+    bool EndFrame() override;
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr) override;
     double RealTime() const override;
     void Sleep(double seconds) override;
@@ -56,6 +58,7 @@ private:
     int height_ = 1;
     bool videoStarted_ = false;
     bool mouseDown_ = false;
+    bool vsync_ = false;
     unsigned long long startTicks_ = 0;
 };
 

@@ -8,6 +8,10 @@
 
 #include "engine/core/Log.h"
 
+// Over 600 lines is not the aim, but the recorded frame, its comparison with the
+// last one and the prepared copies the software path needs work on the same
+// records and stay together.
+
 namespace eng {
 
 // Shared with every uploaded texture, so a texture outliving this renderer knows
@@ -15,7 +19,39 @@ namespace eng {
 struct SdlRenderer::State {
     bool alive = true;
     int uploads = 0;
+    int64_t bytes = 0;
     int64_t frame = 0;
+    uint64_t nextId = 1;
+    // Device textures let go of during a frame: the frame's recorded draws may still
+    // name them, so they are destroyed once it has run.
+    std::vector<SDL_Texture*> graveyard;
+
+    void Bury(SDL_Texture* t, int w, int h) {
+        if (!t) return;
+        graveyard.push_back(t);
+        --uploads;
+        bytes -= static_cast<int64_t>(w) * h * 4;
+    }
+};
+
+struct SdlRenderer::Frame {
+    std::vector<Op> ops;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    uint8_t clear[3] = {0, 0, 0};
+    bool bars = false;
+    int width = 0, height = 0;
+    Pixels canvas;
+
+    void Reset() {
+        ops.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    bool SameSetting(const Frame& o) const {
+        return clear[0] == o.clear[0] && clear[1] == o.clear[1] && clear[2] == o.clear[2] && bars == o.bars &&
+               width == o.width && height == o.height && canvas == o.canvas;
+    }
 };
 
 namespace {
@@ -23,6 +59,9 @@ namespace {
 constexpr size_t kMaxCopiesPerTexture = 16;  // a 9-slice frame uses 9
 constexpr int kMaxPreparedPixels = 4096 * 4096;
 constexpr int64_t kFramesBeforeCopy = 20;
+constexpr size_t kMaxRegions = 8;
+// Past this share of the target a partial repaint costs about what a whole one does.
+constexpr double kMaxPartialShare = 0.6;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -51,25 +90,23 @@ public:
     struct Copy {
         CopyKey key;
         SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
         int64_t lastFrame = 0;
         bool opaque = false;
     };
 
-    explicit DeviceTexture(std::shared_ptr<SdlRenderer::State> state) : state_(std::move(state)) {}
+    DeviceTexture(std::shared_ptr<SdlRenderer::State> state, int width, int height)
+        : state_(std::move(state)), width_(width), height_(height) {}
     ~DeviceTexture() override {
         if (!state_->alive) return;  // gone with the SDL_Renderer
-        if (base_) {
-            SDL_DestroyTexture(base_);
-            --state_->uploads;
-        }
-        for (Copy& c : copies_) {
-            SDL_DestroyTexture(c.texture);
-            --state_->uploads;
-        }
+        state_->Bury(base_, width_, height_);
+        for (Copy& c : copies_) state_->Bury(c.texture, c.key.width, c.key.height);
     }
     const void* Owner() const override { return state_.get(); }
+    SdlRenderer::State& Shared() { return *state_; }
 
     SDL_Texture* base_ = nullptr;
+    uint64_t baseId_ = 0;
     std::vector<Copy> copies_;
     // Sizes asked for that have no copy yet: since when, and when last, without a break.
     struct Missed {
@@ -81,15 +118,78 @@ public:
 
 private:
     std::shared_ptr<SdlRenderer::State> state_;
+    int width_ = 0, height_ = 0;
 };
 
+// Pictures are kept as straight RGBA bytes; device textures use ARGB8888, the
+// layout SDL's software blitters have their fast paths for. Converted once here.
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const uint8_t* rgba, bool opaque) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<uint32_t> argb(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = rgba + i * 4u;
+        argb[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
+                  static_cast<uint32_t>(p[1]) << 8 | p[2];
+    }
+    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+// The shrink by a whole power of two (the full-screen pictures drawn at half size):
+// every sample then falls on a texel centre with weight 1, so the general loop below
+// reduces to an alpha-weighted mean of each k x k block. The sums are whole numbers,
+// exact in float, and the final step is the general loop's own, so the pixels are
+// bit for bit the same.
+bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, std::vector<uint8_t>& out,
+                         bool* opaque) {
+    const int W = tex.Width();
+    const int H = tex.Height();
+    const float sx0 = uv.u0 * static_cast<float>(W), sx1 = uv.u1 * static_cast<float>(W);
+    const float sy0 = uv.v0 * static_cast<float>(H), sy1 = uv.v1 * static_cast<float>(H);
+    const float stepX = (sx1 - sx0) / static_cast<float>(w);
+    const float stepY = (sy1 - sy0) / static_cast<float>(h);
+    const int k = static_cast<int>(stepX);
+    if (stepX != stepY || static_cast<float>(k) != stepX || (k != 1 && k != 2 && k != 4)) return false;
+    if (sx0 != std::floor(sx0) || sy0 != std::floor(sy0)) return false;
+    const int x0 = static_cast<int>(sx0), y0 = static_cast<int>(sy0);
+    if (x0 < 0 || y0 < 0 || x0 + w * k > W || y0 + h * k > H) return false;
+    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
+    const float n = static_cast<float>(k * k);
+    const uint8_t* src = tex.Pixels().data();
+    const size_t rowBytes = static_cast<size_t>(W) * 4u;
+    out.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 0);
+    bool allOpaque = true;
+    for (int j = 0; j < h; ++j) {
+        uint8_t* o = &out[static_cast<size_t>(j) * static_cast<size_t>(w) * 4u];
+        const uint8_t* rowStart = src + static_cast<size_t>(y0 + j * k) * rowBytes + static_cast<size_t>(x0) * 4u;
+        for (int i = 0; i < w; ++i, o += 4) {
+            uint32_t r = 0, g = 0, b = 0, a = 0;
+            for (int sj = 0; sj < k; ++sj) {
+                const uint8_t* p = rowStart + static_cast<size_t>(sj) * rowBytes + static_cast<size_t>(i * k) * 4u;
+                for (int si = 0; si < k; ++si, p += 4) {
+                    const uint32_t pa = p[3];
+                    r += pa * p[0];
+                    g += pa * p[1];
+                    b += pa * p[2];
+                    a += pa;
+                }
+            }
+            const float fa = static_cast<float>(a);
+            if (a > 0) {
+                o[0] = static_cast<uint8_t>(std::clamp(static_cast<float>(r) / fa * tr, 0.0f, 255.0f) + 0.5f);
+                o[1] = static_cast<uint8_t>(std::clamp(static_cast<float>(g) / fa * tg, 0.0f, 255.0f) + 0.5f);
+                o[2] = static_cast<uint8_t>(std::clamp(static_cast<float>(b) / fa * tb, 0.0f, 255.0f) + 0.5f);
+            }
+            o[3] = static_cast<uint8_t>(std::clamp(fa / n * ta, 0.0f, 255.0f) + 0.5f);
+            if (o[3] != 255) allOpaque = false;
+        }
+    }
+    *opaque = allOpaque;
+    return true;
 }
 
 // Resamples part of a picture to w x h and multiplies in the tint: bilinear, with a few
@@ -101,6 +201,8 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const uint8_t* rg
 // arithmetic per sample is the same as doing it all in the inner loop, in the same
 // order, so the result is bit for bit what it was.
 std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, bool* opaque) {
+    std::vector<uint8_t> fast;
+    if (ResampleWholeFactor(tex, uv, w, h, tint, fast, opaque)) return fast;
     const int W = tex.Width();
     const int H = tex.Height();
     const uint8_t* src = tex.Pixels().data();
@@ -182,18 +284,34 @@ std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h
     return out;
 }
 
+
+// Pixels that a float rectangle fills on SDL's software renderer (it truncates the
+// corner and the size separately).
+SDL_Rect SoftwareFill(float x, float y, float w, float h) {
+    return SDL_Rect{static_cast<int>(x), static_cast<int>(y), std::max(static_cast<int>(w), 1),
+                    std::max(static_cast<int>(h), 1)};
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeight)
-    : renderer_(renderer), state_(std::make_shared<State>()) {
+    : renderer_(renderer), state_(std::make_shared<State>()), current_(std::make_unique<Frame>()),
+      shown_(std::make_unique<Frame>()) {
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) prepare_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        prepare_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        // An accelerated window's back buffer is undefined after presenting, so its
+        // frames are kept in a texture of their own.
+        useTarget_ = !prepare_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 && SDL_RenderTargetSupported(renderer_);
+    }
     SetTargetSize(targetWidth, targetHeight);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
-    // The SDL_Renderer frees its textures itself when it is destroyed.
+    DrainGraveyard();
+    if (target_) SDL_DestroyTexture(target_);
+    // The SDL_Renderer frees its other textures itself when it is destroyed.
     state_->alive = false;
 }
 
@@ -201,60 +319,62 @@ int SdlRenderer::UploadedTextureCount() const {
     return state_->uploads;
 }
 
+int64_t SdlRenderer::UploadedTextureBytes() const {
+    return state_->bytes;
+}
+
+void SdlRenderer::DrainGraveyard() {
+    for (SDL_Texture* t : state_->graveyard) SDL_DestroyTexture(t);
+    state_->graveyard.clear();
+}
+
 void SdlRenderer::SetTargetSize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     box_ = Letterbox::Fit(width_, height_, kCanvasWidth, kCanvasHeight);
     clips_.clear();
-    ApplyClip();
+    valid_ = false;
+    if (target_) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+}
+
+SdlRenderer::Pixels SdlRenderer::Intersect(const Pixels& a, const Pixels& b) {
+    Pixels r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    if (r.Empty()) return Pixels{};
+    return r;
+}
+
+SdlRenderer::Pixels SdlRenderer::Union(const Pixels& a, const Pixels& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    return Pixels{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+SdlRenderer::Pixels SdlRenderer::CanvasPixels() const {
+    // Nothing is drawn into the letterbox bars, whatever pokes out of the canvas.
+    return Pixels{static_cast<int>(std::lround(box_.offsetX)), static_cast<int>(std::lround(box_.offsetY)),
+                  static_cast<int>(std::lround(box_.offsetX + kCanvasWidth * box_.scale)),
+                  static_cast<int>(std::lround(box_.offsetY + kCanvasHeight * box_.scale))};
 }
 
 void SdlRenderer::Clear(Color canvas) {
     ++state_->frame;
+    // A frame recorded but never flushed never reached the target: the target still
+    // holds shown_, which stays the reference.
+    current_->Reset();
+    flushed_ = false;
+    DrainGraveyard();
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Color c = ToSdl(canvas);
-    const SDL_FRect whole{box_.offsetX, box_.offsetY, kCanvasWidth * box_.scale, kCanvasHeight * box_.scale};
-    const bool bars = whole.x >= 0.5f || whole.y >= 0.5f;
-    if (!bars && prepare_) {
-        // Most screens start with an opaque full-screen picture; on the software
-        // renderer clearing first would paint every pixel twice. See FlushClear.
-        clearPending_ = true;
-        clearColor_ = {c.r, c.g, c.b};
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        ApplyClip();
-        return;
-    }
-    // One pass when the canvas fills the target; bars are black.
-    if (bars) SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    else SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_);
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-        SDL_RenderFillRectF(renderer_, &whole);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    ApplyClip();
-}
-
-void SdlRenderer::FlushClear() {
-    if (!clearPending_) return;
-    clearPending_ = false;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, 255);
-    SDL_RenderClear(renderer_);  // the whole target, whatever the clip
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
-
-void SdlRenderer::ApplyClip() {
-    // Nothing is drawn into the letterbox bars, whatever pokes out of the canvas.
-    Pixels clip{static_cast<int>(std::lround(box_.offsetX)), static_cast<int>(std::lround(box_.offsetY)),
-                static_cast<int>(std::lround(box_.offsetX + kCanvasWidth * box_.scale)),
-                static_cast<int>(std::lround(box_.offsetY + kCanvasHeight * box_.scale))};
-    if (!clips_.empty()) clip = clips_.back();
-    const SDL_Rect r{clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0)};
-    SDL_RenderSetClipRect(renderer_, &r);
+    current_->clear[0] = c.r;
+    current_->clear[1] = c.g;
+    current_->clear[2] = c.b;
+    current_->width = width_;
+    current_->height = height_;
+    current_->canvas = CanvasPixels();
+    current_->bars = !(current_->canvas == TargetPixels());
 }
 
 void SdlRenderer::PushClip(const Rect& canvasRect) {
@@ -262,17 +382,12 @@ void SdlRenderer::PushClip(const Rect& canvasRect) {
     const Vec2 b = box_.ToTarget(Vec2{canvasRect.x + canvasRect.width, canvasRect.y + canvasRect.height});
     Pixels p{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
              static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y)))};
-    const Pixels outer = clips_.empty()
-                             ? Pixels{static_cast<int>(std::lround(box_.offsetX)), static_cast<int>(std::lround(box_.offsetY)),
-                                      static_cast<int>(std::lround(box_.offsetX + kCanvasWidth * box_.scale)),
-                                      static_cast<int>(std::lround(box_.offsetY + kCanvasHeight * box_.scale))}
-                             : clips_.back();
+    const Pixels outer = clips_.empty() ? CanvasPixels() : clips_.back();
     p.x0 = std::max(p.x0, outer.x0);
     p.y0 = std::max(p.y0, outer.y0);
     p.x1 = std::max(p.x0, std::min(p.x1, outer.x1));
     p.y1 = std::max(p.y0, std::min(p.y1, outer.y1));
     clips_.push_back(p);
-    ApplyClip();
 }
 
 void SdlRenderer::PopClip() {
@@ -281,13 +396,32 @@ void SdlRenderer::PopClip() {
         return;
     }
     clips_.pop_back();
-    ApplyClip();
+}
+
+void SdlRenderer::Record(Op op, const float bounds[4]) {
+    op.clip = clips_.empty() ? CanvasPixels() : clips_.back();
+    Pixels reach;
+    if (op.kind == Op::Kind::Fill && prepare_) {
+        const SDL_Rect r = SoftwareFill(op.dst[0], op.dst[1], op.dst[2], op.dst[3]);
+        reach = Pixels{r.x, r.y, r.x + r.w, r.y + r.h};
+    } else if (op.kind == Op::Kind::Copy && op.intDst) {
+        reach = Pixels{static_cast<int>(op.dst[0]), static_cast<int>(op.dst[1]), static_cast<int>(op.dst[0] + op.dst[2]),
+                       static_cast<int>(op.dst[1] + op.dst[3])};
+    } else {
+        // Filtering and edge rules may reach a pixel further.
+        reach = Pixels{static_cast<int>(std::floor(bounds[0])) - 1, static_cast<int>(std::floor(bounds[1])) - 1,
+                       static_cast<int>(std::ceil(bounds[2])) + 1, static_cast<int>(std::ceil(bounds[3])) + 1};
+        op.opaque = false;
+    }
+    op.box = Intersect(reach, op.clip);
+    if (op.box.Empty()) return;
+    current_->ops.push_back(op);
 }
 
 static DeviceTexture* DeviceFor(const Texture& texture, const std::shared_ptr<SdlRenderer::State>& state) {
     auto* device = dynamic_cast<DeviceTexture*>(texture.Device());
     if (device && device->Owner() == state.get()) return device;
-    auto fresh = std::make_unique<DeviceTexture>(state);
+    auto fresh = std::make_unique<DeviceTexture>(state, texture.Width(), texture.Height());
     device = fresh.get();
     texture.SetDevice(std::move(fresh));
     return device;
@@ -302,7 +436,9 @@ void* SdlRenderer::Upload(const Texture& texture) {
         Log::Error(std::string("Renderer: cannot create texture '") + texture.Name() + "': " + SDL_GetError());
         return nullptr;
     }
+    device->baseId_ = state_->nextId++;
     ++state_->uploads;
+    state_->bytes += static_cast<int64_t>(texture.Width()) * texture.Height() * 4;
     return device->base_;
 }
 
@@ -323,11 +459,23 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
 
     auto blit = [&](DeviceTexture::Copy& c, bool exact) {
         c.lastFrame = frame;
-        SDL_SetTextureAlphaMod(c.texture, col.a);
-        SDL_SetTextureBlendMode(c.texture, c.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        const SDL_Rect dst{x, y, w, h};
-        SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
-        (void)exact;
+        Op op;
+        op.kind = Op::Kind::Copy;
+        op.texture = c.texture;
+        op.textureId = c.id;
+        op.r = op.g = op.b = 255;
+        op.a = col.a;
+        const bool solid = c.opaque && col.a == 255;
+        op.blend = static_cast<uint8_t>(solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        op.exact = exact;
+        op.intDst = true;
+        op.opaque = solid && exact;
+        op.dst[0] = static_cast<float>(x);
+        op.dst[1] = static_cast<float>(y);
+        op.dst[2] = static_cast<float>(w);
+        op.dst[3] = static_cast<float>(h);
+        const float bounds[4] = {op.dst[0], op.dst[1], op.dst[0] + op.dst[2], op.dst[1] + op.dst[3]};
+        Record(op, bounds);
     };
     for (DeviceTexture::Copy& c : device->copies_) {
         if (c.key == key) {
@@ -368,15 +516,15 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
     SDL_Texture* t = MakeTexture(renderer_, w, h, pixels.data(), opaque);
     if (!t) return false;
     ++state_->uploads;
+    state_->bytes += static_cast<int64_t>(w) * h * 4;
     if (device->copies_.size() >= kMaxCopiesPerTexture) {
         auto oldest = std::min_element(device->copies_.begin(), device->copies_.end(),
                                        [](const auto& a, const auto& b) { return a.lastFrame < b.lastFrame; });
-        SDL_DestroyTexture(oldest->texture);
-        --state_->uploads;
+        state_->Bury(oldest->texture, oldest->key.width, oldest->key.height);
         device->copies_.erase(oldest);
     }
     std::erase_if(device->missed_, [&key](const auto& m) { return m.key == key; });
-    device->copies_.push_back(DeviceTexture::Copy{key, t, frame, opaque});
+    device->copies_.push_back(DeviceTexture::Copy{key, t, state_->nextId++, frame, opaque});
     blit(device->copies_.back(), true);
     return true;
 }
@@ -384,21 +532,37 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
     if (vertices.empty()) return;
-    FlushClear();
     SDL_Texture* t = texture ? static_cast<SDL_Texture*>(Upload(*texture)) : nullptr;
     if (texture && !t) return;
-    if (t) {
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
-    }
-    std::vector<SDL_Vertex> out;
-    out.reserve(vertices.size());
+    Frame& f = *current_;
+    Op op;
+    op.kind = Op::Kind::Geometry;
+    op.texture = t;
+    op.textureId = t ? DeviceFor(*texture, state_)->baseId_ : 0;
+    op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
+    // SDL's triangle rasteriser works each pixel out from the triangle alone (whole
+    // numbers from the edge functions), so a clip only decides which pixels it writes.
+    op.exact = true;
+    op.firstVertex = static_cast<uint32_t>(f.vertices.size());
+    op.vertexCount = static_cast<uint32_t>(vertices.size());
+    op.firstIndex = static_cast<uint32_t>(f.indices.size());
+    op.indexCount = static_cast<uint32_t>(indices.size());
+    float bounds[4] = {1e30f, 1e30f, -1e30f, -1e30f};
     for (const Vertex& v : vertices) {
         const Vec2 p = box_.ToTarget(v.position);
-        out.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
+        bounds[0] = std::min(bounds[0], p.x);
+        bounds[1] = std::min(bounds[1], p.y);
+        bounds[2] = std::max(bounds[2], p.x);
+        bounds[3] = std::max(bounds[3], p.y);
+        f.vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
     }
-    SDL_RenderGeometry(renderer_, t, out.data(), static_cast<int>(out.size()), indices.empty() ? nullptr : indices.data(),
-                       static_cast<int>(indices.size()));
+    f.indices.insert(f.indices.end(), indices.begin(), indices.end());
+    const size_t before = f.ops.size();
+    Record(op, bounds);
+    if (f.ops.size() == before) {  // wholly clipped away
+        f.vertices.resize(op.firstVertex);
+        f.indices.resize(op.firstIndex);
+    }
     ++stats_.triangleBatches;
 }
 
@@ -408,58 +572,302 @@ void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const s
     const bool axisAligned = Near(c[0].y, c[1].y) && Near(c[1].x, c[2].x) && Near(c[2].y, c[3].y) &&
                              Near(c[3].x, c[0].x) && c[0].x < c[1].x && c[0].y < c[3].y;
     const SDL_Color col = ToSdl(tint);
-    if (axisAligned) {
-        ++stats_.quads;
-        const Vec2 a = box_.ToTarget(c[0]);
-        const Vec2 b = box_.ToTarget(c[2]);
-        if (clearPending_) {
-            const bool covers = clips_.empty() && a.x <= 0.5f && a.y <= 0.5f && b.x >= static_cast<float>(width_) - 0.5f &&
-                                b.y >= static_cast<float>(height_) - 0.5f;
-            const bool opaque = col.a == 255 && (!texture || texture->IsOpaque());
-            if (covers && opaque)
-                clearPending_ = false;  // this quad paints every pixel anyway
-            else
-                FlushClear();
-        }
-        if (!texture) {
-            SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-            const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-            SDL_RenderFillRectF(renderer_, &dst);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            return;
-        }
-        if (prepare_) {
-            const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
-            const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
-            const int w = x1 - x0, h = y1 - y0;
-            if (w <= 0 || h <= 0) return;
-            if (static_cast<int64_t>(w) * h <= kMaxPreparedPixels && DrawPrepared(*texture, source, x0, y0, w, h, tint))
-                return;
-        }
-        auto* t = static_cast<SDL_Texture*>(Upload(*texture));
-        if (!t) return;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(t, col.a);
-        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
-        if (source.Whole()) {
-            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        } else {
-            const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
-            const SDL_Rect src{static_cast<int>(std::lround(source.u0 * tw)), static_cast<int>(std::lround(source.v0 * th)),
-                               std::max(1, static_cast<int>(std::lround((source.u1 - source.u0) * tw))),
-                               std::max(1, static_cast<int>(std::lround((source.v1 - source.v0) * th)))};
-            SDL_RenderCopyF(renderer_, t, &src, &dst);
-        }
+    if (!axisAligned) {
+        // Rotated, sheared or flipped: two triangles.
+        const Vertex verts[4] = {{c[0], tint, Vec2{source.u0, source.v0}}, {c[1], tint, Vec2{source.u1, source.v0}},
+                                 {c[2], tint, Vec2{source.u1, source.v1}}, {c[3], tint, Vec2{source.u0, source.v1}}};
+        static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        DrawTriangles(texture, verts, kIndices);
         return;
     }
-    FlushClear();
-    // Rotated, sheared or flipped: two triangles.
-    const Vertex verts[4] = {{c[0], tint, Vec2{source.u0, source.v0}}, {c[1], tint, Vec2{source.u1, source.v0}},
-                             {c[2], tint, Vec2{source.u1, source.v1}}, {c[3], tint, Vec2{source.u0, source.v1}}};
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    DrawTriangles(texture, verts, kIndices);
+    ++stats_.quads;
+    const Vec2 a = box_.ToTarget(c[0]);
+    const Vec2 b = box_.ToTarget(c[2]);
+    const float bounds[4] = {a.x, a.y, b.x, b.y};
+    if (!texture) {
+        Op op;
+        op.kind = Op::Kind::Fill;
+        op.blend = static_cast<uint8_t>(col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        op.r = col.r;
+        op.g = col.g;
+        op.b = col.b;
+        op.a = col.a;
+        op.opaque = col.a == 255;
+        op.dst[0] = a.x;
+        op.dst[1] = a.y;
+        op.dst[2] = b.x - a.x;
+        op.dst[3] = b.y - a.y;
+        Record(op, bounds);
+        return;
+    }
+    if (prepare_) {
+        const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+        const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+        const int w = x1 - x0, h = y1 - y0;
+        if (w <= 0 || h <= 0) return;
+        if (static_cast<int64_t>(w) * h <= kMaxPreparedPixels && DrawPrepared(*texture, source, x0, y0, w, h, tint))
+            return;
+    }
+    auto* t = static_cast<SDL_Texture*>(Upload(*texture));
+    if (!t) return;
+    Op op;
+    op.kind = Op::Kind::Copy;
+    op.texture = t;
+    op.textureId = DeviceFor(*texture, state_)->baseId_;
+    op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
+    op.r = col.r;
+    op.g = col.g;
+    op.b = col.b;
+    op.a = col.a;
+    op.exact = !prepare_;  // a stretched software blit starts its steps where the clip cuts it
+    op.dst[0] = a.x;
+    op.dst[1] = a.y;
+    op.dst[2] = b.x - a.x;
+    op.dst[3] = b.y - a.y;
+    if (!source.Whole()) {
+        const float tw = static_cast<float>(texture->Width()), th = static_cast<float>(texture->Height());
+        op.wholeSource = false;
+        op.src[0] = static_cast<int>(std::lround(source.u0 * tw));
+        op.src[1] = static_cast<int>(std::lround(source.v0 * th));
+        op.src[2] = std::max(1, static_cast<int>(std::lround((source.u1 - source.u0) * tw)));
+        op.src[3] = std::max(1, static_cast<int>(std::lround((source.v1 - source.v0) * th)));
+    }
+    Record(op, bounds);
+}
+
+bool SdlRenderer::SameOp(const Op& a, const Frame& fa, const Op& b, const Frame& fb) const {
+    if (a.kind != b.kind || a.blend != b.blend || a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a ||
+        a.exact != b.exact || a.intDst != b.intDst || a.textureId != b.textureId || a.wholeSource != b.wholeSource || !(a.clip == b.clip) ||
+        !(a.box == b.box) || std::memcmp(a.dst, b.dst, sizeof a.dst) != 0 || std::memcmp(a.src, b.src, sizeof a.src) != 0)
+        return false;
+    if (a.kind != Op::Kind::Geometry) return true;
+    if (a.vertexCount != b.vertexCount || a.indexCount != b.indexCount) return false;
+    return std::memcmp(&fa.vertices[a.firstVertex], &fb.vertices[b.firstVertex], a.vertexCount * sizeof(SDL_Vertex)) == 0 &&
+           (a.indexCount == 0 ||
+            std::memcmp(&fa.indices[a.firstIndex], &fb.indices[b.firstIndex], a.indexCount * sizeof(int)) == 0);
+}
+
+std::vector<SdlRenderer::Pixels> SdlRenderer::Damage() const {
+    const Frame& was = *shown_;
+    const Frame& now = *current_;
+    std::vector<Pixels> boxes;
+    const size_t n = was.ops.size(), m = now.ops.size();
+    if (n == m) {
+        for (size_t i = 0; i < n; ++i) {
+            if (SameOp(was.ops[i], was, now.ops[i], now)) continue;
+            boxes.push_back(was.ops[i].box);
+            boxes.push_back(now.ops[i].box);
+        }
+    } else {
+        // Draws came or went: what matches at both ends is the same, the middle is redrawn.
+        size_t p = 0;
+        while (p < n && p < m && SameOp(was.ops[p], was, now.ops[p], now)) ++p;
+        size_t s = 0;
+        while (s < n - p && s < m - p && SameOp(was.ops[n - 1 - s], was, now.ops[m - 1 - s], now)) ++s;
+        for (size_t i = p; i < n - s; ++i) boxes.push_back(was.ops[i].box);
+        for (size_t i = p; i < m - s; ++i) boxes.push_back(now.ops[i].box);
+    }
+    std::vector<Pixels> regions;
+    auto add = [&regions](Pixels box) {
+        if (box.Empty()) return;
+        // Overlapping regions become one, so no pixel is painted twice.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < regions.size(); ++i) {
+                if (Intersect(regions[i], box).Empty()) continue;
+                box = Union(box, regions[i]);
+                regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+        regions.push_back(box);
+    };
+    for (const Pixels& b : boxes) add(b);
+    for (bool grown = true; grown && !regions.empty();) {
+        grown = false;
+        // A draw whose pixels depend on where the region cuts it is redrawn whole.
+        for (const Op& op : now.ops) {
+            if (op.exact) continue;
+            for (const Pixels& r : regions) {
+                if (Intersect(op.box, r).Empty() || Union(op.box, r) == r) continue;
+                add(op.box);
+                grown = true;
+                break;
+            }
+        }
+        while (regions.size() > kMaxRegions) {
+            // Join the two whose joint box wastes the fewest pixels.
+            size_t bi = 0, bj = 1;
+            int64_t best = INT64_MAX;
+            for (size_t i = 0; i < regions.size(); ++i)
+                for (size_t j = i + 1; j < regions.size(); ++j) {
+                    const int64_t waste = Union(regions[i], regions[j]).Area() - regions[i].Area() - regions[j].Area();
+                    if (waste < best) {
+                        best = waste;
+                        bi = i;
+                        bj = j;
+                    }
+                }
+            const Pixels joined = Union(regions[bi], regions[bj]);
+            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bj));
+            regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(bi));
+            add(joined);
+            grown = true;
+        }
+    }
+    return regions;
+}
+
+void SdlRenderer::Run(const Frame& f, const Op& op, const Pixels& region) {
+    const Pixels clip = Intersect(op.clip, region);
+    if (clip.Empty() || Intersect(op.box, clip).Empty()) return;
+    const SDL_Rect r{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    ++report_.draws;
+    switch (op.kind) {
+        case Op::Kind::Fill: {
+            SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(op.blend));
+            SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
+            const SDL_FRect dst{op.dst[0], op.dst[1], op.dst[2], op.dst[3]};
+            SDL_RenderFillRectF(renderer_, &dst);
+            break;
+        }
+        case Op::Kind::Copy: {
+            SDL_SetTextureBlendMode(op.texture, static_cast<SDL_BlendMode>(op.blend));
+            SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+            SDL_SetTextureAlphaMod(op.texture, op.a);
+            const SDL_Rect src{op.src[0], op.src[1], op.src[2], op.src[3]};
+            if (op.intDst) {
+                const SDL_Rect dst{static_cast<int>(op.dst[0]), static_cast<int>(op.dst[1]), static_cast<int>(op.dst[2]),
+                                   static_cast<int>(op.dst[3])};
+                SDL_RenderCopy(renderer_, op.texture, nullptr, &dst);
+            } else {
+                const SDL_FRect dst{op.dst[0], op.dst[1], op.dst[2], op.dst[3]};
+                SDL_RenderCopyF(renderer_, op.texture, op.wholeSource ? nullptr : &src, &dst);
+            }
+            break;
+        }
+        case Op::Kind::Geometry: {
+            if (op.texture) {
+                SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(op.texture, 255);
+                SDL_SetTextureBlendMode(op.texture, SDL_BLENDMODE_BLEND);
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer_, op.texture, &f.vertices[op.firstVertex], static_cast<int>(op.vertexCount),
+                               op.indexCount ? &f.indices[op.firstIndex] : nullptr, static_cast<int>(op.indexCount));
+            break;
+        }
+    }
+}
+
+void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget) {
+    report_.pixels += region.Area();
+    ++report_.regions;
+    // The clear is skipped where the first draw paints the whole region opaquely
+    // (most screens start with a full-screen picture; painting it twice is waste).
+    bool covered = false;
+    for (const Op& op : f.ops) {
+        if (Intersect(op.box, region).Empty()) continue;
+        covered = op.opaque && Union(op.box, region) == op.box;
+        break;
+    }
+    if (!covered) {
+        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        if (f.bars) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            if (wholeTarget) SDL_RenderClear(renderer_);
+            else SDL_RenderFillRect(renderer_, &r);
+            const Pixels inside = Intersect(region, f.canvas);
+            if (!inside.Empty()) {
+                SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
+                const SDL_Rect c{inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0};
+                SDL_RenderFillRect(renderer_, &c);
+            }
+        } else {
+            SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
+            if (wholeTarget) SDL_RenderClear(renderer_);
+            else SDL_RenderFillRect(renderer_, &r);
+        }
+    }
+    for (const Op& op : f.ops) {
+        if (Intersect(op.box, region).Empty()) continue;
+        Run(f, op, region);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::BeginTarget() {
+    if (!useTarget_) return true;
+    if (!target_) {
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!target_) {
+            Log::Warning(std::string("Renderer: no frame texture, every frame is drawn whole: ") + SDL_GetError());
+            useTarget_ = false;
+            valid_ = false;
+            return false;
+        }
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        valid_ = false;
+    }
+    if (SDL_SetRenderTarget(renderer_, target_) != 0) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+        useTarget_ = false;
+        valid_ = false;
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::EndTarget() {
+    if (!useTarget_ || !target_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+}
+
+void SdlRenderer::RepaintShown() {
+    if (!valid_ || !BeginTarget()) return;
+    Paint(*shown_, TargetPixels(), true);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EndTarget();
+}
+
+bool SdlRenderer::Flush() {
+    if (flushed_) return report_.changed;
+    flushed_ = true;
+    report_ = FlushReport{};
+    BeginTarget();
+    bool full = !valid_ || !partial_ || !current_->SameSetting(*shown_);
+    std::vector<Pixels> regions;
+    if (!full) {
+        regions = Damage();
+        int64_t area = 0;
+        for (const Pixels& r : regions) area += r.Area();
+        if (regions.empty()) {
+            // The same frame again: the target already shows it.
+            if (useTarget_ && target_) SDL_SetRenderTarget(renderer_, nullptr);
+            std::swap(current_, shown_);
+            return false;
+        }
+        full = static_cast<double>(area) > kMaxPartialShare * static_cast<double>(TargetPixels().Area());
+    }
+    if (full) {
+        report_.full = true;
+        Paint(*current_, TargetPixels(), true);
+    } else {
+        for (const Pixels& r : regions) Paint(*current_, r, false);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EndTarget();
+    std::swap(current_, shown_);
+    valid_ = true;
+    report_.changed = true;
+    return true;
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,12 +8,21 @@
 #include "engine/ui/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace eng {
 
 // The Renderer on top of an SDL_Renderer (window or software surface). It does not
 // own the SDL_Renderer; its owner calls SetTargetSize whenever the target changes
 // and destroys this object before the SDL_Renderer.
+//
+// Draws are recorded during the frame and run by Flush. Flush compares the frame
+// with the last one it ran: a frame that is the same draws nothing, and one that
+// differs redraws only the regions where its draws differ (the target keeps the
+// last frame's pixels: the off-screen surface and a window's software surface do
+// so by themselves, an accelerated window draws into a target texture that is
+// copied to the window). A pixel outside the redrawn regions is covered by the
+// same draws in the same order as before, so it is already right.
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeight);
@@ -23,12 +33,18 @@ public:
     void SetTargetSize(int width, int height);
     const Letterbox& Placement() const { return box_; }
 
-    // Clears the bars black and the canvas to `canvas`, and resets the clip to the canvas.
-    // On the software renderer the clear may wait for the first draw (and be skipped
-    // when that draw covers the target opaquely); owners call FlushClear before
-    // presenting or reading pixels.
+    // Starts a frame: the bars are black and the canvas is `canvas` under every draw.
     void Clear(Color canvas);
-    void FlushClear();
+    // Runs the frame's draws into the target (once per frame; later calls do nothing).
+    // True when a pixel of the target may have changed since the last flush.
+    bool Flush();
+    // The next flush repaints everything (the target's pixels were lost or replaced).
+    void Invalidate() { valid_ = false; }
+    // Off: every flush repaints the whole target (benchmarks and tests compare both).
+    void SetPartialRedraw(bool on) { partial_ = on; }
+    // Paints the frame last flushed again over the whole target (tests compare this
+    // with what the partial repaint left there).
+    void RepaintShown();
 
     float PixelsPerUnit() const override { return box_.scale; }
     void DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) override;
@@ -39,18 +55,67 @@ public:
 
     // Device textures are created on first draw; this many exist now.
     int UploadedTextureCount() const;
+    // Bytes held by those device textures (4 per pixel).
+    int64_t UploadedTextureBytes() const;
     // SDL's software renderer is fast only at blitting pictures 1:1 with no colour or
     // alpha change, so on it every drawn size and tint gets a prepared copy (a few
     // kept per texture). True when that is in use.
     bool PreparesCopies() const { return prepare_; }
 
+    // What the last flush did.
+    struct FlushReport {
+        bool changed = false;   // anything drawn at all
+        bool full = false;      // the whole target repainted
+        int regions = 0;        // rectangles repainted (full: 1)
+        int64_t pixels = 0;     // pixels in those rectangles
+        int draws = 0;          // draws run (a draw crossing two regions counts twice)
+    };
+    const FlushReport& LastFlush() const { return report_; }
+
     struct State;  // shared with uploaded textures
 
 private:
-    struct Pixels { int x0, y0, x1, y1; };
-    void ApplyClip();
+    struct Pixels {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        int64_t Area() const { return Empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+        bool operator==(const Pixels&) const = default;
+    };
+    // One recorded draw, already resolved to what SDL is asked to do.
+    struct Op {
+        enum class Kind : uint8_t { Fill, Copy, Geometry };
+        Kind kind = Kind::Fill;
+        uint8_t blend = 0;  // SDL_BlendMode (none or blend)
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        bool exact = true;     // every pixel comes out the same whatever clips it
+        bool opaque = false;   // paints every pixel of box with no blending
+        bool wholeSource = true;
+        bool intDst = false;   // a software blit to whole pixels (the prepared copies)
+        SDL_Texture* texture = nullptr;
+        uint64_t textureId = 0;  // unique per device texture ever made (pointers are reused)
+        int src[4] = {0, 0, 0, 0};
+        float dst[4] = {0, 0, 0, 0};
+        Pixels clip;
+        Pixels box;  // pixels it may touch: its bounds within its clip
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    struct Frame;
+
+    static Pixels Intersect(const Pixels& a, const Pixels& b);
+    static Pixels Union(const Pixels& a, const Pixels& b);
+    Pixels CanvasPixels() const;
+    Pixels TargetPixels() const { return Pixels{0, 0, width_, height_}; }
+    void Record(Op op, const float bounds[4]);
+    bool SameOp(const Op& a, const Frame& fa, const Op& b, const Frame& fb) const;
+    std::vector<Pixels> Damage() const;
+    void Paint(const Frame& frame, const Pixels& region, bool wholeTarget);
+    void Run(const Frame& frame, const Op& op, const Pixels& region);
+    bool BeginTarget();
+    void EndTarget();
+    void DrainGraveyard();
+
     void* Upload(const Texture& texture);  // SDL_Texture*
-    // Blits a prepared copy of the picture into the pixel rectangle; false when none could be made.
+    // Resolves a prepared copy of the picture for the pixel rectangle; false when none could be made.
     bool DrawPrepared(const Texture& texture, const UvRect& source, int x, int y, int width, int height, Color tint);
 
     SDL_Renderer* renderer_;
@@ -59,9 +124,15 @@ private:
     Letterbox box_;
     std::vector<Pixels> clips_;
     std::shared_ptr<State> state_;
+    std::unique_ptr<Frame> current_;
+    std::unique_ptr<Frame> shown_;  // what the target holds
     bool prepare_ = false;
-    bool clearPending_ = false;
-    struct { unsigned char r = 0, g = 0, b = 0; } clearColor_;
+    bool partial_ = true;
+    bool valid_ = false;     // the target holds shown_'s pixels
+    bool flushed_ = true;    // current_ has run
+    bool useTarget_ = false; // draws go to target_, copied to the window
+    SDL_Texture* target_ = nullptr;
+    FlushReport report_;
 };
 
 }  // namespace eng

@@ -73,8 +73,8 @@ class SdlFont final : public Font {
 public:
     SdlFont(std::string path, std::vector<char> data) : Font(std::move(path)), data_(std::move(data)) {}
     ~SdlFont() override {
-        for (auto& [size, face] : faces_)
-            if (face) TTF_CloseFont(face);
+        for (auto& [size, open] : faces_)
+            if (open.face) TTF_CloseFont(open.face);
     }
 
     bool Usable() { return Face(36) != nullptr; }
@@ -122,16 +122,35 @@ private:
 
     TTF_Font* Face(int px) {
         px = std::clamp(px, 1, 2048);
-        if (const auto it = faces_.find(px); it != faces_.end()) return it->second;
+        ++uses_;
+        if (const auto it = faces_.find(px); it != faces_.end()) {
+            it->second.lastUse = uses_;
+            return it->second.face;
+        }
+        // Text that scales asks for many sizes in passing; the faces not used for
+        // longest are closed so that a long session does not keep them all.
+        while (faces_.size() >= kMaxFaces) {
+            auto oldest = faces_.begin();
+            for (auto it = faces_.begin(); it != faces_.end(); ++it)
+                if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+            if (oldest->second.face) TTF_CloseFont(oldest->second.face);
+            faces_.erase(oldest);
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(data_.data(), static_cast<int>(data_.size()));
         TTF_Font* face = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
         if (!face) Log::Error("Font '" + Path() + "' at size " + std::to_string(px) + ": " + TTF_GetError());
-        faces_[px] = face;
+        faces_[px] = OpenFace{face, uses_};
         return face;
     }
 
+    struct OpenFace {
+        TTF_Font* face = nullptr;  // nullptr: opening failed (logged once)
+        uint64_t lastUse = 0;
+    };
+    static constexpr size_t kMaxFaces = 48;
     std::vector<char> data_;  // SDL_ttf reads glyphs from here lazily; must outlive the faces
-    std::map<int, TTF_Font*> faces_;
+    std::map<int, OpenFace> faces_;
+    uint64_t uses_ = 0;
     std::string scratch_;
 };
 

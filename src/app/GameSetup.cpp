@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/DemoScene.h"
 #include "scrolls/ScrollsPopup.h"
+#include "town/TownPopup.h"
 #include "state/Persistent.h"
 #include "ui/curtain/Fader.h"
 #include "ui/title/TitleScene.h"
@@ -16,6 +17,7 @@ void GameSetup::RegisterScenes() {
   // Dialog templates first: a scene may open a dialog as soon as it is built.
   EnemyPopup::RegisterTemplate();
   ScrollsPopup::RegisterTemplate();
+  TownPopup::RegisterTemplate();
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();

@@ -9,6 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "data/TownItemsRoot.h"
+#include "state/Persistent.h"
 #include "town/TownPrices.h"
 #include "town/TownStyle.h"
 #include "ui/popups/PopupStyle.h"
@@ -17,6 +19,22 @@ namespace {
 const TownItemsDataRecord* FindRecord(const std::string& rootId, int number) {
   const auto id = EnumFromName<TownItemsDataIdentifier>(rootId + std::to_string(number));
   return id ? GetRecord(*id) : nullptr;
+}
+
+// What the shop really asks at building level `level`: the blacksmith counts its
+// adjustment per whole hundred and prices the sword by the attack band, so the
+// alchemist's rounding would show prices that no shop charges.
+int PriceAt(const std::string& rootId, const TownItemsDataRecord& record, int level) {
+  if (rootId == EnumName(TownItemsRoot::Shield)) return TownPrices::ShieldPrice(record);
+  if (rootId == EnumName(TownItemsRoot::Sword)) {
+    const Persistent* persistent = Persistent::Instance();
+    if (persistent != nullptr) {
+      const int price = TownPrices::SwordPrice(persistent->Data().D_Player.D_PlayerAttack, level);
+      if (price >= 0) return price;
+    }
+    return TownPrices::ShieldPrice(record);
+  }
+  return TownPrices::AlchemistPrice(record);
 }
 
 constexpr float kColumnStep = 145.0f;
@@ -84,7 +102,7 @@ void TownItemInfo::Setup(const std::string& rootId, int level) {
   for (int n = 1; n <= kLevels; ++n) {
     const TownItemsDataRecord* record = FindRecord(rootId, n - 1);
     const std::size_t i = Index(n);
-    _priceLabels[i]->SetText(record != nullptr ? std::to_string(TownPrices::AlchemistPrice(*record)) : "-");
+    _priceLabels[i]->SetText(record != nullptr ? std::to_string(PriceAt(rootId, *record, n)) : "-");
     _powerLabels[i]->SetText(record != nullptr ? std::to_string(record->Power()) : "-");
     _maxCarryLabels[i]->SetText(record != nullptr ? std::to_string(record->MaxCarry()) : "-");
   }

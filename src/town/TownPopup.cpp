@@ -165,12 +165,19 @@ void TownPopup::UpdateTownUI() {
   }
   if (!BuildingsUnlocked() && persistent->Data().D_Player.D_PlayerCoins > 0) {
     PPrefs::TriggerFlag(PPrefs::EPlayerPrefCode::TownBuildingsUnlocked);
-    Message message;
-    message.Title = kUnlockedTitle;
-    message.Body = kUnlockedText;
-    ShowMessage(message);
     for (eng::Image* lock : _locks) lock->SetActive(false);
+    StartRoutine("UnlockMessage", ShowUnlockMessage());
   }
+}
+
+eng::Routine TownPopup::ShowUnlockMessage() {
+  // One frame later, so the town is listed as open before the message lies over it
+  // (the topmost dialog is the last one listed).
+  co_await eng::NextFrame();
+  Message message;
+  message.Title = kUnlockedTitle;
+  message.Body = kUnlockedText;
+  ShowMessage(message);
 }
 
 eng::Routine TownPopup::OpenTutorialLater() {

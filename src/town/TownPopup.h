@@ -99,6 +99,7 @@ class TownPopup : public BasePopup {
   void CloseBuildings();
   void StartDescent();
   eng::Routine OpenTutorialLater();
+  eng::Routine ShowUnlockMessage();
 
   eng::Label* _majorLabel = nullptr;
   eng::Label* _coinsLabel = nullptr;

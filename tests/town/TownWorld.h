@@ -6,7 +6,12 @@
 
 #include <cstdlib>
 
+#include "data/RecordsHelper.h"
+#include "data/TownItemsDataRecord.h"
 #include "dungeon/DungeonWorld.h"
+#include "engine/scene/Animator.h"
+#include "engine/ui/ParticleSystem.h"
+#include "ui/GameColors.h"
 #include "engine/ui/GameLoop.h"
 #include "state/PPrefs.h"
 #include "state/SaveFile.h"
@@ -74,6 +79,9 @@ class TownWorld : public DungeonWorld {
     EXPECT_TRUE(data.has_value()) << error;
     return data.value_or(GameData{});
   }
+
+  // The topmost visible element with that name, or nullptr.
+  eng::Node* Find(const std::string& name) { return eng::Input::FindTopmostByName(name); }
 
   MessagePopup* TopMessage() {
     if (Popups().OpenPopups().empty()) return nullptr;

@@ -34,8 +34,8 @@ BountyItem::BountyItem(TownHunter* hunter, EnemyDataIdentifier id)
   _bg->Rect().Stretch();
   _bg->SetColor(kDark);
   _bg->SetRaycastTarget(false);
-  _rotatingBG = ImageAt(*this, "RotatingBG", "Textures/UI/Particles/Spark", {0.0f, kSize * 0.5f}, {150.0f, 150.0f});
-  _rotatingBG->SetColor(eng::Color{1.0f, 0.97f, 0.8f, 0.75f});
+  _rotatingBG = ImageAt(*this, "RotatingBG", "Textures/UI/Particles/Spark", {0.0f, kSize * 0.5f}, {170.0f, 170.0f});
+  _rotatingBG->SetColor(eng::Color::FromHex("#8a3c0c"));
   auto* frame = _frame = AddChild<eng::Image>("Frame");
   frame->Rect().Stretch();
   frame->SetTexture("Textures/UI/TileFrame");

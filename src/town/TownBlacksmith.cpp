@@ -70,8 +70,8 @@ TownBlacksmith::TownBlacksmith(::TownPopup* townPopup)
   _upgradedSwordImage = ImageAt(Content(), "UpgradedSwordImage", "", {5.0f, kSwordY - 30.0f}, {210.0f, 210.0f});
   ImageAt(Content(), "AttackIconNow", "Textures/UI/SwordIcon", {-440.0f, kSwordY + 190.0f}, {70.0f, 70.0f});
   _currentAttackLabel = Stat(Content(), "CurrentAttackLabel", {-340.0f, kSwordY + 190.0f});
-  ImageAt(Content(), "AttackIconNext", "Textures/UI/SwordIcon", {-80.0f, kSwordY + 190.0f}, {70.0f, 70.0f});
-  _upgradedAttackLabel = Stat(Content(), "UpgradedAttackLabel", {20.0f, kSwordY + 190.0f});
+  ImageAt(Content(), "AttackIconNext", "Textures/UI/SwordIcon", {-115.0f, kSwordY + 190.0f}, {70.0f, 70.0f});
+  _upgradedAttackLabel = Stat(Content(), "UpgradedAttackLabel", {10.0f, kSwordY + 190.0f});
   auto* swordMax = TextAt(Content(), "SwordMaxItemMessage", {345.0f, kSwordY - 200.0f}, {250.0f, 80.0f}, 48.0f, kMaxColor);
   swordMax->SetText("MAX");
   swordMax->SetFontPath(kTitleFont);

@@ -55,13 +55,15 @@ TownPopup::TownPopup() : BasePopup("TownPopup") {
   auto* panel = popup_style::Panel(*this, {kPanelWidth, kPanelHeight});
 
   // The hub: greeting, coins, the four buildings and the way down.
-  _buildingsButtonContainer = panel->AddChild<eng::Node>("BuildingsButtonContainer");
-  _buildingsButtonContainer->Rect().Stretch();
-  _majorLabel = TextAt(*_buildingsButtonContainer, "MajorLabel", {0.0f, 170.0f}, {880.0f, 170.0f}, 64.0f, kGold);
+  _hub = panel->AddChild<eng::Node>("TownHub");
+  _hub->Rect().Stretch();
+  _majorLabel = TextAt(*_hub, "MajorLabel", {0.0f, 170.0f}, {880.0f, 170.0f}, 64.0f, kGold);
   _majorLabel->SetFontPath(kTitleFont);
-  ImageAt(*_buildingsButtonContainer, "CoinIcon", "Textures/UI/CoinIcon", {-90.0f, 310.0f}, {72.0f, 72.0f});
-  _coinsLabel = TextAt(*_buildingsButtonContainer, "TownCoinsLabel", {60.0f, 310.0f}, {240.0f, 80.0f}, 52.0f, kGold);
+  ImageAt(*_hub, "CoinIcon", "Textures/UI/CoinIcon", {-90.0f, 310.0f}, {72.0f, 72.0f});
+  _coinsLabel = TextAt(*_hub, "TownCoinsLabel", {60.0f, 310.0f}, {240.0f, 80.0f}, 52.0f, kGold);
   _coinsLabel->SetAlignment(eng::HorizontalAlign::Left, eng::VerticalAlign::Middle);
+  _buildingsButtonContainer = _hub->AddChild<eng::Node>("BuildingsButtonContainer");
+  _buildingsButtonContainer->Rect().Stretch();
   for (std::size_t i = 0; i < std::size(kBuildings); ++i) {
     const BuildingEntry& entry = kBuildings[i];
     const std::string name(EnumName(entry.type));
@@ -78,7 +80,7 @@ TownPopup::TownPopup() : BasePopup("TownPopup") {
     button->OnClick.Subscribe([this, type] { OnTownBuildingButtonPressed(Building(type)); });
     _buildingButtons[i] = button;
   }
-  _startGameButton = popup_style::TextButton(*_buildingsButtonContainer, "StartGameButton", "Enter the Dungeon",
+  _startGameButton = popup_style::TextButton(*_hub, "StartGameButton", "Enter the Dungeon",
                                              {0.0f, 1530.0f - kPanelHeight * 0.5f}, {720.0f, 180.0f});
   _startGameButton->Rect().anchorMin = _startGameButton->Rect().anchorMax = {0.5f, 0.5f};
   if (eng::Label* caption = popup_style::Caption(*_startGameButton)) {
@@ -201,6 +203,7 @@ void TownPopup::OnTownBuildingButtonPressed(TownBuilding* building) {
   if (building == nullptr) return;
   if (BuildingsUnlocked()) {
     SetBuildingsButtonVisibility(false);
+    _hub->SetActive(false);
     _buildingsContainer->SetActive(true);
     for (TownBuildingType type : {TownBuildingType::Alchemist, TownBuildingType::Blacksmith, TownBuildingType::Hunter,
                                   TownBuildingType::Wizard}) {
@@ -239,6 +242,7 @@ void TownPopup::CloseBuildings() {
     Building(type)->SetActive(false);
   }
   _buildingsContainer->SetActive(false);
+  _hub->SetActive(true);
   SetBuildingsButtonVisibility(true);
   UpdateTownUI();
 }

@@ -84,6 +84,7 @@ class TownPopup : public BasePopup {
   eng::Label* MajorLabel() const { return _majorLabel; }
   eng::Button* StartGameButton() const { return _startGameButton; }
   eng::Node* BuildingsButtonContainer() const { return _buildingsButtonContainer; }
+  eng::Node* Hub() const { return _hub; }
   eng::Node* BuildingsContainer() const { return _buildingsContainer; }
   TownItemInfo* ItemInfo() const { return _townItemInfo; }
   const std::array<eng::Image*, 4>& Locks() const { return _locks; }
@@ -101,6 +102,8 @@ class TownPopup : public BasePopup {
   eng::Routine OpenTutorialLater();
   eng::Routine ShowUnlockMessage();
 
+  // The greeting, the coins, the building row and the start button; hidden while a building is shown.
+  eng::Node* _hub = nullptr;
   eng::Label* _majorLabel = nullptr;
   eng::Label* _coinsLabel = nullptr;
   TownAlchemist* _alchemist = nullptr;

@@ -1,5 +1,6 @@
 #include "town/TownItemInfo.h"
 
+#include "audio/AudioEngine.h"
 #include "data/EnumNames.h"
 #include "data/Identifiers.h"
 #include "data/ModelManager.h"
@@ -86,7 +87,11 @@ TownItemInfo::TownItemInfo() : eng::Node("TownItemInfo") {
 
 TownItemInfo::~TownItemInfo() = default;
 
-void TownItemInfo::Close() { SetActive(false); }
+void TownItemInfo::Close() {
+  if (!ActiveSelf()) return;
+  AudioEngine::Play(AudioEngine::Clips::Button);
+  SetActive(false);
+}
 
 void TownItemInfo::Setup(const std::string& rootId, int level) {
   _itemData = FindRecord(rootId, level - 1);

@@ -12,8 +12,11 @@ TEST_F(TownShots, HubPanelsAndDetails) {
   town->CloseAndDestroy();
   Advance(0.5f);
 
-  Veteran(4321);
+  Game().Data().D_Player.D_PlayerCoins = 4321;
   town = OpenTown(Dungeons::DungeonType::TheCaves);
+  Shot("town_unlock_message");
+  TopMessage()->CloseAndDestroy();
+  Advance(0.5f);
   Shot("town_unlocked");
   for (TownBuildingType type : {TownBuildingType::Alchemist, TownBuildingType::Blacksmith, TownBuildingType::Hunter,
                                 TownBuildingType::Wizard}) {
@@ -26,6 +29,13 @@ TEST_F(TownShots, HubPanelsAndDetails) {
   Advance(0.3f);
   Shot("item_details_potion");
   TapNode(town->ItemInfo());
+  auto* smith = Enter<TownBlacksmith>(town, TownBuildingType::Blacksmith);
+  TapNode(smith->LevelUpButton());
+  for (int i = 0; i < 12; ++i) loop_->Frame(1.0f / 60.0f);
+  Shot("level_up_show");
+  Advance(2.6f);
+  TapNamed("CloseTownBuildingsButton");
+  Advance(0.3f);
 
   for (TownBuildingType type : {TownBuildingType::Alchemist, TownBuildingType::Blacksmith, TownBuildingType::Hunter,
                                 TownBuildingType::Wizard}) {

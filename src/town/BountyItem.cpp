@@ -88,38 +88,30 @@ const BountyData* BountyItem::Data() const {
   return nullptr;
 }
 
-int BountyItem::TargetFor(const EnemyDataRecord& enemy, int collected) {
-  switch (collected) {
-    case 0: return enemy.CountToReach1();
-    case 1: return enemy.CountToReach2();
-    case 2: return enemy.CountToReach3();
-    case 3: return enemy.CountToReach4();
-    case 4: return enemy.CountToReach5();
-    default: return collected < 0 ? enemy.CountToReach1() : kTargetAfterLast;
-  }
+std::optional<BountyProgress> BountyItem::Progress() const {
+  const EnemyDataRecord* enemy = Enemy();
+  if (enemy == nullptr) return std::nullopt;
+  return BountyProgress(*enemy, Data(), _hunter != nullptr ? _hunter->Level() : 1);
 }
 
 int BountyItem::CurrentTarget() const {
-  const EnemyDataRecord* enemy = Enemy();
-  const BountyData* data = Data();
-  if (enemy == nullptr) return kTargetAfterLast;
-  return TargetFor(*enemy, data != nullptr ? data->D_CollectedCount : 0);
+  const auto progress = Progress();
+  return progress ? progress->CurrentTarget() : BountyProgress::kTargetAfterLast;
 }
 
 int BountyItem::CoinsReward() const {
-  const EnemyDataRecord* enemy = Enemy();
-  return enemy != nullptr ? CurrentTarget() * enemy->BaseReward() : 0;
+  const auto progress = Progress();
+  return progress ? progress->CoinsReward() : 0;
 }
 
 bool BountyItem::LockedByBountyCount() const {
-  const BountyData* data = Data();
-  return data == nullptr || data->D_BountyCount < CurrentTarget();
+  const auto progress = Progress();
+  return !progress || progress->LockedByBountyCount();
 }
 
 bool BountyItem::LockedByLevel() const {
-  const BountyData* data = Data();
-  const int level = _hunter != nullptr ? _hunter->Level() : 1;
-  return data == nullptr || data->D_CollectedCount >= level;
+  const auto progress = Progress();
+  return !progress || progress->LockedByLevel();
 }
 
 void BountyItem::Setup(EnemyDataIdentifier id) {
@@ -142,13 +134,7 @@ void BountyItem::Setup(EnemyDataIdentifier id) {
   _bountyImage->SetTexture(dungeon_links::GetTexture(std::string(EnumName(id)), "Enemies"));
   _bountyImage->SetColor(eng::Color::White());
 
-  if (!LockedByBountyCount() && !LockedByLevel()) {
-    _bountyState = EBountyState::CanCollect;
-  } else if (LockedByBountyCount()) {
-    _bountyState = EBountyState::NotEnoughBounties;
-  } else {
-    _bountyState = EBountyState::CanCollectButLockedByLevel;
-  }
+  _bountyState = Progress()->State();
 
   if (_bountyState == EBountyState::NotEnoughBounties) {
     _tween.Kill();

@@ -4,6 +4,9 @@
 // is ready, with the reward, or with a lock while the hunter's level is too low.
 
 #include "data/Identifiers.h"
+#include "town/BountyProgress.h"
+#include <optional>
+
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 
@@ -18,13 +21,7 @@ class TownHunter;
 
 class BountyItem : public eng::Button {
  public:
-  enum class EBountyState : int {
-    CanCollect = 0,
-    CanCollectButLockedByLevel = 1,
-    NotEnoughBounties = 2,
-  };
-
-  static constexpr int kTargetAfterLast = 9999;
+  using EBountyState = BountyProgress::EBountyState;
   static constexpr float kSpinStepDegrees = -3.0f;
   static constexpr float kSpinStepSeconds = 0.1f;
   static constexpr float kSize = 148.0f;
@@ -51,9 +48,6 @@ class BountyItem : public eng::Button {
   EBountyState State() const { return _bountyState; }
   bool IsSpinning() const { return _tween.IsActive(); }
 
-  // The target of the next bounty after `collected` collections (9999 after the fifth).
-  static int TargetFor(const EnemyDataRecord& enemy, int collected);
-
   eng::Image* Background() const { return _bg; }
   eng::Image* BountyImage() const { return _bountyImage; }
   eng::Image* RotatingBackground() const { return _rotatingBG; }
@@ -66,6 +60,8 @@ class BountyItem : public eng::Button {
 
  private:
   void Collect();
+  // The rules for this kind now; nullopt without an enemy record.
+  std::optional<BountyProgress> Progress() const;
 
   EnemyDataIdentifier _bountyId = EnemyDataIdentifier::None;
   TownHunter* _hunter = nullptr;

@@ -68,7 +68,9 @@ TEST_F(Hunter, TileStatesFollowKillsCollectionsAndLevel) {
     EXPECT_TRUE(rat->CountBadge()->ActiveSelf());
     EXPECT_EQ(rat->CountLabel()->Text(), std::to_string(c.kills));
     EXPECT_EQ(rat->IsSpinning(), c.yellow) << what;
-    if (c.collect) EXPECT_EQ(rat->RewardLabel()->Text(), std::to_string(c.target * 3) + " coins");
+    if (c.collect) {
+      EXPECT_EQ(rat->RewardLabel()->Text(), std::to_string(c.target * 3) + " coins");
+    }
   }
 }
 

@@ -31,7 +31,7 @@
 namespace {
 constexpr float kPanelWidth = 1060.0f;
 constexpr float kPanelHeight = 1860.0f;
-constexpr float kBuildingButtonSize = 470.0f;
+constexpr float kBuildingButtonSize = 460.0f;
 
 struct BuildingEntry {
   TownBuildingType type;
@@ -39,10 +39,10 @@ struct BuildingEntry {
   eng::Vec2 centre;
 };
 constexpr BuildingEntry kBuildings[] = {
-    {TownBuildingType::Alchemist, "Alchemist", {-252.0f, 610.0f}},
-    {TownBuildingType::Blacksmith, "Blacksmith", {252.0f, 610.0f}},
-    {TownBuildingType::Hunter, "Bounty Hunter", {-252.0f, 1105.0f}},
-    {TownBuildingType::Wizard, "Wizard", {252.0f, 1105.0f}},
+    {TownBuildingType::Alchemist, "Alchemist", {-247.0f, 590.0f}},
+    {TownBuildingType::Blacksmith, "Blacksmith", {247.0f, 590.0f}},
+    {TownBuildingType::Hunter, "Bounty Hunter", {-247.0f, 1070.0f}},
+    {TownBuildingType::Wizard, "Wizard", {247.0f, 1070.0f}},
 };
 
 Persistent* Game() { return Persistent::Instance(); }
@@ -60,7 +60,7 @@ TownPopup::TownPopup() : BasePopup("TownPopup") {
   _majorLabel = TextAt(*_hub, "MajorLabel", {0.0f, 170.0f}, {880.0f, 170.0f}, 64.0f, kGold);
   _majorLabel->SetFontPath(kTitleFont);
   ImageAt(*_hub, "CoinIcon", "Textures/UI/CoinIcon", {-90.0f, 310.0f}, {72.0f, 72.0f});
-  _coinsLabel = TextAt(*_hub, "TownCoinsLabel", {60.0f, 310.0f}, {240.0f, 80.0f}, 52.0f, kGold);
+  _coinsLabel = TextAt(*_hub, "TownCoinsLabel", {75.0f, 310.0f}, {230.0f, 80.0f}, 52.0f, kGold);
   _coinsLabel->SetAlignment(eng::HorizontalAlign::Left, eng::VerticalAlign::Middle);
   _buildingsButtonContainer = _hub->AddChild<eng::Node>("BuildingsButtonContainer");
   _buildingsButtonContainer->Rect().Stretch();
@@ -72,16 +72,26 @@ TownPopup::TownPopup() : BasePopup("TownPopup") {
     button->Rect().anchorMin = button->Rect().anchorMax = {0.5f, 0.0f};
     button->Rect().anchoredPosition = entry.centre;
     button->Rect().sizeDelta = {kBuildingButtonSize, kBuildingButtonSize};
-    ImageAt(*button, "Picture", "Textures/Town/" + name, {0.0f, 200.0f}, {320.0f, 320.0f});
-    TextAt(*button, "Caption", {0.0f, 405.0f}, {430.0f, 80.0f}, 52.0f, kGold)->SetFontPath(kTitleFont);
+    ImageAt(*button, "Picture", "Textures/Town/" + name, {0.0f, 195.0f}, {310.0f, 310.0f});
+    TextAt(*button, "Caption", {0.0f, 395.0f}, {420.0f, 80.0f}, 52.0f, kGold)->SetFontPath(kTitleFont);
     dynamic_cast<eng::Label*>(button->FindChild("Caption"))->SetText(entry.caption);
     _locks[i] = ImageAt(*button, "Lock", "Textures/UI/Lock", {150.0f, 90.0f}, {120.0f, 120.0f});
     const TownBuildingType type = entry.type;
     button->OnClick.Subscribe([this, type] { OnTownBuildingButtonPressed(Building(type)); });
     _buildingButtons[i] = button;
   }
+  // What the player carries into the dungeon, refreshed with the hub.
+  PlateAt(*_hub, "KitPlate", {0.0f, 1400.0f}, {960.0f, 140.0f});
+  const char* kitIcons[] = {"SwordIcon", "ShieldIcon", "Heart", "PotionIcon", "TonicIcon", "PortalStone"};
+  for (std::size_t i = 0; i < _kitLabels.size(); ++i) {
+    const float x = -400.0f + 160.0f * static_cast<float>(i);
+    ImageAt(*_hub, std::string("Kit") + kitIcons[i], std::string("Textures/UI/") + kitIcons[i], {x - 35.0f, 1400.0f},
+            {64.0f, 64.0f});
+    _kitLabels[i] = TextAt(*_hub, std::string("KitLabel") + kitIcons[i], {x + 40.0f, 1400.0f}, {90.0f, 70.0f}, 44.0f, kBody);
+    _kitLabels[i]->SetAlignment(eng::HorizontalAlign::Left, eng::VerticalAlign::Middle);
+  }
   _startGameButton = popup_style::TextButton(*_hub, "StartGameButton", "Enter the Dungeon",
-                                             {0.0f, 1530.0f - kPanelHeight * 0.5f}, {720.0f, 180.0f});
+                                             {0.0f, 1625.0f - kPanelHeight * 0.5f}, {720.0f, 180.0f});
   _startGameButton->Rect().anchorMin = _startGameButton->Rect().anchorMax = {0.5f, 0.5f};
   if (eng::Label* caption = popup_style::Caption(*_startGameButton)) {
     caption->SetFontSize(58.0f);
@@ -158,6 +168,8 @@ void TownPopup::UpdateTownUI() {
   const std::string name = _dungeonData != nullptr ? _dungeonData->NameEn() : std::string("the dungeon");
   _majorLabel->SetText("Good luck in " + name + ", Adventurer!");
   _coinsLabel->SetText(std::to_string(PlayerCoins()));
+  const int kit[] = {PlayerAttack(), PlayerDefense(), PlayerBaseLife(), PlayerPotions(), PlayerTonics(), PlayerStones()};
+  for (std::size_t i = 0; i < _kitLabels.size(); ++i) _kitLabels[i]->SetText(std::to_string(kit[i]));
 
   Persistent* persistent = Game();
   if (persistent == nullptr) return;

@@ -106,6 +106,8 @@ class TownPopup : public BasePopup {
   eng::Node* _hub = nullptr;
   eng::Label* _majorLabel = nullptr;
   eng::Label* _coinsLabel = nullptr;
+  // Attack, defence, base life, potions, tonics, portal stones.
+  std::array<eng::Label*, 6> _kitLabels{};
   TownAlchemist* _alchemist = nullptr;
   TownHunter* _bank = nullptr;
   TownBlacksmith* _blacksmith = nullptr;

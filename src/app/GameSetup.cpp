@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/DemoScene.h"
 #include "scrolls/ScrollsPopup.h"
+#include "town/TownPopup.h"
 #include "state/Persistent.h"
 #include "ui/curtain/Fader.h"
 #include "ui/menus/CreditsPopup.h"
@@ -23,6 +24,7 @@ void GameSetup::RegisterScenes() {
   SettingsPopup::RegisterTemplate();
   TutorialPopup::RegisterTemplate();
   CreditsPopup::RegisterTemplate();
+  TownPopup::RegisterTemplate();
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();

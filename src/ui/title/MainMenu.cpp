@@ -196,7 +196,6 @@ void MainMenu::Init(bool goToMap) {
     }
     eng::Tween::Float(gameIconLight, LightHeight(), kTitleY, kQuickSeconds, [this](float y) { SetLightHeight(y); });
     allowInteractions = true;
-    _initialised = true;
     _slideAtOnce = true;
     SlideToMap();
     return;
@@ -218,7 +217,6 @@ void MainMenu::Init(bool goToMap) {
       });
     });
   });
-  _initialised = true;
 }
 
 float MainMenu::LightHeight() const { return gameIconLight->Rect().pivot.y * kCanvasHeight; }

@@ -231,7 +231,9 @@ TEST_F(TitleScene, TheEntranceShowsTheBossAndThePortalByDepth) {
     ASSERT_NE(entrance, nullptr);
     EXPECT_EQ(entrance->PortalActive()->ActiveSelf(), active);
     EXPECT_EQ(entrance->PortalInactive()->ActiveSelf(), !active);
-    if (active) EXPECT_EQ(entrance->PortalDepthLabel()->Text(), std::to_string(depth));
+    if (active) {
+      EXPECT_EQ(entrance->PortalDepthLabel()->Text(), std::to_string(depth));
+    }
     EXPECT_EQ(entrance->BossNameLabel()->Text(), "The Scarecrow");
     EXPECT_EQ(entrance->BossDepthLabel()->Text(), "Found at depth <size=130%>10</size>\nof The Haunted House");
     EXPECT_EQ(entrance->BossQuoteLabel()->Text(),

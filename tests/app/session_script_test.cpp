@@ -16,13 +16,14 @@ TEST(SessionScript, ReadsEveryKindOfLine) {
       "  tap 540 960.5  \r\n"
       "tap PlayButton\n"
       "tap Dungeon Button 2\n"
+      "tap 07\n"
       "tap-if TutorialClose\n"
       "key Escape\n"
       "shot out/title.PNG\n"
       "quit");
   ASSERT_TRUE(script);
   const auto& c = script->Commands();
-  ASSERT_EQ(c.size(), 8u);
+  ASSERT_EQ(c.size(), 9u);
   EXPECT_EQ(c[0].op, Op::Wait);
   EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
   EXPECT_EQ(c[0].line, 3);
@@ -32,13 +33,15 @@ TEST(SessionScript, ReadsEveryKindOfLine) {
   EXPECT_EQ(c[2].op, Op::TapName);
   EXPECT_EQ(c[2].text, "PlayButton");
   EXPECT_EQ(c[3].text, "Dungeon Button 2") << "names may hold spaces";
-  EXPECT_EQ(c[4].op, Op::TapIfName);
-  EXPECT_EQ(c[5].op, Op::Key);
-  EXPECT_EQ(c[5].text, "Escape");
-  EXPECT_EQ(c[6].op, Op::Shot);
-  EXPECT_EQ(c[6].text, "out/title.PNG");
-  EXPECT_EQ(c[7].op, Op::Quit);
-  EXPECT_EQ(c[7].line, 10);
+  EXPECT_EQ(c[4].op, Op::TapName);
+  EXPECT_EQ(c[4].text, "07") << "one word is a name, even a board cell's digits";
+  EXPECT_EQ(c[5].op, Op::TapIfName);
+  EXPECT_EQ(c[6].op, Op::Key);
+  EXPECT_EQ(c[6].text, "Escape");
+  EXPECT_EQ(c[7].op, Op::Shot);
+  EXPECT_EQ(c[7].text, "out/title.PNG");
+  EXPECT_EQ(c[8].op, Op::Quit);
+  EXPECT_EQ(c[8].line, 11);
 }
 
 TEST(SessionScript, BadLineIsReportedWithItsNumber) {
@@ -50,7 +53,6 @@ TEST(SessionScript, BadLineIsReportedWithItsNumber) {
       {"wait 1e9", "line 1: "},
       {"wait nan", "line 1: "},
       {"tap", "line 1: "},
-      {"tap 10", "line 1: "},
       {"tap 10 x", "line 1: "},
       {"tap 1 2 3", "line 1: "},
       {"tap-if 10 20", "line 1: "},

@@ -44,16 +44,16 @@ constexpr PageContent kPages[TutorialPopup::kPageCount] = {
      "to flee: the enemy keeps its wounds."},
     {"Shield and Potions", "Textures/UI/ShieldIcon", "Textures/UI/PotionIcon",
      "Raising the shield costs one point of defence and blocks the next enemy attack; then it needs three of "
-     "your turns to be ready again.\nPotions heal and tonics give strength. Neither ends your turn, so drink "
-     "before you strike."},
+     "your turns to be ready again.\nPotions heal; tonics cure poison, bleeding and the other wounds of "
+     "enemy skills. Neither ends your turn, so drink before you strike."},
     {"Enemy Skills", "Textures/UI/Skills/Poison", "Textures/UI/Skills/Bleed",
      "Now and then an enemy uses its skill in place of a plain attack: poison and bleeding wear you down turn "
      "after turn, others slam, leech or trap you.\nWatch the attack it prepares during your turn, and answer "
-     "with your shield or a scroll."},
+     "with your shield, a tonic or a scroll."},
     {"Portal Stones", "Textures/UI/PortalStone", "Textures/Treasures/Stone",
      "A portal stone marks the depth you stand on. Activate it from its button, deeper than depth 1, and your "
-     "next descent into this dungeon starts there.\nStones are rare finds on the floors, and the town sells them "
-     "too."},
+     "next descent into this dungeon starts there.\nStones are rare finds on the floors, and the wizard in town sells "
+     "them."},
     {"The Town", "Textures/Town/Alchemist", "Textures/Town/Blacksmith",
      "Spend your coins between descents. The alchemist brews potions, tonics and serums; the blacksmith "
      "forges better swords and shields.\nThe bounty hunter pays for the enemies you kill, and the wizard teaches "

@@ -11,14 +11,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Light2D.h"
 #include "state/Persistent.h"
+#include "ui/menus/SettingsPopup.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/title/Map.h"
 
-#if __has_include("ui/menus/SettingsPopup.h")
-#include "ui/menus/SettingsPopup.h"
-#define GH_HAS_SETTINGS_POPUP 1
-#endif
 
 namespace {
 constexpr float kCanvasWidth = 1080.0f;
@@ -199,7 +196,6 @@ void MainMenu::Init(bool goToMap) {
     }
     eng::Tween::Float(gameIconLight, LightHeight(), kTitleY, kQuickSeconds, [this](float y) { SetLightHeight(y); });
     allowInteractions = true;
-    _initialised = true;
     _slideAtOnce = true;
     SlideToMap();
     return;
@@ -221,7 +217,6 @@ void MainMenu::Init(bool goToMap) {
       });
     });
   });
-  _initialised = true;
 }
 
 float MainMenu::LightHeight() const { return gameIconLight->Rect().pivot.y * kCanvasHeight; }
@@ -301,9 +296,5 @@ void MainMenu::OnBack() {
     SlideToTitle();
     return;
   }
-#ifdef GH_HAS_SETTINGS_POPUP
   SettingsPopup::AskToQuit();
-#else
-  eng::Log::Warning("MainMenu - no quit question in this build");
-#endif
 }

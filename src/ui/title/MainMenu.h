@@ -88,7 +88,6 @@ class MainMenu : public eng::Node {
   eng::Node* inputBlocker = nullptr;
   bool allowInteractions = false;
   bool _onMap = false;
-  bool _initialised = false;
   // Straight from a dungeon the curtain still covers the screen: the map is simply there.
   bool _slideAtOnce = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Light2D.h"
 #include "engine/ui/ParticleSystem.h"
 #include "state/Persistent.h"
 #include "ui/ParticleFXItem.h"
@@ -70,7 +71,13 @@ void Map::Awake() {
   auto* background = AddChild<eng::Image>("Background");
   background->Rect().Stretch();
   background->SetTexture("Textures/UI/TitleBackground");
-  background->SetColor(eng::Color{0.42f, 0.38f, 0.5f, 1.0f});
+  background->SetColor(eng::Color{0.5f, 0.46f, 0.58f, 1.0f});
+  // The edges sink into the dark so the medallions hold the eye.
+  auto* vignette = AddChild<eng::Light2D>("MapVignette");
+  vignette->Rect().Stretch();
+  vignette->SetVignette(0.7f);
+  vignette->SetRadius(1150.0f, 0.35f);
+  vignette->SetColor(eng::Color::FromHex("#1a0d26"));
 
   auto* header = AddChild<eng::Label>("MapTitleLabel");
   header->Rect().anchorMin = header->Rect().anchorMax = {0.5f, 0.0f};
@@ -114,16 +121,16 @@ void Map::BuildDungeon(Dungeons::DungeonType type) {
   eng::ParticleSystem::Params& p = fx->Particle()->Settings();
   p.looping = true;
   p.duration = 2.0f;
-  p.emissionRate = 14.0f;
+  p.emissionRate = 20.0f;
   p.maxParticles = 60;
   p.lifetimeMin = 1.4f;
   p.lifetimeMax = 2.4f;
   p.speedMin = 10.0f;
   p.speedMax = 40.0f;
-  p.sizeMin = 18.0f;
-  p.sizeMax = 46.0f;
+  p.sizeMin = 26.0f;
+  p.sizeMax = 64.0f;
   p.endSizeFactor = 0.5f;
-  p.shapeRadius = kMedallionSize * 0.45f;
+  p.shapeRadius = kMedallionSize * 0.5f;
   p.gravity = {0.0f, -look.upward};
   p.spinMin = -40.0f;
   p.spinMax = 40.0f;

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/GameScriptHost.h"
 #include "app/GameSetup.h"
+#include "app/ScriptRunner.h"
+#include "app/SessionScript.h"
 #include "data/ModelManager.h"
 #include "dungeon/DungeonDifficultyMarker.h"
 #include "dungeon/DungeonEngine.h"
@@ -231,7 +234,9 @@ TEST_F(TitleScene, TheEntranceShowsTheBossAndThePortalByDepth) {
     ASSERT_NE(entrance, nullptr);
     EXPECT_EQ(entrance->PortalActive()->ActiveSelf(), active);
     EXPECT_EQ(entrance->PortalInactive()->ActiveSelf(), !active);
-    if (active) EXPECT_EQ(entrance->PortalDepthLabel()->Text(), std::to_string(depth));
+    if (active) {
+      EXPECT_EQ(entrance->PortalDepthLabel()->Text(), std::to_string(depth));
+    }
     EXPECT_EQ(entrance->BossNameLabel()->Text(), "The Scarecrow");
     EXPECT_EQ(entrance->BossDepthLabel()->Text(), "Found at depth <size=130%>10</size>\nof The Haunted House");
     EXPECT_EQ(entrance->BossQuoteLabel()->Text(),
@@ -429,25 +434,39 @@ TEST_F(TitleScene, EscapeOnAFloorOpensTheSettings) {
   EXPECT_TRUE(Popups().OpenPopups().empty());
 }
 
-// The whole loop as a player plays it, every tap by name: title, map, (town,) entrance, a floor,
-// out through the entrance cell, and back on the map with the buttons answering at once.
+// The whole loop as a player plays it, as session scripts through the game's own script runner
+// (every tap by name): title, map, (town,) entrance, a floor, out through the entrance cell, and
+// back on the map with the buttons answering at once.
 TEST_F(TitleScene, ASessionGoesDownAndComesBackToTheMap) {
-  PastTheIntroduction();
-  ASSERT_NE(world_->TapName("MapButton"), nullptr);
-  Advance(0.8f);
-  ASSERT_NE(world_->TapName("ManorButton"), nullptr);
-  Advance(0.4f);
-  if (world_->Find("StartGameButton") != nullptr) {
-    world_->TapName("StartGameButton");
-    Advance(0.4f);
-  }
-  ASSERT_NE(world_->TapName("ConfirmButton"), nullptr);
-  Advance(2.2f);
+  const auto play = [this](const std::string& text) {
+    std::string error;
+    auto script = SessionScript::Parse(text, &error);
+    ASSERT_TRUE(script.has_value()) << error;
+    GameScriptHost host(world_->Loop());
+    ScriptRunner runner(std::move(*script), host);
+    // Frames are ticked, not drawn: the taps find their elements all the same.
+    for (int frame = 0; frame < 60 * 60 && !runner.Finished(); ++frame) {
+      runner.BeforeFrame();
+      world_->Advance(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(runner.Finished());
+    EXPECT_FALSE(runner.Failed()) << runner.Error();
+  };
+  play("wait " + std::to_string(kIntroSeconds + 0.2f) +
+       "\n"
+       "tap MapButton\n"
+       "wait 0.8\n"
+       "tap ManorButton\n"
+       "wait 0.4\n"
+       "tap-if StartGameButton\n"
+       "wait 0.4\n"
+       "tap ConfirmButton\n"
+       "wait 2.2\n");
   ASSERT_EQ(Scene(), "Dungeon");
-  Advance(3.5f);
-  for (BasePopup* open : std::vector<BasePopup*>(Popups().OpenPopups())) open->CloseAndDestroy();
-  Advance(2.5f);
   ASSERT_NE(DungeonEngine::Instance(), nullptr);
+  // Past the entrance's opening of the board; the first-floor guide is put away.
+  play("wait 3.5\n");
+  for (BasePopup* open : std::vector<BasePopup*>(Popups().OpenPopups())) open->CloseAndDestroy();
   // The board's cells are named by their index, "00" to "39".
   std::string cell;
   const auto& tiles = DungeonEngine::Instance()->ListOfTiles();
@@ -455,18 +474,19 @@ TEST_F(TitleScene, ASessionGoesDownAndComesBackToTheMap) {
     if (tiles[i]->TileType() == TileTypes::Entrance) cell = (i < 10 ? "0" : "") + std::to_string(i);
   }
   ASSERT_FALSE(cell.empty());
-  ASSERT_NE(world_->TapName(cell), nullptr);
-  Advance(0.4f);
-  ASSERT_NE(world_->TapName("ConfirmButton"), nullptr) << "the way out asks first";
-  Advance(2.2f);
+  play("wait 0.4\n"
+       "tap " + cell + "\n"
+       "wait 0.4\n"
+       "tap ConfirmButton\n"
+       "wait 2.3\n");
   ASSERT_EQ(Scene(), "MainMenuDungeon");
-  Advance(0.1f);
   ASSERT_NE(MainMenu::Instance(), nullptr);
   EXPECT_TRUE(MainMenu::Instance()->IsOnMap());
   EXPECT_TRUE(MainMenu::Instance()->AllowInteractions());
-  Advance(2.1f);  // the curtain rises
-  ASSERT_NE(world_->TapName("ManorButton"), nullptr);
-  Advance(0.4f);
+  // Once the curtain has risen, the map answers at once: no introduction in the way.
+  play("wait 2.1\n"
+       "tap ManorButton\n"
+       "wait 0.4\n");
   EXPECT_NE(TopAs<DungeonEntrancePopup>(), nullptr);
 }
 

@@ -5,6 +5,9 @@
 #include "dungeon/DungeonScene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/DemoScene.h"
+#include "minigames/CardsMatchPopup.h"
+#include "minigames/TapTapPopup.h"
+#include "minigames/TriviaPopup.h"
 #include "scrolls/ScrollsPopup.h"
 #include "state/Persistent.h"
 #include "ui/curtain/Fader.h"
@@ -16,6 +19,9 @@ void GameSetup::RegisterScenes() {
   // Dialog templates first: a scene may open a dialog as soon as it is built.
   EnemyPopup::RegisterTemplate();
   ScrollsPopup::RegisterTemplate();
+  TriviaPopup::RegisterTemplate();
+  CardsMatchPopup::RegisterTemplate();
+  TapTapPopup::RegisterTemplate();
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();

@@ -8,6 +8,8 @@
 void QuestTile::Setup(TileTypes tileType) {
   SetTileType(tileType);
   StoreTileTexture("quest", "");
+  // QA finds the quest cell of a seeded floor from the log, like the entrance and the stairs.
+  eng::Log::Info("QUEST: " + CellName());
 }
 
 void QuestTile::OnTileTappedWhenRevealed() {

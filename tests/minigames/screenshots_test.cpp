@@ -12,8 +12,10 @@ TEST_F(MinigameShots, CardsMatch) {
   EXPECT_TRUE(World().Screenshot(ShotPath("cards_before")));
   PressStart();
   const auto pairs = Pairs(*popup);
-  TurnTwo(pairs[0].first, pairs[0].second);
-  Advance(0.1f);
+  // Mid-fade: the pair starts fading 0.8 s after the second card was pressed.
+  Tap(std::to_string(pairs[0].first));
+  Tap(std::to_string(pairs[0].second));
+  Advance(0.9f);
   EXPECT_TRUE(World().Screenshot(ShotPath("cards_pair_fading")));
   Tap(std::to_string(pairs[1].first));
   Tap(std::to_string(pairs[2].first));

@@ -8,7 +8,6 @@
 #include "audio/AudioEngine.h"
 #include "data/EnumNames.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayout.h"
@@ -44,9 +43,9 @@ void Centre(eng::Node& node, eng::Vec2 position, eng::Vec2 size) {
 }
 }  // namespace
 
-CardsMatchPopup::CardsMatchPopup(int slots, int gameGuesses) : MinigamePopup("CardsMatchPopup") {
-  slots = std::clamp(slots - slots % 2, 2, static_cast<int>(kFaces.size()) * 2);
-  _gameGuesses = gameGuesses;
+CardsMatchPopup::CardsMatchPopup(int slots, int gameGuesses)
+    : MinigamePopup("CardsMatchPopup"), _rules(slots, gameGuesses) {
+  slots = _rules.Slots();
 
   Rect().Stretch();
   popup_style::Backdrop(*this);
@@ -137,29 +136,11 @@ void CardsMatchPopup::OnPlayButtonPressed() {
     card->SetTexture(kCardBack);
     _cardConnections.push_back(eng::Subscription::To(card->OnClick, [this, card] { PickupAPuzzle(card); }));
   }
-  AddGameCards();
-  Shuffle(_gameCardsList);
+  _rules.AddGameCards();
   eng::Tween::Scale(_gameContainer, 1.0f, kPanelGrowSeconds);
   for (eng::Button* card : _cardButtonsList) card->Rect().localScale = {1.0f, 1.0f};
   StartRoutine(kQuestTimerRoutine, StartQuestTimer());
 }
-
-std::vector<ScrollDataIdentifier> CardsMatchPopup::DealCards(int slots) {
-  std::vector<ScrollDataIdentifier> deck;
-  const int faces = std::max(1, slots / 2);
-  for (int i = 0; i < slots; ++i) deck.push_back(kFaces[static_cast<std::size_t>(i % faces)]);
-  return deck;
-}
-
-void CardsMatchPopup::Shuffle(std::vector<ScrollDataIdentifier>& deck) {
-  const int n = static_cast<int>(deck.size());
-  for (int i = 0; i < n; ++i) {
-    const int j = eng::Random::Shared().Range(i, n - 1);
-    std::swap(deck[static_cast<std::size_t>(i)], deck[static_cast<std::size_t>(j)]);
-  }
-}
-
-void CardsMatchPopup::AddGameCards() { _gameCardsList = DealCards(static_cast<int>(_cardButtonsList.size())); }
 
 bool CardsMatchPopup::ShowsFace(int slot) const {
   return slot >= 0 && slot < static_cast<int>(_faceShown.size()) && _faceShown[static_cast<std::size_t>(slot)];
@@ -172,26 +153,23 @@ void CardsMatchPopup::PickupAPuzzle(eng::Button* slotButton) {
   int slot = -1;
   const std::string& name = slotButton->Name();
   const auto parsed = std::from_chars(name.data(), name.data() + name.size(), slot);
-  if (parsed.ec != std::errc() || slot < 0 || slot >= static_cast<int>(_gameCardsList.size())) return;
-  const std::string face(EnumName(_gameCardsList[static_cast<std::size_t>(slot)]));
-
-  if (!_firstGuess) {
-    AudioEngine::Play(AudioEngine::Clips::Button);
-    _firstGuess = true;
-    _firstGuessIndex = slot;
-    _firstCardGuess = face;
-    slotButton->SetInteractable(false);
-    TurnCard(slot);
-    StartRoutine(ShowFaceLater(slot));
-  } else if (!_secondGuess) {
-    AudioEngine::Play(AudioEngine::Clips::Button);
-    _secondGuess = true;
-    _secondGuessIndex = slot;
-    _secondCardGuess = face;
-    TurnCard(slot);
-    StartRoutine(kCompareRoutine, SecondCardAndCompare(slot));
+  if (parsed.ec != std::errc()) return;
+  switch (_rules.Pick(slot)) {
+    case CardsMatchRules::PickResult::First:
+      AudioEngine::Play(AudioEngine::Clips::Button);
+      slotButton->SetInteractable(false);
+      TurnCard(slot);
+      StartRoutine(ShowFaceLater(slot));
+      break;
+    case CardsMatchRules::PickResult::Second:
+      AudioEngine::Play(AudioEngine::Clips::Button);
+      TurnCard(slot);
+      StartRoutine(kCompareRoutine, SecondCardAndCompare(slot));
+      break;
+    case CardsMatchRules::PickResult::Ignored:
+      // Two cards turned already: the press waits for nothing.
+      break;
   }
-  // Two cards turned already: the press waits for nothing.
 }
 
 void CardsMatchPopup::TurnCard(int slot) {
@@ -203,38 +181,33 @@ void CardsMatchPopup::TurnCard(int slot) {
 eng::Routine CardsMatchPopup::ShowFaceLater(int slot) {
   co_await eng::Wait(kTurnSeconds);
   eng::Button* card = _cardButtonsList[static_cast<std::size_t>(slot)];
-  card->SetTexture(FaceTexture(_gameCardsList[static_cast<std::size_t>(slot)]));
+  card->SetTexture(FaceTexture(GameCards()[static_cast<std::size_t>(slot)]));
   _faceShown[static_cast<std::size_t>(slot)] = true;
   eng::Tween::Scale(card, eng::Vec2{1.0f, 1.0f}, kTurnSeconds);
 }
 
 eng::Routine CardsMatchPopup::SecondCardAndCompare(int slot) {
   co_await ShowFaceLater(slot);
-  ++_countGuesses;
+  _rules.CountGuess();
   co_await CheckIfTheCardsMatch();
 }
 
 eng::Routine CardsMatchPopup::CheckIfTheCardsMatch() {
+  const int firstSlot = _rules.FirstGuessIndex();
+  const int secondSlot = _rules.SecondGuessIndex();
   co_await eng::Wait(kCompareSeconds);
-  const bool same = _firstCardGuess == _secondCardGuess;
   co_await eng::Wait(kResultSeconds);
-  eng::Button* first = _cardButtonsList[static_cast<std::size_t>(_firstGuessIndex)];
-  eng::Button* second = _cardButtonsList[static_cast<std::size_t>(_secondGuessIndex)];
-  const std::string found = _firstCardGuess;
-  _firstGuess = _secondGuess = false;
-  _firstGuessIndex = _secondGuessIndex = -1;
-  _firstCardGuess.clear();
-  _secondCardGuess.clear();
-  if (same) {
+  eng::Button* first = _cardButtonsList[static_cast<std::size_t>(firstSlot)];
+  eng::Button* second = _cardButtonsList[static_cast<std::size_t>(secondSlot)];
+  if (_rules.CheckIfTheCardsMatch()) {
     for (eng::Button* card : {first, second}) {
       card->SetInteractable(false);
       eng::Tween::Fade(card, 0.0f, kPairFadeSeconds);
     }
-    _matchIds.push_back(found);
     CheckIfTheGameIsFinished();
   } else {
-    ShowBack(std::stoi(first->Name()));
-    ShowBack(std::stoi(second->Name()));
+    ShowBack(firstSlot);
+    ShowBack(secondSlot);
     first->SetInteractable(!HasEnded());
   }
 }
@@ -248,10 +221,9 @@ void CardsMatchPopup::ShowBack(int slot) {
 }
 
 void CardsMatchPopup::CheckIfTheGameIsFinished() {
-  ++_countCorrectGuesses;
-  if (_countCorrectGuesses != _gameGuesses || HasEnded()) return;
+  if (!_rules.CountCorrectGuess() || HasEnded()) return;
   eng::Log::Info("Game Finished");
-  eng::Log::Info("It took you " + std::to_string(_countGuesses) + " many guesses to finish the game");
+  eng::Log::Info("It took you " + std::to_string(_rules.CountGuesses()) + " many guesses to finish the game");
   StopRoutine(kQuestTimerRoutine);
   StopTicking();
   EndGame(true);
@@ -271,7 +243,7 @@ eng::Routine CardsMatchPopup::StartQuestTimer() {
     }
   }
   co_await eng::Wait(kEndDelaySeconds);
-  const bool anyPair = !_matchIds.empty();
+  const bool anyPair = !_rules.MatchIds().empty();
   if (!anyPair && _noMoreTryLeft) co_return;
   GameEndEvent.Invoke(anyPair);
 }
@@ -284,12 +256,12 @@ void CardsMatchPopup::OnGameEnd(bool won) {
   eng::Tween::Scale(_resultContainer, 1.0f, kRewardGrowSeconds).Realtime(true);
   if (won) {
     // One row holds every scroll found: up to four at full size, then smaller.
-    const float count = static_cast<float>(_matchIds.size());
+    const float count = static_cast<float>(_rules.MatchIds().size());
     const float side = std::min(kRewardMaxSize, (kRewardRowWidth - kRewardSpacing * (count - 1.0f)) / count);
     _rewardToClone->Rect().sizeDelta = {side, side};
     ScrollsManager* scrolls = ScrollsManager::Instance();
     if (scrolls == nullptr) eng::Log::Error("Cards match: no scrolls service, the scrolls found are lost");
-    for (const std::string& id : _matchIds) {
+    for (const std::string& id : _rules.MatchIds()) {
       const auto kind = EnumFromName<ScrollDataIdentifier>(id);
       if (scrolls != nullptr && kind) scrolls->ChangeScrollCount(*kind, 1);
       ShowReward(id);

@@ -4,12 +4,12 @@
 // before the end pays one scroll of its kind. Won with at least one pair when
 // the time runs out, or at once when every pair to find is found.
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "data/Identifiers.h"
 #include "engine/scene/Routine.h"
+#include "minigames/CardsMatchRules.h"
 #include "minigames/MinigamePopup.h"
 
 namespace eng {
@@ -21,12 +21,7 @@ class Node;
 
 class CardsMatchPopup : public MinigamePopup {
  public:
-  // The faces in deal order; a deck of N cards uses the first N / 2 of them.
-  static constexpr std::array<ScrollDataIdentifier, 8> kFaces{
-      ScrollDataIdentifier::Vampirism, ScrollDataIdentifier::Vision, ScrollDataIdentifier::Strenght,
-      ScrollDataIdentifier::Healing,   ScrollDataIdentifier::Portal, ScrollDataIdentifier::Gold,
-      ScrollDataIdentifier::Ice,       ScrollDataIdentifier::Fire,
-  };
+  static constexpr const auto& kFaces = CardsMatchRules::kFaces;
   // The shipped layout: a 4 x 4 grid whose eight pairs all have to be found to end early.
   static constexpr int kDefaultSlots = 16;
   static constexpr int kDefaultGameGuesses = 8;
@@ -55,17 +50,13 @@ class CardsMatchPopup : public MinigamePopup {
   // A press on a card slot (its index is read from the slot's name).
   void PickupAPuzzle(eng::Button* slot);
 
-  // The deck before shuffling: slot i gets face i mod (slots / 2).
-  static std::vector<ScrollDataIdentifier> DealCards(int slots);
-  // A uniform in-place shuffle on the shared random source.
-  static void Shuffle(std::vector<ScrollDataIdentifier>& deck);
-
   const std::vector<eng::Button*>& CardButtons() const { return _cardButtonsList; }
-  const std::vector<ScrollDataIdentifier>& GameCards() const { return _gameCardsList; }
-  const std::vector<std::string>& MatchIds() const { return _matchIds; }
-  int CountGuesses() const { return _countGuesses; }
-  int CountCorrectGuesses() const { return _countCorrectGuesses; }
-  int GameGuesses() const { return _gameGuesses; }
+  const CardsMatchRules& Rules() const { return _rules; }
+  const std::vector<ScrollDataIdentifier>& GameCards() const { return _rules.GameCards(); }
+  const std::vector<std::string>& MatchIds() const { return _rules.MatchIds(); }
+  int CountGuesses() const { return _rules.CountGuesses(); }
+  int CountCorrectGuesses() const { return _rules.CountCorrectGuesses(); }
+  int GameGuesses() const { return _rules.GameGuesses(); }
   // Whether a slot shows its face (false: the card back).
   bool ShowsFace(int slot) const;
   eng::Label* TimerLabel() const { return _timerLabel; }
@@ -83,7 +74,6 @@ class CardsMatchPopup : public MinigamePopup {
   void OnGameEnd(bool won) override;
 
  private:
-  void AddGameCards();
   void TurnCard(int slot);
   eng::Routine ShowFaceLater(int slot);
   eng::Routine SecondCardAndCompare(int slot);
@@ -104,19 +94,9 @@ class CardsMatchPopup : public MinigamePopup {
   eng::Node* _rewardHorLayout = nullptr;
   eng::Image* _rewardToClone = nullptr;
   std::vector<eng::Button*> _cardButtonsList;
-  std::vector<ScrollDataIdentifier> _gameCardsList;
   std::vector<bool> _faceShown;
-  std::vector<std::string> _matchIds;
-  bool _firstGuess = false;
-  bool _secondGuess = false;
+  CardsMatchRules _rules;
   bool _noMoreTryLeft = false;
-  int _countGuesses = 0;
-  int _countCorrectGuesses = 0;
-  int _gameGuesses = 0;
-  int _firstGuessIndex = -1;
-  int _secondGuessIndex = -1;
-  std::string _firstCardGuess;
-  std::string _secondCardGuess;
   int _timer = 20;
   std::vector<eng::Subscription> _cardConnections;
 };

@@ -17,7 +17,7 @@ TEST(CardsMatchDeal, EveryFaceOfTheFirstHalfTwice) {
        {Kind::Vampirism, Kind::Vision, Kind::Strenght, Kind::Healing, Kind::Portal, Kind::Gold, Kind::Ice, Kind::Fire}},
   };
   for (const auto& [slots, faces] : cases) {
-    const auto deck = CardsMatchPopup::DealCards(slots);
+    const auto deck = CardsMatchRules::DealCards(slots);
     ASSERT_EQ(deck.size(), static_cast<std::size_t>(slots));
     std::map<Kind, int> counts;
     for (Kind card : deck) ++counts[card];
@@ -35,7 +35,7 @@ TEST(CardsMatchDeal, ShuffleGivesEveryOrderAlike) {
   constexpr int kRounds = 48000;
   for (int i = 0; i < kRounds; ++i) {
     auto deck = start;
-    CardsMatchPopup::Shuffle(deck);
+    CardsMatchRules::Shuffle(deck);
     ++orders[deck];
   }
   ASSERT_EQ(orders.size(), 24u);

@@ -160,14 +160,6 @@ const std::string& TapTapPopup::SpriteFor(ETapTileType type) const {
   return _noneSprite;
 }
 
-TapTapPopup::ETapTileType TapTapPopup::TypeForDraw(int draw) {
-  if (draw < 30) return ETapTileType::None;
-  if (draw < 60) return ETapTileType::Skull;
-  if (draw < 75) return ETapTileType::Coin;
-  if (draw < 90) return ETapTileType::Nugget;
-  return ETapTileType::Gem;
-}
-
 void TapTapPopup::Init() {
   MinigamePopup::Init();
   _gameContainer->SetActive(true);
@@ -175,9 +167,9 @@ void TapTapPopup::Init() {
   _endPanel->SetActive(true);
   _endPanel->Rect().localScale = {0.0f, 0.0f};
   _topDescriptionLabel->SetText(Format(kRulesFormat, _timer));
-  _coinValueLabel->SetText("+" + std::to_string(_coinValue));
-  _nuggetValueLabel->SetText("+" + std::to_string(_nuggetValue));
-  _gemValueLabel->SetText("+" + std::to_string(_gemValue));
+  _coinValueLabel->SetText("+" + std::to_string(_rules.CoinValue()));
+  _nuggetValueLabel->SetText("+" + std::to_string(_rules.NuggetValue()));
+  _gemValueLabel->SetText("+" + std::to_string(_rules.GemValue()));
   _timerLabel->SetText(std::to_string(_timer));
   ShowCollected();
 }
@@ -209,32 +201,22 @@ eng::Routine TapTapPopup::StartTimer() {
 }
 
 void TapTapPopup::AddCoins(ETapTileType type) {
-  switch (type) {
-    case ETapTileType::Skull:
-      _collectedCoins = 0;
+  switch (_rules.AddCoins(type)) {
+    case TapTapRules::TapOutcome::Skull:
       AudioEngine::Play(AudioEngine::Clips::TaptapSkull);
       break;
-    case ETapTileType::Coin:
-      _collectedCoins += _coinValue;
+    case TapTapRules::TapOutcome::Treasure:
       AudioEngine::Play(AudioEngine::Clips::CoinPickup);
       break;
-    case ETapTileType::Nugget:
-      _collectedCoins += _nuggetValue;
-      AudioEngine::Play(AudioEngine::Clips::CoinPickup);
-      break;
-    case ETapTileType::Gem:
-      _collectedCoins += _gemValue;
-      AudioEngine::Play(AudioEngine::Clips::CoinPickup);
-      break;
-    case ETapTileType::None:
+    case TapTapRules::TapOutcome::Nothing:
       break;
   }
   ShowCollected();
 }
 
 void TapTapPopup::ShowCollected() {
-  _collectedCoinsLabel->SetText(std::to_string(_collectedCoins));
-  _finalRewardLabel->SetText(std::to_string(_collectedCoins));
+  _collectedCoinsLabel->SetText(std::to_string(_rules.CollectedCoins()));
+  _finalRewardLabel->SetText(std::to_string(_rules.CollectedCoins()));
 }
 
 void TapTapPopup::OnGameEnd(bool won) {
@@ -243,9 +225,9 @@ void TapTapPopup::OnGameEnd(bool won) {
   for (TapTapTile* tile : _tiles) tile->SetInteractable(false);
   eng::Tween::Scale(_endPanel, 1.0f, kEndPanelGrowSeconds).Realtime(true);
   if (Persistent* persistent = Persistent::Instance()) {
-    persistent->ChangeCoinsAmount(_collectedCoins, false);
+    persistent->ChangeCoinsAmount(_rules.CollectedCoins(), false);
   } else {
-    eng::Log::Error("Tap the treasures: no game state, " + std::to_string(_collectedCoins) + " coins lost");
+    eng::Log::Error("Tap the treasures: no game state, " + std::to_string(_rules.CollectedCoins()) + " coins lost");
   }
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
   AudioEngine::Play(AudioEngine::Clips::EndGame);

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Routine.h"
 #include "minigames/MinigamePopup.h"
+#include "minigames/TapTapRules.h"
 
 namespace eng {
 class Image;
@@ -19,7 +20,7 @@ class TapTapTile;
 
 class TapTapPopup : public MinigamePopup {
  public:
-  enum class ETapTileType : int { None = 0, Skull = 1, Coin = 2, Nugget = 3, Gem = 4 };
+  using ETapTileType = TapTapRules::ETapTileType;
 
   // Seconds between two changes of a cell.
   static constexpr float RotSpeed = 0.75f;
@@ -41,9 +42,7 @@ class TapTapPopup : public MinigamePopup {
 
   void Init() override;
 
-  // The type a draw from 0 to 99 stands for: 30 % nothing, 30 % skull, 15 % coin,
-  // 15 % nugget, 10 % gem.
-  static ETapTileType TypeForDraw(int draw);
+  static ETapTileType TypeForDraw(int draw) { return TapTapRules::TypeForDraw(draw); }
   static std::string SpritePath(ETapTileType type);
   const std::string& SpriteFor(ETapTileType type) const;
   const std::string& NoneSprite() const { return _noneSprite; }
@@ -56,7 +55,7 @@ class TapTapPopup : public MinigamePopup {
   void AddCoins(ETapTileType type);
 
   bool TimeIsUp() const { return _timeIsUp; }
-  int CollectedCoins() const { return _collectedCoins; }
+  int CollectedCoins() const { return _rules.CollectedCoins(); }
   const std::vector<TapTapTile*>& Tiles() const { return _tiles; }
   eng::Label* TimerLabel() const { return _timerLabel; }
   eng::Label* TopDescriptionLabel() const { return _topDescriptionLabel; }
@@ -93,9 +92,6 @@ class TapTapPopup : public MinigamePopup {
   std::string _gemSprite;
   std::vector<TapTapTile*> _tiles;
   int _timer = 15;
-  int _coinValue = 15;
-  int _nuggetValue = 30;
-  int _gemValue = 50;
-  int _collectedCoins = 0;
+  TapTapRules _rules;
   bool _timeIsUp = false;
 };

@@ -13,14 +13,14 @@ TEST(TapTapOdds, DrawsMapToTheFiveTypes) {
   const std::pair<int, Type> cases[] = {{0, Type::None},   {29, Type::None},   {30, Type::Skull}, {59, Type::Skull},
                                         {60, Type::Coin},  {74, Type::Coin},   {75, Type::Nugget}, {89, Type::Nugget},
                                         {90, Type::Gem},   {99, Type::Gem}};
-  for (const auto& [draw, type] : cases) EXPECT_EQ(TapTapPopup::TypeForDraw(draw), type) << draw;
+  for (const auto& [draw, type] : cases) EXPECT_EQ(TapTapRules::TypeForDraw(draw), type) << draw;
 }
 
 TEST(TapTapOdds, ManySeededDrawsFollowTheShares) {
   eng::Random::Shared().Seed(4242);
   std::map<Type, int> counts;
   constexpr int kDraws = 100000;
-  for (int i = 0; i < kDraws; ++i) ++counts[TapTapPopup::TypeForDraw(TapTapTile::PickRandomInt(0, 100))];
+  for (int i = 0; i < kDraws; ++i) ++counts[TapTapRules::TypeForDraw(TapTapTile::PickRandomInt(0, 100))];
   const std::pair<Type, double> shares[] = {
       {Type::None, 0.30}, {Type::Skull, 0.30}, {Type::Coin, 0.15}, {Type::Nugget, 0.15}, {Type::Gem, 0.10}};
   for (const auto& [type, share] : shares) {

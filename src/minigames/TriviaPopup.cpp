@@ -3,25 +3,19 @@
 #include <memory>
 
 #include "audio/AudioEngine.h"
-#include "data/DungeonDataRecord.h"
 #include "data/EnumNames.h"
 #include "data/Identifiers.h"
 #include "data/RecordsHelper.h"
-#include "data/TownItemsRoot.h"
 #include "data/TreasureDataRecord.h"
 #include "data/TriviaDataRecord.h"
 #include "dungeon/DungeonHUD.h"
 #include "dungeon/DungeonLinks.h"
-#include "dungeon/Dungeons.h"
-#include "dungeon/TreasuresManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "state/Inventory.h"
-#include "state/Persistent.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
 
@@ -39,12 +33,6 @@ void Centre(eng::Node& node, eng::Vec2 position, eng::Vec2 size) {
   node.Rect().pivot = {0.5f, 0.5f};
   node.Rect().anchoredPosition = position;
   node.Rect().sizeDelta = size;
-}
-
-std::string Replace(std::string text, const std::string& key, const std::string& value) {
-  const auto at = text.find(key);
-  if (at != std::string::npos) text.replace(at, key.size(), value);
-  return text;
 }
 
 eng::Image* PrizePicture(eng::Node& parent, const std::string& name, eng::Vec2 position) {
@@ -128,20 +116,6 @@ eng::Button* TriviaPopup::OptionButton(int index) const {
   return index >= 0 && index < kOptions ? _optionButtons[static_cast<std::size_t>(index)] : nullptr;
 }
 
-int TriviaPopup::CoinValue(int dungeonMultiplier, int depth, int quantity, int valueInCoins) {
-  return (dungeonMultiplier + depth) * 10 + quantity * valueInCoins;
-}
-
-std::string TriviaPopup::PrizeLine(const TreasureDataRecord& prize, int quantity, int dungeonMultiplier, int depth) {
-  std::string line = prize.ConvertsInCoins() ? kCoinsPrizeFormat : kItemsPrizeFormat;
-  line = Replace(line, "{0}", std::to_string(quantity));
-  line = Replace(line, "{1}", prize.NameEn());
-  if (prize.ConvertsInCoins()) {
-    line = Replace(line, "{2}", std::to_string(CoinValue(dungeonMultiplier, depth, quantity, prize.ValueInCoins())));
-  }
-  return line;
-}
-
 void TriviaPopup::Init() {
   MinigamePopup::Init();
   for (eng::Node* container : {_optionsContainer, _correctContainer, _wrongContainer}) {
@@ -155,15 +129,9 @@ void TriviaPopup::Init() {
   }
 
   // The prize draw re-seeds the shared source the way every treasure pick of the floor does.
-  const TreasureDataRecord* prize = TreasuresManager::PickRandomTreasureDataForMinigame();
-  int quantity = 0;
-  if (prize != nullptr) {
-    quantity = eng::Random::Shared().Range(prize->QuantityAsRewardMin(), prize->QuantityAsRewardMax() - 1);
-  } else {
-    eng::Log::Error("Trivia: the treasure table has no record for the prize drawn");
-  }
+  _prize = TriviaPrize::Draw();
+  ShowPrize();
   _timer = kTimerSeconds;
-  SetPrize(prize, quantity);
 
   const auto trivias = RecordsHelper::GetAllTrivias();
   const TriviaDataRecord* question = nullptr;
@@ -177,31 +145,17 @@ void TriviaPopup::Init() {
 }
 
 void TriviaPopup::SetPrize(const TreasureDataRecord* prize, int quantity) {
-  _rewardData = prize;
-  _rewardQuantity = quantity;
-  _rewardCoins = 0;
-  if (prize != nullptr && prize->ConvertsInCoins()) {
-    const DungeonDataRecord* dungeon = Dungeons::GetCurrentDungeon();
-    const Persistent* persistent = Persistent::Instance();
-    const int multiplier = dungeon != nullptr ? dungeon->DungeonMultiplier() : 0;
-    const int depth = persistent != nullptr ? persistent->CurrentDepth() : 0;
-    _rewardCoins = CoinValue(multiplier, depth, quantity, prize->ValueInCoins());
-  }
+  _prize = TriviaPrize::AtCurrentDepth(prize, quantity);
   ShowPrize();
 }
 
 void TriviaPopup::ShowPrize() {
-  std::string line;
   std::shared_ptr<eng::Texture> picture;
-  if (_rewardData != nullptr) {
-    const DungeonDataRecord* dungeon = Dungeons::GetCurrentDungeon();
-    const Persistent* persistent = Persistent::Instance();
-    line = PrizeLine(*_rewardData, _rewardQuantity, dungeon != nullptr ? dungeon->DungeonMultiplier() : 0,
-                     persistent != nullptr ? persistent->CurrentDepth() : 0);
-    picture = dungeon_links::GetTexture(std::string(EnumName(_rewardData->Identifier())), "Treasures");
+  if (_prize.Kind() != nullptr) {
+    picture = dungeon_links::GetTexture(std::string(EnumName(_prize.Kind()->Identifier())), "Treasures");
   }
-  _rewardNameLabel->SetText(line);
-  _rewardNameCorrectLabel->SetText(line);
+  _rewardNameLabel->SetText(_prize.Line());
+  _rewardNameCorrectLabel->SetText(_prize.Line());
   _rewardImage->SetTexture(picture);
   _rewardCorrectImage->SetTexture(picture);
 }
@@ -272,40 +226,12 @@ void TriviaPopup::OnGameEnd(bool won) {
   for (eng::Button* button : _optionButtons) button->SetInteractable(false);
   if (won) {
     eng::Tween::Scale(_correctContainer, 1.0f, kPanelGrowSeconds).Realtime(true);
-    GivePrize();
+    _prize.Give();
+    if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
     AudioEngine::Play(AudioEngine::Clips::TriviaCorrect);
   } else {
     if (!_timedOut) _wrongTitleLabel->SetText(kIncorrect);
     eng::Tween::Scale(_wrongContainer, 1.0f, kPanelGrowSeconds).Realtime(true);
     AudioEngine::Play(AudioEngine::Clips::TriviaIncorrect);
   }
-}
-
-void TriviaPopup::GivePrize() {
-  if (_rewardData == nullptr) return;
-  if (_rewardData->ConvertsInCoins()) {
-    if (Persistent* persistent = Persistent::Instance()) persistent->ChangeCoinsAmount(_rewardCoins, false);
-  } else {
-    std::optional<TownItemsRoot> item;
-    switch (_rewardData->Identifier()) {
-      case TreasureDataIdentifier::Potion:
-        item = TownItemsRoot::Potion;
-        break;
-      case TreasureDataIdentifier::Tonic:
-        item = TownItemsRoot::Tonic;
-        break;
-      case TreasureDataIdentifier::Shield:
-        item = TownItemsRoot::Shield;
-        break;
-      default:
-        break;
-    }
-    Inventory* inventory = Inventory::Instance();
-    if (item && inventory != nullptr) {
-      dungeon_links::Saving("Trivia prize", [&] { inventory->AddItem(*item, _rewardQuantity); });
-    } else {
-      eng::Log::Error("Trivia: the prize " + _rewardData->NameEn() + " cannot be given");
-    }
-  }
-  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
 }

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Routine.h"
 #include "minigames/MinigamePopup.h"
+#include "minigames/TriviaPrize.h"
 
 namespace eng {
 class Button;
@@ -25,8 +26,6 @@ class TriviaPopup : public MinigamePopup {
   static constexpr int kTimerSeconds = 15;
   static constexpr int kTickingFrom = 5;
   static constexpr float kPanelGrowSeconds = 0.3f;
-  static constexpr const char* kCoinsPrizeFormat = "{0} X {1} = {2} Coins";
-  static constexpr const char* kItemsPrizeFormat = "{0} X {1}";
   static constexpr const char* kIncorrect = "Incorrect";
   static constexpr const char* kTimeIsUp = "Time is up";
   static constexpr const char* kPrizeCaption = "Answer correctly to win";
@@ -42,19 +41,15 @@ class TriviaPopup : public MinigamePopup {
 
   void Init() override;
 
-  // (multiplier + depth) x 10 + quantity x value.
-  static int CoinValue(int dungeonMultiplier, int depth, int quantity, int valueInCoins);
-  // The prize line for a prize kind and quantity at this dungeon and depth.
-  static std::string PrizeLine(const TreasureDataRecord& prize, int quantity, int dungeonMultiplier, int depth);
-
   // The answer handlers of the six buttons.
   void CheckIfOptionChosenIsCorrect(int option);
 
   const TriviaDataRecord* TriviaData() const { return _triviaData; }
-  const TreasureDataRecord* RewardData() const { return _rewardData; }
-  int RewardQuantity() const { return _rewardQuantity; }
+  const TriviaPrize& Prize() const { return _prize; }
+  const TreasureDataRecord* RewardData() const { return _prize.Kind(); }
+  int RewardQuantity() const { return _prize.Quantity(); }
   // The coins the prize pays (0 for an item prize), before the coin talent.
-  int RewardCoins() const { return _rewardCoins; }
+  int RewardCoins() const { return _prize.Coins(); }
   int TimeLeft() const { return _timer; }
   bool TimerRunning() const;
 
@@ -81,7 +76,6 @@ class TriviaPopup : public MinigamePopup {
 
  private:
   eng::Routine StartQuestTimer();
-  void GivePrize();
   void ShowPrize();
   void ShowQuestion();
 
@@ -100,9 +94,7 @@ class TriviaPopup : public MinigamePopup {
   eng::Node* _correctContainer = nullptr;
   eng::Node* _wrongContainer = nullptr;
   const TriviaDataRecord* _triviaData = nullptr;
-  const TreasureDataRecord* _rewardData = nullptr;
-  int _rewardQuantity = 0;
-  int _rewardCoins = 0;
+  TriviaPrize _prize;
   int _timer = kTimerSeconds;
   bool _timedOut = false;
   std::array<eng::Subscription, kOptions> _optionConnections;

@@ -9,8 +9,8 @@
 
 TEST(TriviaPrize, CoinValueWorkedCase) {
   // Depth 3 of a dungeon with multiplier 2, four coins worth 5 each.
-  EXPECT_EQ(TriviaPopup::CoinValue(2, 3, 4, 5), 70);
-  EXPECT_EQ(TriviaPopup::CoinValue(1, 1, 0, 25), 20);
+  EXPECT_EQ(TriviaPrize::CoinValue(2, 3, 4, 5), 70);
+  EXPECT_EQ(TriviaPrize::CoinValue(1, 1, 0, 25), 20);
 }
 
 class Trivia : public MinigamesWorld {
@@ -48,7 +48,7 @@ TEST_F(Trivia, ShowsThePrizeThenTheQuestionWithSixAnswers) {
   const TreasureDataRecord& prize = *popup->RewardData();
   EXPECT_GE(popup->RewardQuantity(), prize.QuantityAsRewardMin());
   EXPECT_LE(popup->RewardQuantity(), std::max(prize.QuantityAsRewardMin(), prize.QuantityAsRewardMax() - 1));
-  EXPECT_EQ(popup->RewardNameLabel()->Text(), TriviaPopup::PrizeLine(prize, popup->RewardQuantity(), 1, 2));
+  EXPECT_EQ(popup->RewardNameLabel()->Text(), TriviaPrize::PrizeLine(prize, popup->RewardQuantity(), 1, 2));
   EXPECT_EQ(popup->RewardNameCorrectLabel()->Text(), popup->RewardNameLabel()->Text());
   EXPECT_NE(popup->RewardImage()->GetTexture(), nullptr);
   EXPECT_FLOAT_EQ(popup->OptionsContainer()->Rect().localScale.x, 0.0f) << "nothing but the prize before the start";
@@ -71,9 +71,9 @@ TEST_F(Trivia, PrizeLinesForCoinsAndForItems) {
   const TreasureDataRecord* potion = GetRecord(TreasureDataIdentifier::Potion);
   ASSERT_NE(coin, nullptr);
   ASSERT_NE(potion, nullptr);
-  EXPECT_EQ(TriviaPopup::PrizeLine(*coin, 4, 2, 3),
+  EXPECT_EQ(TriviaPrize::PrizeLine(*coin, 4, 2, 3),
             "4 X " + coin->NameEn() + " = " + std::to_string(50 + 4 * coin->ValueInCoins()) + " Coins");
-  EXPECT_EQ(TriviaPopup::PrizeLine(*potion, 2, 2, 3), "2 X " + potion->NameEn());
+  EXPECT_EQ(TriviaPrize::PrizeLine(*potion, 2, 2, 3), "2 X " + potion->NameEn());
 }
 
 // The worked case through the dialog: depth 3, multiplier 2, four coins worth 5.

@@ -38,7 +38,8 @@ CardsMatchRules::PickResult CardsMatchRules::Pick(int slot) {
     _firstCardGuess = face;
     return PickResult::First;
   }
-  if (!_secondGuess) {
+  // The card turned first cannot be its own pair.
+  if (!_secondGuess && slot != _firstGuessIndex) {
     _secondGuess = true;
     _secondGuessIndex = slot;
     _secondCardGuess = face;

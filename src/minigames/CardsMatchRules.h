@@ -32,7 +32,8 @@ class CardsMatchRules {
   // Deals and shuffles a new deck.
   void AddGameCards();
   // A card turned by the player: the first or second of a try, or ignored when
-  // two are turned already (or the slot is not on the table).
+  // two are turned already, when it is the first card again, or when the slot is
+  // not on the table.
   PickResult Pick(int slot);
   // Compares the two turned cards and clears both guesses (the next pick starts
   // a new try). A pair is recorded in MatchIds; true for a pair.

@@ -192,3 +192,25 @@ TEST_F(CardsMatch, FindingEveryPairWinsAtOnceAndStopsTheCountdown) {
   EXPECT_EQ(popup->TimerLabel()->Text(), shown);
   EXPECT_EQ(Plays(AudioEngine::Clips::EndGame), 0);
 }
+
+TEST(CardsMatchTries, PicksFormTriesOfTwoAndOnlyEqualFacesArePairs) {
+  CardsMatchRules rules(4, 2);
+  rules.AddGameCards();
+  const auto& deck = rules.GameCards();
+  const int partner = deck[1] == deck[0] ? 1 : deck[2] == deck[0] ? 2 : 3;
+  const int other = partner == 1 ? 2 : 1;
+  using Pick = CardsMatchRules::PickResult;
+  EXPECT_EQ(rules.Pick(0), Pick::First);
+  EXPECT_EQ(rules.Pick(0), Pick::Ignored) << "the first card is not its own pair";
+  EXPECT_EQ(rules.Pick(9), Pick::Ignored);
+  EXPECT_EQ(rules.Pick(other), Pick::Second);
+  EXPECT_EQ(rules.Pick(partner), Pick::Ignored) << "two cards are turned already";
+  EXPECT_FALSE(rules.CheckIfTheCardsMatch());
+  EXPECT_EQ(rules.Pick(0), Pick::First) << "a new try after the comparison";
+  EXPECT_EQ(rules.Pick(partner), Pick::Second);
+  EXPECT_TRUE(rules.CheckIfTheCardsMatch());
+  ASSERT_EQ(rules.MatchIds().size(), 1u);
+  EXPECT_EQ(rules.MatchIds()[0], EnumName(deck[0]));
+  EXPECT_FALSE(rules.CountCorrectGuess());
+  EXPECT_TRUE(rules.CountCorrectGuess()) << "the second of two pairs ends the game";
+}

@@ -175,6 +175,7 @@ void TapTapPopup::Init() {
 }
 
 void TapTapPopup::OnPlayButtonPressed() {
+  AudioEngine::Play(AudioEngine::Clips::Button);
   _hint->SetActive(false);
   eng::Tween::Scale(_gameContainer, 1.0f, kGridGrowSeconds);
   for (TapTapTile* tile : _tiles) StartRoutine("Spawn", tile->StartBouncing(this));

@@ -178,6 +178,7 @@ void TriviaPopup::ShowQuestion() {
 }
 
 void TriviaPopup::OnPlayButtonPressed() {
+  AudioEngine::Play(AudioEngine::Clips::Button);
   eng::Tween::Scale(_optionsContainer, 1.0f, kPanelGrowSeconds).Realtime(true);
   _prizeCaption->SetActive(false);
   _questionHint->SetActive(false);

@@ -67,7 +67,9 @@ TEST_F(TapTap, ShowsTheRulesAndValuesAndGrowsTheGridAtTheStart) {
   EXPECT_FLOAT_EQ(popup->GameContainer()->Rect().localScale.x, 0.0f);
   EXPECT_EQ(popup->Tiles().size(), 16u);
   EXPECT_NE(World().Find("TapTile15"), nullptr);
+  ClearSounds();
   PressStart();
+  EXPECT_EQ(Plays(AudioEngine::Clips::Button), 1);
   EXPECT_FLOAT_EQ(popup->GameContainer()->Rect().localScale.x, 1.0f);
 }
 

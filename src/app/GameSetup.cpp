@@ -6,6 +6,9 @@
 #include "dungeon/DungeonScene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/DemoScene.h"
+#include "minigames/CardsMatchPopup.h"
+#include "minigames/TapTapPopup.h"
+#include "minigames/TriviaPopup.h"
 #include "scrolls/ScrollsPopup.h"
 #include "town/TownPopup.h"
 #include "state/Persistent.h"
@@ -25,6 +28,9 @@ void GameSetup::RegisterScenes() {
   TutorialPopup::RegisterTemplate();
   CreditsPopup::RegisterTemplate();
   TownPopup::RegisterTemplate();
+  TriviaPopup::RegisterTemplate();
+  CardsMatchPopup::RegisterTemplate();
+  TapTapPopup::RegisterTemplate();
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();

@@ -295,6 +295,14 @@ void TownPopup::ShowMessage(const Message& message) {
   messagePopup = popups != nullptr ? popups->OpenPopup(PopupsTypes::MessagePopup, message) : nullptr;
 }
 
+void TownPopup::OnBack() {
+  if (_closeBuildingsButton->IsActiveInHierarchy() && _closeBuildingsButton->IsInteractable()) {
+    _closeBuildingsButton->OnTap();
+    return;
+  }
+  BasePopup::OnBack();
+}
+
 void TownPopup::CloseAndDestroy() {
   if (!IsOpen()) return;
   SetBuildingsButtonVisibility(false);

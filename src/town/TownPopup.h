@@ -54,6 +54,8 @@ class TownPopup : public BasePopup {
   // The town takes no extra data.
   void Open(const std::any& extraData) override;
   void CloseAndDestroy() override;
+  // From a building, back steps out to the hub first, as its Back button does.
+  void OnBack() override;
   void UpdateTownUI();
   void OnTownBuildingButtonPressed(TownBuilding* townBuilding);
   void OnCloseTownBuildingsButtonPressed();

@@ -10,6 +10,7 @@
 #include "ui/popups/DeathPopup.h"
 #include "ui/popups/ExitPopup.h"
 #include "ui/popups/MessagePopup.h"
+#include "town/TownPopup.h"
 #include "ui/title/DungeonEntrancePopup.h"
 #include "ui/title/MainMenu.h"
 #include "ui/title/Map.h"
@@ -165,7 +166,13 @@ TEST_F(Descent, TheTitleMapEntersOnlyAvailableDungeons) {
   menu->DisableInputBlocker();
   EXPECT_FALSE(menu->IsInputBlocked());
   CloseAllPopups();
+  TownPopup::RegisterTemplate();
   TapNode(map->DungeonButton(Dungeons::DungeonType::TheHauntedHouse));
+  Advance(0.4f);
+  ASSERT_FALSE(Popups().OpenPopups().empty()) << "the map opens the town";
+  auto* town = dynamic_cast<TownPopup*>(Popups().OpenPopups().back());
+  ASSERT_NE(town, nullptr);
+  town->OnStartGameButtonPressed();
   Advance(0.4f);
   auto* entrance = dynamic_cast<DungeonEntrancePopup*>(Popups().OpenPopups().back());
   ASSERT_NE(entrance, nullptr);

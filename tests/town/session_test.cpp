@@ -114,7 +114,7 @@ TEST(TownSession, ScriptedVisitFromTheMapIntoTheDungeon) {
   while (!line.empty() && line.back() == '\n') line.pop_back();
   eng::Files::WritePlain(dir / "data" / SaveFile::FileName, line);
 
-  std::string script = "wait 1\ntap ManorButton\nwait 1\n";
+  std::string script = "wait 4.5\ntap MapButton\nwait 0.8\ntap ManorButton\nwait 1\n";
   for (const char* step : kTownSteps) script += std::string("tap ") + step + "\nwait 0.5\n";
   script += "tap StartGameButton\nwait 1\ntap ConfirmButton\nwait 4\nquit\n";
   eng::Files::WritePlain(dir / "town.txt", script);

@@ -244,12 +244,7 @@ void Map::Select(Dungeons::DungeonType type) {
 void Map::OpenTown() {
   PopupsManager* popups = PopupsManager::Instance();
   if (popups == nullptr) return;
-  if (PopupsManager::HasTemplate(PopupsTypes::TownPopup)) {
-    popups->OpenPopup(PopupsTypes::TownPopup);
-    return;
-  }
-  // No town in this build yet: the entrance is the town's next step anyway.
-  popups->OpenPopup(PopupsTypes::DungeonEntrancePopup);
+  popups->OpenPopup(PopupsTypes::TownPopup);
 }
 
 const TheDungeonData* Map::DataOf(Dungeons::DungeonType type) const {

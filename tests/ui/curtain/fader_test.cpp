@@ -27,6 +27,7 @@
 #include "engine/ui/Label.h"
 #include "state/Persistent.h"
 #include "support/HeadlessWorld.h"
+#include "town/TownPopup.h"
 #include "ui/curtain/Fader.h"
 #include "ui/title/MainMenu.h"
 #include "ui/title/Map.h"
@@ -96,6 +97,7 @@ class CurtainTest : public ::testing::Test {
 };
 
 TEST_F(CurtainTest, EnteringCoversTheTitleThenUncoversTheFloor) {
+  TownPopup::RegisterTemplate();
   EXPECT_EQ(Fader::Instance(), fader_);
   Advance(2.1f);  // the first scene's own lowering of a curtain that was never up
   EXPECT_FALSE(fader_->IsShown());
@@ -107,6 +109,8 @@ TEST_F(CurtainTest, EnteringCoversTheTitleThenUncoversTheFloor) {
   eng::Button* manor = Map::Instance()->DungeonButton(Dungeons::DungeonType::TheHauntedHouse);
   // Hidden, the curtain takes no taps.
   EXPECT_EQ(world_->Tap(manor), manor);
+  Advance(0.4f);
+  ASSERT_NE(world_->TapName("StartGameButton"), nullptr) << "the town's way down";
   Advance(0.4f);
   world_->Log().Clear();
   ASSERT_NE(world_->TapName("ConfirmButton"), nullptr);

@@ -24,6 +24,7 @@
 #include "engine/ui/Label.h"
 #include "state/Persistent.h"
 #include "support/HeadlessWorld.h"
+#include "town/TownPopup.h"
 #include "ui/ParticleFXItem.h"
 #include "ui/popups/Message.h"
 #include "ui/popups/MessagePopup.h"
@@ -50,6 +51,8 @@ class TitleScene : public ::testing::Test {
     GameSetup::RegisterScenes();
     std::string error;
     ASSERT_TRUE(GameSetup::Start("MainMenuDungeon", &error)) << error;
+    // The town's first-visit guide has its own tests; here it would only sit on top.
+    Game().Data().D_Tutorial.D_ShopTutorialSeen = true;
     world_->Advance(0.05f);
   }
   void TearDown() override {
@@ -75,6 +78,15 @@ class TitleScene : public ::testing::Test {
     ASSERT_NE(world_->TapName("MapButton"), nullptr);
     Advance(MainMenu::kSlideSeconds + 0.1f);
     ASSERT_TRUE(MainMenu::Instance()->IsOnMap());
+  }
+  // A picked dungeon opens the town; its start button opens the entrance above it.
+  void PickManor() {
+    ASSERT_NE(world_->TapName("ManorButton"), nullptr);
+    Advance(0.4f);
+    ASSERT_NE(TopAs<TownPopup>(), nullptr) << "the map hands over to the town";
+    ASSERT_NE(world_->TapName("StartGameButton"), nullptr);
+    Advance(0.4f);
+    ASSERT_NE(TopAs<DungeonEntrancePopup>(), nullptr);
   }
   void Key(const std::string& name) {
     eng::Input::Key(name);
@@ -209,20 +221,8 @@ TEST_F(TitleScene, OnlyAnAvailableDungeonOpensTheWayDown) {
   map->SelectCaves();
   Advance(0.4f);
   EXPECT_EQ(Game().Data().D_Dungeons.D_CurrentDungeonType, DT::TheCaves);
-  ASSERT_NE(TopAs<DungeonEntrancePopup>(), nullptr) << "with no town yet the entrance opens directly";
-  Top()->CloseAndDestroy();
-  Advance(0.4f);
-
-  // Once the town exists, the map hands over to it.
-  const bool hadTown = PopupsManager::HasTemplate(PopupsTypes::TownPopup);
-  if (!hadTown) {
-    PopupsManager::RegisterTemplate(PopupsTypes::TownPopup, [] { return std::make_unique<MessagePopup>(); });
-  }
-  map->SelectManor();
-  Advance(0.4f);
-  EXPECT_EQ(TopAs<DungeonEntrancePopup>(), nullptr);
+  EXPECT_NE(TopAs<TownPopup>(), nullptr) << "the map hands over to the town";
   EXPECT_EQ(Popups().OpenPopups().size(), 1u);
-  if (!hadTown) PopupsManager::UnregisterTemplate(PopupsTypes::TownPopup);
 }
 
 TEST_F(TitleScene, TheEntranceShowsTheBossAndThePortalByDepth) {
@@ -250,15 +250,17 @@ TEST_F(TitleScene, TheEntranceShowsTheBossAndThePortalByDepth) {
 
 TEST_F(TitleScene, CancelClosesTheEntranceAndConfirmEntersOnce) {
   OnTheMap();
-  ASSERT_NE(world_->TapName("ManorButton"), nullptr);
-  Advance(0.4f);
+  PickManor();
   ASSERT_NE(world_->TapName("CancelButton"), nullptr);
+  Advance(0.4f);
+  ASSERT_EQ(Popups().OpenPopups().size(), 1u);
+  EXPECT_NE(TopAs<TownPopup>(), nullptr) << "cancel goes back to the town";
+  ASSERT_NE(world_->TapName("CloseButton"), nullptr);
   Advance(0.4f);
   EXPECT_TRUE(Popups().OpenPopups().empty());
 
   Game().Data().D_Dungeons.D_HauntedHouse.D_PortalDepth = 4;
-  ASSERT_NE(world_->TapName("ManorButton"), nullptr);
-  Advance(0.4f);
+  PickManor();
   auto* entrance = TopAs<DungeonEntrancePopup>();
   ASSERT_NE(entrance, nullptr);
   world_->Sounds().ClearPlays();
@@ -349,8 +351,10 @@ TEST_F(TitleScene, GoToSelectsTheDungeonAndOnlyTheTitleSceneOffersIt) {
   ASSERT_NE(world_->TapName("DungeonBtn"), nullptr);
   Advance(0.4f);
   ASSERT_EQ(Popups().OpenPopups().size(), 1u);
-  EXPECT_NE(TopAs<DungeonEntrancePopup>(), nullptr) << "the book closed over the opened way down";
+  EXPECT_NE(TopAs<TownPopup>(), nullptr) << "the book closed over the town of the chosen dungeon";
   EXPECT_FALSE(Map::Instance()->AnyFXPlaying());
+  ASSERT_NE(world_->TapName("StartGameButton"), nullptr);
+  Advance(0.4f);
 
   world_->TapName("ConfirmButton");
   Advance(2.2f);
@@ -376,7 +380,9 @@ TEST_F(TitleScene, EscapeGoesBackOneStep) {
   };
   const std::vector<Step> steps = {
       {"the entrance closes as its cancel would",
-       [this] { world_->TapName("ManorButton"); },
+       [this] { PickManor(); },
+       [this] { return Popups().OpenPopups().size() == 1u && TopAs<TownPopup>() != nullptr; }},
+      {"then the town as its back button would", [] {},
        [this] { return Popups().OpenPopups().empty() && MainMenu::Instance()->IsOnMap(); }},
       {"the story book closes as its close button would",
        [this] { Popups().OpenPopup(PopupsTypes::StoryPopup); },
@@ -420,8 +426,7 @@ TEST_F(TitleScene, EscapeGoesBackOneStep) {
 TEST_F(TitleScene, EscapeOnAFloorOpensTheSettings) {
   if (!PopupsManager::HasTemplate(PopupsTypes::SettingsPopup)) GTEST_SKIP() << "no settings dialog in this build";
   OnTheMap();
-  world_->TapName("ManorButton");
-  Advance(0.4f);
+  PickManor();
   world_->TapName("ConfirmButton");
   Advance(2.2f + 3.5f);
   ASSERT_EQ(Scene(), "Dungeon");
@@ -458,7 +463,7 @@ TEST_F(TitleScene, ASessionGoesDownAndComesBackToTheMap) {
        "wait 0.8\n"
        "tap ManorButton\n"
        "wait 0.4\n"
-       "tap-if StartGameButton\n"
+       "tap StartGameButton\n"
        "wait 0.4\n"
        "tap ConfirmButton\n"
        "wait 2.2\n");
@@ -487,7 +492,7 @@ TEST_F(TitleScene, ASessionGoesDownAndComesBackToTheMap) {
   play("wait 2.1\n"
        "tap ManorButton\n"
        "wait 0.4\n");
-  EXPECT_NE(TopAs<DungeonEntrancePopup>(), nullptr);
+  EXPECT_NE(TopAs<TownPopup>(), nullptr);
 }
 
 }  // namespace

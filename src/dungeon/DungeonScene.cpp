@@ -29,6 +29,15 @@ void RegisterDungeonPopups() {
   DepthEventPopup::RegisterTemplate();
 }
 
+namespace {
+std::function<void(eng::Node&)>& SceneExtras() {
+  static std::function<void(eng::Node&)> extras;
+  return extras;
+}
+}  // namespace
+
+void SetDungeonSceneExtras(std::function<void(eng::Node& root)> build) { SceneExtras() = std::move(build); }
+
 void BuildDungeonScene(eng::Node& root) {
   root.AddChild<GameColors>();
   root.AddChild<Inventory>();
@@ -42,6 +51,7 @@ void BuildDungeonScene(eng::Node& root) {
   engine->SetGrid(hud->Board());
   engine->SetHUD(hud);
   engine->SetAltFogTexture(eng::TextureStore::Instance().Load(DungeonCellBuilder::kVolcanoFogTexture));
+  if (SceneExtras()) SceneExtras()(root);
   // Drawn (and hit) above the display.
   root.AddChild(std::unique_ptr<eng::Node>(std::move(popups)));
   // While the curtain is up no tap may land, not even on an open dialog.

@@ -35,6 +35,7 @@ void GameLoop::Step(float dt, bool draw) {
     PumpEvents();
     BeforeTick.Invoke(dt);
     World::Tick(dt);
+    Input::Update();
     if (AudioDevice::HasCurrent()) AudioDevice::Current().Update(dt);
     if (draw) {
         DrawFrame();

@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Clickable.h"
 #include "engine/ui/Image.h"
@@ -20,8 +22,17 @@ namespace {
 
 constexpr int kSyntheticPointer = -1;
 
-std::map<int, Node*>& Pressed() {
-    static std::map<int, Node*> pressed;
+struct Press {
+    Node* receiver = nullptr;
+    Vec2 at{};
+    double since = 0.0;       // Time::RealTime() when the pointer went down
+    bool canLong = true;      // still where it went down
+    bool longFired = false;   // LongPressed raised for it
+    bool longHandled = false; // and a listener took it
+};
+
+std::map<int, Press>& Pressed() {
+    static std::map<int, Press> pressed;
     return pressed;
 }
 
@@ -70,21 +81,23 @@ void Input::PointerDown(Vec2 p, int pointer) {
     Node* receiver = ReceiverFor(Raycast(p));
     Pressed().erase(pointer);
     if (!Deliverable(receiver)) return;
-    Pressed()[pointer] = receiver;
+    Pressed()[pointer] = Press{receiver, p, Time::RealTime()};
     if (auto* c = dynamic_cast<Clickable*>(receiver)) c->OnPointerDown();
 }
 
 Node* Input::PointerUp(Vec2 p, int pointer) {
     Node* pressed = nullptr;
+    bool taken = false;
     if (const auto it = Pressed().find(pointer); it != Pressed().end()) {
-        pressed = it->second;
+        pressed = it->second.receiver;
+        taken = it->second.longHandled;
         Pressed().erase(it);
     }
     // A pressed widget may have been destroyed and freed since the finger went down.
     if (!InLiveScene(pressed)) return nullptr;
     if (auto* c = dynamic_cast<Clickable*>(pressed)) c->OnPointerUp();
     Node* receiver = ReceiverFor(Raycast(p));
-    if (receiver != pressed || !Deliverable(receiver) || receiver->IsDestroyed()) return nullptr;
+    if (taken || receiver != pressed || !Deliverable(receiver) || receiver->IsDestroyed()) return nullptr;
     // A handler that fails (a save on a full disk, say) costs that one tap, never the session.
     try {
         receiver->OnTap();
@@ -92,6 +105,42 @@ Node* Input::PointerUp(Vec2 p, int pointer) {
         Log::Error("Tap on '" + receiver->Name() + "' failed: " + e.what());
     }
     return receiver;
+}
+
+void Input::PointerMove(Vec2 p, int pointer) {
+    const auto it = Pressed().find(pointer);
+    if (it == Pressed().end()) return;
+    if (Vec2::Distance(p, it->second.at) > kLongPressSlop) it->second.canLong = false;
+}
+
+Event<Input::LongPress&>& Input::LongPressed() {
+    static Event<LongPress&> event;
+    return event;
+}
+
+void Input::Update() {
+    const double now = Time::RealTime();
+    // Copied: a listener may press, release or reset while it runs.
+    std::vector<int> due;
+    for (const auto& [pointer, press] : Pressed()) {
+        if (press.canLong && !press.longFired && now - press.since >= kLongPressSeconds) due.push_back(pointer);
+    }
+    for (int pointer : due) {
+        const auto it = Pressed().find(pointer);
+        if (it == Pressed().end()) continue;
+        it->second.longFired = true;
+        Node* receiver = it->second.receiver;
+        if (!InLiveScene(receiver) || receiver->IsDestroyed()) continue;
+        LongPress press{receiver, it->second.at, false};
+        try {
+            LongPressed().Invoke(press);
+        } catch (const std::exception& e) {
+            Log::Error("Long press on '" + receiver->Name() + "' failed: " + e.what());
+        }
+        if (const auto again = Pressed().find(pointer); again != Pressed().end() && press.handled) {
+            again->second.longHandled = true;
+        }
+    }
 }
 
 Input::TapResult Input::TapDetailed(Vec2 p) {
@@ -126,6 +175,7 @@ void Input::Handle(const PlatformEvent& e) {
     switch (e.type) {
         case PlatformEvent::Type::PointerDown: PointerDown(e.position, e.pointerId); break;
         case PlatformEvent::Type::PointerUp: PointerUp(e.position, e.pointerId); break;
+        case PlatformEvent::Type::PointerMove: PointerMove(e.position, e.pointerId); break;
         case PlatformEvent::Type::Key: Key(e.key); break;
         default: break;
     }

@@ -74,7 +74,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
 
   CLI::App* report = cli.add_subcommand("report", "Print a designer report and exit");
   report->require_subcommand(1);
+  report->fallthrough();  // --assets may follow
   CLI::App* enemies = report->add_subcommand("enemies", "The scaled stats of every enemy of a dungeon at a depth");
+  enemies->fallthrough();
   EnemyReportCommand::Request enemyReport;
   std::vector<std::string> dungeonNames;
   for (const auto& [value, name] : EnumEntriesOf<DungeonDataIdentifier>()) {

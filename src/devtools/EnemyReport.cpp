@@ -68,9 +68,9 @@ std::string EnemyReport::ColouredLine(const Row& row) {
 std::string EnemyReport::PlainLine(const Row& row, std::size_t nameWidth) {
   const EnemyStats& s = row.stats;
   std::string line = Padded(row.enemy->NameEn(), nameWidth);
-  line += "  life " + Padded(Dash(s.EnemyMinLife(), s.EnemyMaxLife()), 9);
-  line += "  attack " + Padded(Dash(s.EnemyMinAttack(), s.EnemyMaxAttack()), 7);
-  line += "  defence " + Padded(Dash(s.EnemyMinDefense(), s.EnemyMaxDefense()), 7);
+  line += "  life " + Padded(Dash(s.EnemyMinLife(), s.EnemyMaxLife()), 7);
+  line += "  attack " + Padded(Dash(s.EnemyMinAttack(), s.EnemyMaxAttack()), 5);
+  line += "  defence " + Padded(Dash(s.EnemyMinDefense(), s.EnemyMaxDefense()), 5);
   line += "  coins " + Dash(s.EnemyMinCoinsLoot(), s.EnemyMaxCoinsLoot());
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;

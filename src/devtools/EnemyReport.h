@@ -32,7 +32,8 @@ class EnemyReport {
   // "Rat => <color=#FF3333>3</color> < <color=#FF3333>6</color> --- ..." with the
   // life, attack, defence and coin ranges in their colours.
   static std::string ColouredLine(const Row& row);
-  // "Rat         life 3-6  attack 1-3  defence 0-1  coins 3-6", the name padded to `nameWidth`.
+  // "Rat  life 4-7    attack 2-4    defence 0-1    coins 4-6", the name padded to
+  // `nameWidth` and the ranges to columns.
   static std::string PlainLine(const Row& row, std::size_t nameWidth);
   static std::string CsvHeader();
   static std::string CsvLine(const Row& row);

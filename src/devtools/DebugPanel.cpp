@@ -55,6 +55,16 @@ eng::Dropdown* MakeDropdown(eng::Node& panel, const std::string& name, float x, 
   dropdown->Caption()->SetFontSize(kTextSize);
   dropdown->Caption()->SetColor(popup_style::kBodyColor);
   dropdown->SetOptions(std::move(options));
+  // An arrow at the right end tells a drop-down from a button.
+  auto* arrow = dropdown->AddChild<eng::Label>("Arrow");
+  arrow->Rect().anchorMin = arrow->Rect().anchorMax = {1.0f, 0.5f};
+  arrow->Rect().pivot = {1.0f, 0.5f};
+  arrow->Rect().anchoredPosition = {-24.0f, 0.0f};
+  arrow->Rect().sizeDelta = {50.0f, 80.0f};
+  arrow->SetText("\u2193");
+  arrow->SetFontSize(kTextSize);
+  arrow->SetColor(popup_style::kTitleColor);
+  arrow->SetAlignment(eng::HorizontalAlign::Right, eng::VerticalAlign::Middle);
   dropdown->OnValueChanged.Subscribe([](int) { AudioEngine::Play(AudioEngine::Clips::Button); });
   return dropdown;
 }

@@ -56,6 +56,16 @@ eng::Dropdown* MakeDropdown(eng::Node& parent, const std::string& name, const st
   dropdown->SetItemHeight(kControlHeight);
   dropdown->Caption()->SetFontSize(kTextSize);
   dropdown->Caption()->SetColor(popup_style::kBodyColor);
+  // An arrow at the right end tells a drop-down from a button.
+  auto* arrow = dropdown->AddChild<eng::Label>("Arrow");
+  arrow->Rect().anchorMin = arrow->Rect().anchorMax = {1.0f, 0.5f};
+  arrow->Rect().pivot = {1.0f, 0.5f};
+  arrow->Rect().anchoredPosition = {-24.0f, 0.0f};
+  arrow->Rect().sizeDelta = {50.0f, 80.0f};
+  arrow->SetText("\u2193");
+  arrow->SetFontSize(kTextSize);
+  arrow->SetColor(popup_style::kTitleColor);
+  arrow->SetAlignment(eng::HorizontalAlign::Right, eng::VerticalAlign::Middle);
   return dropdown;
 }
 
@@ -83,11 +93,11 @@ void EnemyReportFactory::Awake() {
   for (const DungeonDataRecord* dungeon : RecordsHelper::GetAllDungeons()) {
     if (dungeon != nullptr) dungeons.emplace_back(EnumName(dungeon->Identifier()));
   }
-  dungeonDD = MakeDropdown(*this, "DungeonDD", "Dungeon", -250.0f, 480.0f);
+  dungeonDD = MakeDropdown(*this, "DungeonDD", "Dungeon", -255.0f, 460.0f);
   dungeonDD->SetOptions(std::move(dungeons));
-  depthDD = MakeDropdown(*this, "DepthDD", "Depth", 140.0f, 240.0f);
+  depthDD = MakeDropdown(*this, "DepthDD", "Depth", 130.0f, 220.0f);
   depthDD->SetColumns(7, 150.0f);
-  difficultyDD = MakeDropdown(*this, "DifficultyDD", "Difficulty", 400.0f, 240.0f);
+  difficultyDD = MakeDropdown(*this, "DifficultyDD", "Difficulty", 370.0f, 220.0f);
   std::vector<std::string> difficulties;
   for (int d = EnemyReport::kMinDifficulty; d <= EnemyReport::kMaxDifficulty; ++d) {
     difficulties.push_back(std::to_string(d));

@@ -171,7 +171,13 @@ void GrimhollowDebugger::Awake() {
   }
 
   _keyHandle = eng::Input::KeyPressed().Subscribe([this](const std::string& key) {
-    if (key == "F12" || key == "`") ToggleDebugPanel();
+    if (key == "F12" || key == "`") {
+      ToggleDebugPanel();
+    } else if (key == "Escape" && IsPanelShown()) {
+      // Back closes the topmost screen: a dialog over the panel goes first.
+      PopupsManager* popups = PopupsManager::Instance();
+      if (popups == nullptr || popups->OpenPopups().empty()) ToggleDebugPanel();
+    }
   });
   _longPressHandle = eng::Input::LongPressed().Subscribe([this](eng::Input::LongPress& press) {
     DungeonHUD* hud = DungeonHUD::Instance();

@@ -7,7 +7,7 @@
 //
 // Players never see it: a floor carries it only when the game runs with
 // --debug (Enable), and then F12, the backquote key or a long press on the
-// depth label shows and hides it.
+// depth label shows and hides it; Escape (back) closes it.
 
 #include <string>
 #include <string_view>

@@ -251,6 +251,11 @@ TEST_F(DebugPanelTest, HiddenUntilAKeyOrALongPressOnTheDepthLabel) {
     eng::Input::Key(key);
     EXPECT_FALSE(Debugger().IsPanelShown());
   }
+  eng::Input::Key("F12");
+  eng::Input::Key("Escape");
+  EXPECT_FALSE(Debugger().IsPanelShown()) << "back closes it";
+  eng::Input::Key("Escape");
+  EXPECT_FALSE(Debugger().IsPanelShown()) << "back never opens it";
   const eng::Vec2 depth = HUD().DepthLabel()->CanvasCenter();
   eng::Input::PointerDown(depth, 1);
   for (int frame = 0; frame < 45; ++frame) {

@@ -1,6 +1,8 @@
 #include "devtools/GrimhollowDebugger.h"
 
 #include <ctime>
+#include <functional>
+#include <optional>
 
 #include "data/DepthEventDataRecord.h"
 #include "data/EnemyDataRecord.h"
@@ -232,11 +234,11 @@ void GrimhollowDebugger::Status(const std::string& text) {
 
 // ---------------------------------------------------------------- progress
 
-void GrimhollowDebugger::Unlock(std::initializer_list<int> dungeons, const char* opened) {
+void GrimhollowDebugger::Unlock(std::initializer_list<Dungeons::DungeonType> dungeons, const char* opened) {
   Persistent* persistent = Persistent::Instance();
   if (persistent == nullptr) return;
-  for (int dungeon : dungeons) {
-    if (TheDungeonData* data = persistent->GetDungeonData(static_cast<Dungeons::DungeonType>(dungeon))) {
+  for (Dungeons::DungeonType dungeon : dungeons) {
+    if (TheDungeonData* data = persistent->GetDungeonData(dungeon)) {
       data->D_BossKilled = true;
     }
   }
@@ -244,10 +246,15 @@ void GrimhollowDebugger::Unlock(std::initializer_list<int> dungeons, const char*
   Status(std::string(opened) + " unlocked");
 }
 
-void GrimhollowDebugger::UnlockCaves() { Unlock({0}, "The caves"); }
-void GrimhollowDebugger::UnlockVolcano() { Unlock({1, 0}, "The volcano"); }
-void GrimhollowDebugger::UnlockPrisons() { Unlock({1, 2, 0}, "The prisons"); }
-void GrimhollowDebugger::UnlockAbyss() { Unlock({1, 3, 2, 0}, "The abyss"); }
+using DT = Dungeons::DungeonType;
+void GrimhollowDebugger::UnlockCaves() { Unlock({DT::TheHauntedHouse}, "The caves"); }
+void GrimhollowDebugger::UnlockVolcano() { Unlock({DT::TheCaves, DT::TheHauntedHouse}, "The volcano"); }
+void GrimhollowDebugger::UnlockPrisons() {
+  Unlock({DT::TheCaves, DT::TheVolcano, DT::TheHauntedHouse}, "The prisons");
+}
+void GrimhollowDebugger::UnlockAbyss() {
+  Unlock({DT::TheCaves, DT::ThePrisons, DT::TheVolcano, DT::TheHauntedHouse}, "The abyss");
+}
 
 void GrimhollowDebugger::UnlockDifficulties() {
   Persistent* persistent = Persistent::Instance();

@@ -9,10 +9,12 @@
 // --debug (Enable), and then F12, the backquote key or a long press on the
 // depth label shows and hides it; Escape (back) closes it.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dungeon/Dungeons.h"
 #include "dungeon/TileNamesSwitch.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
@@ -94,7 +96,7 @@ class GrimhollowDebugger : public eng::Node, public TileNamesSwitch {
   void OnDestroy() override;
 
  private:
-  void Unlock(std::initializer_list<int> dungeons, const char* opened);
+  void Unlock(std::initializer_list<Dungeons::DungeonType> dungeons, const char* opened);
   void OpenQuest(PopupsTypes type, const char* what);
   void Status(const std::string& text);
   void Unsubscribe();

@@ -4,6 +4,9 @@
 #include <ostream>
 #include <vector>
 
+#include "data/EnumNames.h"
+#include "data/Identifiers.h"
+#include "devtools/EnemyReport.h"
 #include "engine/core/App.h"
 
 namespace {
@@ -57,14 +60,41 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   cli.add_option("--script", options.script, "Play a session script")->type_name("FILE");
   cli.add_option("--dungeon", options.dungeon, "Start a descent at once (TheCaves, TheCaves:7, ...)")
       ->type_name("TYPE[:DEPTH]");
-  cli.add_option("--scene", options.scene, "Open this registered scene instead of the title (Demo)")
+  cli.add_option("--scene", options.scene, "Open this registered scene instead of the title (Demo, EnemyReport)")
       ->type_name("NAME");
+  cli.add_flag("--debug", options.debug,
+               "Give every floor the hidden developer panel (F12, the backquote key or a long press on the depth "
+               "label shows it)");
 
   CLI::App* save = cli.add_subcommand("save", "Turn a save file into its XML (decode) and back (encode)");
   save->fallthrough();  // the program's own options may follow "save decode FILE"
   std::string mode;
   save->add_option("mode", mode, "decode or encode")->required()->check(CLI::IsMember({"decode", "encode"}));
   save->add_option("file", options.saveFile, "The file to read")->required()->type_name("FILE");
+
+  CLI::App* report = cli.add_subcommand("report", "Print a designer report and exit");
+  report->require_subcommand(1);
+  report->fallthrough();  // --assets may follow
+  CLI::App* enemies = report->add_subcommand("enemies", "The scaled stats of every enemy of a dungeon at a depth");
+  enemies->fallthrough();
+  EnemyReportCommand::Request enemyReport;
+  std::vector<std::string> dungeonNames;
+  for (const auto& [value, name] : EnumEntriesOf<DungeonDataIdentifier>()) {
+    if (value != DungeonDataIdentifier::None) dungeonNames.emplace_back(name);
+  }
+  enemies->add_option("--dungeon", enemyReport.dungeon, "The dungeon (TheHauntedHouse, TheCaves, ...)")
+      ->type_name("TYPE")
+      ->required()
+      ->check(CLI::IsMember(dungeonNames));
+  enemies->add_option("--depth", enemyReport.depth, "The depth")
+      ->type_name("N")
+      ->required()
+      ->check(CLI::Range(1, EnemyReportCommand::kMaxDepth));
+  enemies->add_option("--difficulty", enemyReport.difficulty, "The dungeon's difficulty")
+      ->type_name("D")
+      ->required()
+      ->check(CLI::Range(EnemyReport::kMinDifficulty, EnemyReport::kMaxDifficulty));
+  enemies->add_flag("--csv", enemyReport.csv, "Comma-separated values with a header line");
 
   std::vector<std::string> args;
   for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);  // CLI11 wants them reversed
@@ -88,6 +118,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   }
   if (seedOption->count() > 0) options.seed = seed;
   if (framesOption->count() > 0) options.frames = frames;
+  if (enemies->parsed()) options.enemyReport = enemyReport;
   if (save->parsed()) options.save = mode == "decode" ? AppOptions::SaveMode::Decode : AppOptions::SaveMode::Encode;
   if (!options.dungeon.empty() && !options.scene.empty()) {
     err << "grimhollow: --dungeon and --scene exclude each other\n"

@@ -6,12 +6,17 @@
 //   grimhollow --script FILE
 //   grimhollow --dungeon TYPE[:DEPTH]
 //   grimhollow save decode FILE | save encode FILE
+//   grimhollow --debug ...                 (the hidden developer panel on every floor)
+//   grimhollow --scene NAME                (Demo, EnemyReport)
+//   grimhollow report enemies --dungeon TYPE --depth N --difficulty D [--csv]
 //   grimhollow --help | --version
 
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+
+#include "devtools/EnemyReportCommand.h"
 
 struct AppOptions {
   std::string dataDir;     // empty: the default data folder
@@ -22,7 +27,9 @@ struct AppOptions {
   std::string screenshot;     // headless: a PNG of the last frame
   std::string script;         // session script file
   std::string dungeon;        // TYPE[:DEPTH]
-  std::string scene;          // a registered scene to open instead of the title ("Demo")
+  std::string scene;          // a registered scene to open instead of the title ("Demo", "EnemyReport")
+  bool debug = false;         // every floor carries the developer panel
+  std::optional<EnemyReportCommand::Request> enemyReport;  // "report enemies": print and exit
 
   enum class SaveMode { None, Decode, Encode };
   SaveMode save = SaveMode::None;

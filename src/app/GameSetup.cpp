@@ -3,6 +3,8 @@
 #include "audio/AudioEngine.h"
 #include "combat/EnemyPopup.h"
 #include "data/EnumNames.h"
+#include "devtools/EnemyReportFactory.h"
+#include "devtools/GrimhollowDebugger.h"
 #include "dungeon/DungeonScene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/DemoScene.h"
@@ -34,6 +36,8 @@ void GameSetup::RegisterScenes() {
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();
+  RegisterEnemyReportScene();
+  GrimhollowDebugger::InstallLinks();
 }
 
 bool GameSetup::Start(const std::string& scene, std::string* error) {

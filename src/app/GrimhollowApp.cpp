@@ -12,6 +12,8 @@
 #include "app/ScriptRunner.h"
 #include "app/SessionScript.h"
 #include "app/TerminationSignals.h"
+#include "devtools/EnemyReportCommand.h"
+#include "devtools/GrimhollowDebugger.h"
 #include "dungeon/DungeonEntry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
@@ -52,6 +54,7 @@ class RunScope {
     eng::Input::Reset();
     eng::MainThread::Clear();
     if (_audio) eng::AudioDevice::Uninstall();
+    if (_debug) GrimhollowDebugger::Disable();
     if (_manualClock) eng::Clock::UseSystem();
     eng::Prefs::Instance().Close();
     if (_signals) TerminationSignals::Uninstall();
@@ -63,6 +66,7 @@ class RunScope {
   void AudioInstalled() { _audio = true; }
   void ManualClock() { _manualClock = true; }
   void SignalsInstalled() { _signals = true; }
+  void DebugPanel() { _debug = true; }
 
  private:
   bool _stderr;
@@ -70,6 +74,7 @@ class RunScope {
   bool _audio = false;
   bool _manualClock = false;
   bool _signals = false;
+  bool _debug = false;
 };
 
 // One earlier log is kept next to the current one.
@@ -183,6 +188,10 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   scope.AudioInstalled();
 
   GameSetup::RegisterScenes();
+  if (options.debug) {
+    GrimhollowDebugger::Enable();
+    scope.DebugPanel();
+  }
   std::string why;
   if (!GameSetup::Start(options.scene.empty() ? GameSetup::FirstScene() : options.scene, &why)) {
     return BadInput(err, why);
@@ -250,6 +259,13 @@ int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std
     if (options.save != AppOptions::SaveMode::None) {
       return options.save == AppOptions::SaveMode::Decode ? SaveTool::Decode(options.saveFile, out, err)
                                                           : SaveTool::Encode(options.saveFile, out, err);
+    }
+    if (options.enemyReport) {
+      if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
+        return BadInput(err, "no assets folder at " + options.assetsDir);
+      }
+      eng::App::SetAssetsFolder(options.assetsDir.empty() ? DefaultAssets() : options.assetsDir);
+      return EnemyReportCommand::Run(*options.enemyReport, out, err);
     }
     return RunGame(options, scope, err);
   } catch (const std::exception& e) {

@@ -18,6 +18,7 @@
 #include "dungeon/QuestTile.h"
 #include "dungeon/ScrollTile.h"
 #include "dungeon/ThiefTile.h"
+#include "dungeon/TileNamesSwitch.h"
 #include "dungeon/TileElements.h"
 #include "dungeon/ToxicGasTile.h"
 #include "dungeon/TreasureTile.h"
@@ -247,9 +248,11 @@ void DungeonEngine::Init() {
   for (std::size_t i = 0; i < _listOfTiles.size(); ++i) {
     _listOfTiles[i]->SetGridPosition(_cells[i]->Rect().anchoredPosition);
   }
-  if (ShowTileNames) {
+  if (TileNamesSwitch* names = TileNamesSwitch::Current(); names != nullptr && names->ShowTileNames()) {
     for (Tile* tile : _listOfTiles) {
-      if (tile->Elements() != nullptr) tile->Elements()->ShowName(tile->CellName());
+      if (tile->Elements() == nullptr) continue;
+      tile->Elements()->ShowName(tile->CellName());
+      names->TileNameShown(tile->Elements()->NameLabel());
     }
   }
   _sideTileDistance = eng::Vec2::Distance(_listOfTiles[0]->GridPosition(), _listOfTiles[1]->GridPosition());

@@ -84,8 +84,6 @@ class DungeonEngine : public eng::Node {
   static std::vector<int> ParseWallCode(std::string_view code);
   // The centre of cell `index` in the grid's space.
   static eng::Vec2 CellCenter(int index);
-  // The developer panel's tile-name option.
-  static inline bool ShowTileNames = false;
 
  protected:
   void Awake() override;

@@ -29,6 +29,15 @@ void RegisterDungeonPopups() {
   DepthEventPopup::RegisterTemplate();
 }
 
+namespace {
+std::function<void(eng::Node&)>& SceneExtras() {
+  static std::function<void(eng::Node&)> extras;
+  return extras;
+}
+}  // namespace
+
+void SetDungeonSceneExtras(std::function<void(eng::Node& root)> build) { SceneExtras() = std::move(build); }
+
 void BuildDungeonScene(eng::Node& root) {
   root.AddChild<GameColors>();
   root.AddChild<Inventory>();
@@ -52,6 +61,7 @@ void BuildDungeonScene(eng::Node& root) {
     }
   };
   popups->SetBackKeyHooks(std::move(back));
+  if (SceneExtras()) SceneExtras()(root);
   // Drawn (and hit) above the display.
   root.AddChild(std::unique_ptr<eng::Node>(std::move(popups)));
   // While the curtain is up no tap may land, not even on an open dialog.

@@ -80,25 +80,30 @@ void Dropdown::Open() {
 
     const eng::Rect here = CanvasRect();
     const float rowHeight = itemHeight_ > 0.0f ? itemHeight_ : here.height;
-    const float height = rowHeight * static_cast<float>(options_.size());
+    const float columnWidth = columnWidth_ > 0.0f ? columnWidth_ : here.width;
+    const size_t columns = static_cast<size_t>(columns_);
+    const size_t rows = (options_.size() + columns - 1) / columns;
+    const float width = columnWidth * static_cast<float>(std::min(columns, options_.size()));
+    const float height = rowHeight * static_cast<float>(rows);
     const bool below = here.Bottom() + height <= kCanvasHeight || here.y < height;
     auto* list = root->AddChild<Image>("Dropdown List");
     list->SetColor(listColor_);
     RectTransform& rt = list->Rect();
     rt.anchorMin = rt.anchorMax = Vec2{0.0f, 0.0f};
     rt.pivot = Vec2{0.0f, 0.0f};
-    rt.sizeDelta = Vec2{here.width, height};
-    rt.anchoredPosition = Vec2{here.x, below ? here.Bottom() : here.y - height};
+    rt.sizeDelta = Vec2{width, height};
+    const float x = std::clamp(here.x, 0.0f, std::max(0.0f, kCanvasWidth - width));
+    rt.anchoredPosition = Vec2{x, below ? here.Bottom() : here.y - height};
     list_ = list;
 
     for (size_t i = 0; i < options_.size(); ++i) {
         auto* item = list->AddChild<Button>("Item " + std::to_string(i) + ": " + options_[i]);
         RectTransform& irt = item->Rect();
-        irt.anchorMin = Vec2{0.0f, 0.0f};
-        irt.anchorMax = Vec2{1.0f, 0.0f};
-        irt.pivot = Vec2{0.5f, 0.0f};
-        irt.sizeDelta = Vec2{-8.0f, rowHeight - 6.0f};
-        irt.anchoredPosition = Vec2{0.0f, rowHeight * static_cast<float>(i) + 3.0f};
+        irt.anchorMin = irt.anchorMax = Vec2{0.0f, 0.0f};
+        irt.pivot = Vec2{0.0f, 0.0f};
+        irt.sizeDelta = Vec2{columnWidth - 8.0f, rowHeight - 6.0f};
+        irt.anchoredPosition = Vec2{columnWidth * static_cast<float>(i % columns) + 4.0f,
+                                    rowHeight * static_cast<float>(i / columns) + 3.0f};
         item->SetColor(static_cast<int>(i) == value_ ? selectedItemColor_ : itemColor_);
         item->SetPressScale(1.0f);
         auto* text = item->AddChild<Label>("Label", options_[i]);

@@ -22,7 +22,8 @@ class Label;
 //
 // The open list lives at the top of the dropdown's root (scene or persistent) so
 // it is drawn above everything; its rows are buttons named "Item <i>: <text>" and
-// the catcher behind it is "Dropdown Blocker", for scripts.
+// the catcher behind it is "Dropdown Blocker", for scripts. A long list is laid
+// out in columns (SetColumns), filled row by row, and kept inside the canvas.
 class Dropdown : public Image, public Clickable {
 public:
     explicit Dropdown(std::string name = "Dropdown");
@@ -43,6 +44,13 @@ public:
 
     Label* Caption() const { return caption_; }
     void SetItemHeight(float height) { itemHeight_ = height; }
+    // Columns of the open list (at least 1); each as wide as the dropdown unless
+    // a column width is given.
+    void SetColumns(int columns, float columnWidth = 0.0f) {
+        columns_ = columns < 1 ? 1 : columns;
+        columnWidth_ = columnWidth;
+    }
+    int Columns() const { return columns_; }
     void SetListColor(Color color) { listColor_ = color; }
     void SetItemColors(Color normal, Color selected) {
         itemColor_ = normal;
@@ -65,6 +73,8 @@ private:
     int value_ = 0;
     bool interactable_ = true;
     float itemHeight_ = 0.0f;  // 0: the dropdown's own height
+    int columns_ = 1;
+    float columnWidth_ = 0.0f;  // 0: the dropdown's own width
     Color listColor_{0.12f, 0.1f, 0.14f, 0.97f};
     Color itemColor_{0.2f, 0.18f, 0.24f, 1.0f};
     Color selectedItemColor_{0.42f, 0.32f, 0.16f, 1.0f};

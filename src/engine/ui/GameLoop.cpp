@@ -38,6 +38,7 @@ void GameLoop::Step(float dt, bool draw) {
     PumpEvents();
     BeforeTick.Invoke(dt);
     World::Tick(dt);
+    Input::Update();
     if (AudioDevice::HasCurrent()) AudioDevice::Current().Update(dt);
     bool shown = false;
     if (draw) {

@@ -10,7 +10,8 @@ namespace eng {
 
 class Platform;
 
-// The frame: platform events -> Input, BeforeTick, World::Tick(dt), the audio
+// The frame: platform events -> Input, BeforeTick, World::Tick(dt), long presses
+// (Input::Update), the audio
 // device's Update, layouts, draw the scene and persistent roots, present.
 //
 // Windowed:

@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Clickable.h"
 #include "engine/ui/Image.h"
@@ -20,15 +22,19 @@ namespace {
 
 constexpr int kSyntheticPointer = -1;
 
-std::map<int, Node*>& Pressed() {
-    static std::map<int, Node*> pressed;
-    return pressed;
-}
+struct Press {
+    Node* receiver = nullptr;
+    Vec2 at{};
+    double since = 0.0;       // Time::RealTime() when the pointer went down
+    bool canLong = true;      // still where it went down
+    bool longFired = false;   // LongPressed raised for it
+    bool longHandled = false; // and a listener took it
+    Vec2 last{};              // where it was last seen, for drags
+};
 
-// Where each pressed pointer was last seen, for drags.
-std::map<int, Vec2>& LastPositions() {
-    static std::map<int, Vec2> positions;
-    return positions;
+std::map<int, Press>& Pressed() {
+    static std::map<int, Press> pressed;
+    return pressed;
 }
 
 Node* HitIn(Node& node, Vec2 p) {
@@ -76,23 +82,25 @@ void Input::PointerDown(Vec2 p, int pointer) {
     Node* receiver = ReceiverFor(Raycast(p));
     Pressed().erase(pointer);
     if (!Deliverable(receiver)) return;
-    Pressed()[pointer] = receiver;
-    LastPositions()[pointer] = p;
+    Press press{receiver, p, Time::RealTime()};
+    press.last = p;
+    Pressed()[pointer] = press;
     if (auto* c = dynamic_cast<Clickable*>(receiver)) c->OnPointerDown();
 }
 
 Node* Input::PointerUp(Vec2 p, int pointer) {
     Node* pressed = nullptr;
+    bool taken = false;
     if (const auto it = Pressed().find(pointer); it != Pressed().end()) {
-        pressed = it->second;
+        pressed = it->second.receiver;
+        taken = it->second.longHandled;
         Pressed().erase(it);
     }
-    LastPositions().erase(pointer);
     // A pressed widget may have been destroyed and freed since the finger went down.
     if (!InLiveScene(pressed)) return nullptr;
     if (auto* c = dynamic_cast<Clickable*>(pressed)) c->OnPointerUp();
     Node* receiver = ReceiverFor(Raycast(p));
-    if (receiver != pressed || !Deliverable(receiver) || receiver->IsDestroyed()) return nullptr;
+    if (taken || receiver != pressed || !Deliverable(receiver) || receiver->IsDestroyed()) return nullptr;
     // A handler that fails (a save on a full disk, say) costs that one tap, never the session.
     try {
         receiver->OnTap();
@@ -104,11 +112,43 @@ Node* Input::PointerUp(Vec2 p, int pointer) {
 
 void Input::PointerMove(Vec2 p, int pointer) {
     const auto it = Pressed().find(pointer);
-    if (it == Pressed().end() || !InLiveScene(it->second)) return;
-    Vec2& last = LastPositions()[pointer];
+    if (it == Pressed().end()) return;
+    if (Vec2::Distance(p, it->second.at) > kLongPressSlop) it->second.canLong = false;
+    if (!InLiveScene(it->second.receiver)) return;
+    Vec2& last = it->second.last;
     const Vec2 delta{p.x - last.x, p.y - last.y};
     last = p;
-    if (auto* c = dynamic_cast<Clickable*>(it->second)) c->OnPointerDrag(delta);
+    if (auto* c = dynamic_cast<Clickable*>(it->second.receiver)) c->OnPointerDrag(delta);
+}
+
+Event<Input::LongPress&>& Input::LongPressed() {
+    static Event<LongPress&> event;
+    return event;
+}
+
+void Input::Update() {
+    const double now = Time::RealTime();
+    // Copied: a listener may press, release or reset while it runs.
+    std::vector<int> due;
+    for (const auto& [pointer, press] : Pressed()) {
+        if (press.canLong && !press.longFired && now - press.since >= kLongPressSeconds) due.push_back(pointer);
+    }
+    for (int pointer : due) {
+        const auto it = Pressed().find(pointer);
+        if (it == Pressed().end()) continue;
+        it->second.longFired = true;
+        Node* receiver = it->second.receiver;
+        if (!InLiveScene(receiver) || receiver->IsDestroyed()) continue;
+        LongPress press{receiver, it->second.at, false};
+        try {
+            LongPressed().Invoke(press);
+        } catch (const std::exception& e) {
+            Log::Error("Long press on '" + receiver->Name() + "' failed: " + e.what());
+        }
+        if (const auto again = Pressed().find(pointer); again != Pressed().end() && press.handled) {
+            again->second.longHandled = true;
+        }
+    }
 }
 
 Input::TapResult Input::TapDetailed(Vec2 p) {
@@ -160,7 +200,6 @@ Node* Input::FindTopmostByName(std::string_view name) {
 
 void Input::Reset() {
     Pressed().clear();
-    LastPositions().clear();
 }
 
 }  // namespace eng

@@ -22,6 +22,13 @@ struct PlatformEvent;
 //   blocker image or a non-interactable dialog keeps taps from what lies below.
 // A pointer that goes down on one widget and up on another taps nothing.
 //
+// Long press: a pointer held on the same receiver for kLongPressSeconds of real
+// time, without wandering more than kLongPressSlop units, raises LongPressed once
+// (checked by Update, which the frame loop calls after the world's tick). A
+// listener that sets `handled` takes the press: its release taps nothing. An
+// unclaimed long press is an ordinary tap on release, so buttons keep working
+// for slow fingers.
+//
 // The frame loop feeds platform events in; scripts and tests call Tap directly:
 //   eng::Input::Tap({540, 960});
 //   if (auto* b = eng::Input::FindTopmostByName("PlayButton")) eng::Input::Tap(b->CanvasCenter());
@@ -39,15 +46,28 @@ public:
     static Node* Tap(Vec2 canvasPoint);
     static TapResult TapDetailed(Vec2 canvasPoint);
 
+    struct LongPress {
+        Node* receiver = nullptr;  // who a tap there would be for
+        Vec2 position{};           // where the pointer went down
+        bool handled = false;      // a listener took it: the release taps nothing
+    };
+    static constexpr float kLongPressSeconds = 0.6f;
+    static constexpr float kLongPressSlop = 40.0f;
+
     static void PointerDown(Vec2 canvasPoint, int pointer = 0);
+    // A pressed pointer moved: the widget it went down on hears the drag, and
+    // once it is too far from where it went down it can no longer become a long press.
+    static void PointerMove(Vec2 canvasPoint, int pointer = 0);
     // Returns the node whose OnTap ran, or nullptr.
     static Node* PointerUp(Vec2 canvasPoint, int pointer = 0);
-    // A pressed pointer moved: the widget it went down on hears the drag.
-    static void PointerMove(Vec2 canvasPoint, int pointer = 0);
 
     // Raises KeyPressed (the window's keys, "key NAME" in scripts).
     static void Key(std::string_view name);
     static Event<const std::string&>& KeyPressed();
+
+    static Event<LongPress&>& LongPressed();
+    // Raises LongPressed for the presses that have just lasted long enough.
+    static void Update();
 
     // Routes a platform event (pointer and key events; others are ignored).
     static void Handle(const PlatformEvent& event);

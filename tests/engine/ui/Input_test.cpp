@@ -171,6 +171,49 @@ TEST_F(InputTest, KeysAreAnnounced) {
     Input::KeyPressed().Clear();
 }
 
+TEST_F(InputTest, LongPressIsRaisedOnceAndAClaimedOneTapsNothing) {
+    Counted b = MakeButton(Root(), "Depth", {100, 100, 300, 120});
+    std::vector<Node*> pressed;
+    bool claim = true;
+    Input::LongPressed().Subscribe([&](Input::LongPress& press) {
+        pressed.push_back(press.receiver);
+        press.handled = claim;
+    });
+    struct Case {
+        const char* what;
+        float held;
+        Vec2 moveTo;
+        bool claim;
+        size_t longPresses;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a short press is a tap", 0.3f, {200, 150}, true, 0, 1},
+        {"held long and claimed", 0.7f, {200, 150}, true, 1, 0},
+        {"held long, nobody claims it: still a tap", 0.7f, {200, 150}, false, 1, 1},
+        {"a finger that wanders is no long press", 0.7f, {290, 200}, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pressed.clear();
+        *b.clicks = 0;
+        claim = c.claim;
+        Input::PointerDown({200, 150}, 1);
+        Input::PointerMove(c.moveTo, 1);
+        for (float t = 0.0f; t < c.held; t += 1.0f / 60.0f) {
+            World::Tick(1.0f / 60.0f);
+            Input::Update();
+        }
+        Input::PointerUp(c.moveTo, 1);
+        EXPECT_EQ(pressed.size(), c.longPresses);
+        if (!pressed.empty()) {
+            EXPECT_EQ(pressed[0], b.button);
+        }
+        EXPECT_EQ(*b.clicks, c.clicks);
+    }
+    Input::LongPressed().Clear();
+}
+
 TEST_F(InputTest, AFailingHandlerIsLoggedAndTheNextTapStillWorks) {
     LogCapture log;
     Counted c = MakeButton(Root(), "Save", {100, 100, 300, 300});

@@ -68,6 +68,25 @@ TEST_F(WidgetTest, DropdownOpensChoosesAndCloses) {
     EXPECT_EQ(Input::FindTopmostByName("Dropdown List"), nullptr);
 }
 
+TEST_F(WidgetTest, ALongDropdownListFillsColumnsRowByRowInsideTheCanvas) {
+    auto* pick = Put<Dropdown>(Root(), "DepthDropdown", {700, 100, 300, 120});
+    std::vector<std::string> depths;
+    for (int i = 0; i < 50; ++i) depths.push_back(std::to_string(i));
+    pick->SetOptions(depths);
+    pick->SetColumns(5, 200.0f);
+    Input::Tap({850, 160});
+    ASSERT_TRUE(pick->IsOpen());
+    const Rect list = Input::FindTopmostByName("Dropdown List")->CanvasRect();
+    EXPECT_NEAR(list.width, 1000.0f, 0.5f);
+    EXPECT_NEAR(list.height, 10 * 120.0f, 0.5f);
+    EXPECT_LE(list.x + list.width, 1080.0f + 0.5f) << "pulled back inside the canvas";
+    const Rect seven = Input::FindTopmostByName("Item 7: 7")->CanvasRect();
+    EXPECT_NEAR(seven.x, list.x + 2 * 200.0f + 4.0f, 0.5f);  // row 1, column 2
+    EXPECT_NEAR(seven.y, list.y + 120.0f + 3.0f, 0.5f);
+    Input::Tap(Input::FindTopmostByName("Item 49: 49")->CanvasCenter());
+    EXPECT_EQ(pick->SelectedText(), "49");
+}
+
 TEST_F(WidgetTest, ParticlesPlayStopClearWithChildren) {
     auto* fx = Root().AddChild<ParticleSystem>("Heal");
     fx->Settings().burst = 10;

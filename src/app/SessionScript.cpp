@@ -95,7 +95,9 @@ std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::st
       } else if (coordinates) {
         return fail("tap-if takes the name of an element, not coordinates");
       } else {
-        if (Number(words[1])) return fail(std::string(verb) + " X Y takes exactly two numbers");
+        // One word is always a name (the board's cells are "00" to "39"); a
+        // number followed by more words is a broken pair of coordinates.
+        if (words.size() > 2 && Number(words[1])) return fail(std::string(verb) + " X Y takes exactly two numbers");
         c.op = verb == "tap" ? Op::TapName : Op::TapIfName;
         c.text = std::string(rest);
       }

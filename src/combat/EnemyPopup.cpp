@@ -165,6 +165,7 @@ void EnemyPopup::SetWhoIsStarting() {
 // ---- turns ----
 
 eng::Routine EnemyPopup::ContinueBattle() {
+  _turnReady = false;
   co_await eng::Wait(kTurnHalfWaitSeconds);
   _UI->SetTurnMarker(static_cast<int>(_currentTurn));
   co_await eng::Wait(kTurnHalfWaitSeconds);
@@ -177,7 +178,11 @@ eng::Routine EnemyPopup::ContinueBattle() {
     _UI->SetDefenseCooldownUI(_shieldCooldown);
     if (_enemySkipTurnsInCombat == 0) PrepareUpcomingAttack();
     NormaliseBattleButtons();
+    // Only now is the enemy's answer prepared and the shield's cooldown
+    // counted: an action before this would meet an unprepared enemy.
+    _turnReady = true;
   }
+  _openingDone = true;
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
 }
 
@@ -219,8 +224,12 @@ void EnemyPopup::PrepareUpcomingAttack() {
   _UI->UpdateEnemyAttackUI(prepared, _tile->Type(), _preparedAttackValue);
 }
 
+// Potions and tonics have no turn of their own, but wait for the opening
+// routine like every other action.
+bool EnemyPopup::FightUnderWay() const { return !_closing && _tile != nullptr && _openingDone; }
+
 bool EnemyPopup::PlayerTurnAccepted() const {
-  return !_closing && _tile != nullptr && _currentTurn == ETurn::Player && !_scrollCastPending;
+  return !_closing && _tile != nullptr && _currentTurn == ETurn::Player && !_scrollCastPending && _turnReady;
 }
 
 void EnemyPopup::OnAttackButtonPressed() {
@@ -339,7 +348,7 @@ void EnemyPopup::HitPlayer() {
 void EnemyPopup::OnDefenseButtonPressed() {
   Persistent* persistent = Persistent::Instance();
   if (persistent == nullptr || _closing || _tile == nullptr) return;
-  if (_currentTurn != ETurn::Player || _scrollCastPending) return;
+  if (!PlayerTurnAccepted()) return;
   if (persistent->PlayerBonusedDefense() <= 0 || _UI->ShieldIsUp() || _shieldCooldown > 0) return;
   persistent->ChangeDefenseAmount(-1, false);
   _UI->UpdatePlayerDefenseWithAnimation();
@@ -350,7 +359,7 @@ void EnemyPopup::OnDefenseButtonPressed() {
 
 void EnemyPopup::OnPotionButtonPressed() {
   Persistent* persistent = Persistent::Instance();
-  if (persistent == nullptr || _closing) return;
+  if (persistent == nullptr || !FightUnderWay()) return;
   const PlayerData& player = persistent->Data().D_Player;
   if (persistent->CurrentPlayerLife() >= player.D_PlayerBaseLife || player.D_PlayerPotions <= 0) return;
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->OnPotionButtonPressed();
@@ -360,10 +369,12 @@ void EnemyPopup::OnPotionButtonPressed() {
 
 void EnemyPopup::OnTonicsButtonPressed() {
   Persistent* persistent = Persistent::Instance();
-  if (persistent == nullptr || _closing) return;
+  if (persistent == nullptr || !FightUnderWay()) return;
   if (!_enemySkills->CanRemove() || persistent->Data().D_Player.D_PlayerTonics <= 0) return;
   _enemySkills->RemoveSkillEffect();
-  if (Inventory* inventory = Inventory::Instance()) inventory->RemoveItem(TownItemsRoot::Tonic, 1);
+  if (Inventory* inventory = Inventory::Instance()) {
+    dungeon_links::Saving("Tonic", [inventory] { inventory->RemoveItem(TownItemsRoot::Tonic, 1); });
+  }
   _UI->PlayTonicSFX();
   AudioEngine::Play(AudioEngine::Clips::DrinkPotion);
 }

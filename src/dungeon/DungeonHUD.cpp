@@ -437,7 +437,14 @@ void DungeonHUD::DamagePlayer(int damage, bool crit) {
       _openEnemyPopup = nullptr;
       fight->CloseAndDestroy();
     }
-    if (PopupsManager* popups = PopupsManager::Instance()) popups->OpenPopup(PopupsTypes::DeathPopup);
+    // One death, one dialog and one coin penalty: a hit landing while the
+    // death dialog is already up (a treasure curse after a tap) adds nothing.
+    PopupsManager* popups = PopupsManager::Instance();
+    if (popups == nullptr) return;
+    for (BasePopup* open : popups->OpenPopups()) {
+      if (open->Type() == PopupsTypes::DeathPopup) return;
+    }
+    popups->OpenPopup(PopupsTypes::DeathPopup);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "state/Persistent.h"
 #include "state/TalentsManager.h"
 #include "ui/GameColors.h"
+#include "ui/popups/Message.h"
 #include "ui/popups/PopupsManager.h"
 
 namespace {
@@ -130,7 +131,20 @@ void TitleMap::Awake() {
   _inputBlocker = blocker;
 }
 
-void TitleMap::Start() { RefreshMap(); }
+void TitleMap::Start() {
+  RefreshMap();
+  // A save that could not be read or written is told once, here, where the
+  // player starts; the log alone would leave them playing without progress.
+  Persistent* persistent = Persistent::Instance();
+  PopupsManager* popups = PopupsManager::Instance();
+  if (persistent != nullptr && popups != nullptr && !persistent->PendingStartupNotice().empty() &&
+      PopupsManager::HasTemplate(PopupsTypes::MessagePopup)) {
+    Message message;
+    message.Title = "Your save";
+    message.Body = persistent->TakeStartupNotice();
+    popups->OpenPopup(PopupsTypes::MessagePopup, message);
+  }
+}
 
 void TitleMap::EnableInputBlocker() {
   if (_inputBlocker != nullptr) _inputBlocker->SetActive(true);

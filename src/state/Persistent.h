@@ -76,10 +76,6 @@ class Persistent : public eng::Node {
   bool SavingEnabled() const { return _savingBlockedBy.empty(); }
   // At most this many moved-aside unreadable saves are kept.
   static constexpr int KeptUnreadableCopies = 5;
-  // The cap of attack, defence and base life on load, far above any shop level.
-  static constexpr int MaxPlayerStat = 1000000;
-  // The deepest portal a save may hold (the bound of --dungeon too).
-  static constexpr int MaxPortalDepth = 999;
 
   // Verification attempts left; 3 after every successful check.
   int attampts = 3;

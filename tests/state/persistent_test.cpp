@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "state/Encryptor.h"
 #include "state/SaveFile.h"
+#include "state/SaveRepair.h"
 #include "state/StaticUtility.h"
 #include "state/TalentsManager.h"
 #include "StateFixture.h"
@@ -190,13 +191,13 @@ TEST_F(PersistentTest, LoadBoundsEveryValueTheRulesCannotSurvive) {
       {"negative defence", [](GameData& d) { d.D_Player.D_PlayerDefense = -1; },
        [](const GameData& d) { return d.D_Player.D_PlayerDefense; }, 0},
       {"huge defence", [](GameData& d) { d.D_Player.D_PlayerDefense = INT_MAX; },
-       [](const GameData& d) { return d.D_Player.D_PlayerDefense; }, Persistent::MaxPlayerStat},
+       [](const GameData& d) { return d.D_Player.D_PlayerDefense; }, SaveRepair::MaxPlayerStat},
       {"base life 0", [](GameData& d) { d.D_Player.D_PlayerBaseLife = 0; },
        [](const GameData& d) { return d.D_Player.D_PlayerBaseLife; }, 1},
       {"huge base life", [](GameData& d) { d.D_Player.D_PlayerBaseLife = 2000000000; },
-       [](const GameData& d) { return d.D_Player.D_PlayerBaseLife; }, Persistent::MaxPlayerStat},
+       [](const GameData& d) { return d.D_Player.D_PlayerBaseLife; }, SaveRepair::MaxPlayerStat},
       {"huge attack", [](GameData& d) { d.D_Player.D_PlayerAttack = INT_MAX; },
-       [](const GameData& d) { return d.D_Player.D_PlayerAttack; }, Persistent::MaxPlayerStat},
+       [](const GameData& d) { return d.D_Player.D_PlayerAttack; }, SaveRepair::MaxPlayerStat},
       {"portal depth 0", [](GameData& d) { d.D_Dungeons.D_Caves.D_PortalDepth = 0; },
        [](const GameData& d) { return d.D_Dungeons.D_Caves.D_PortalDepth; }, 1},
       {"portal depth past 999", [](GameData& d) { d.D_Dungeons.D_Abyss.D_PortalDepth = 5000; },

@@ -325,9 +325,9 @@ void EnemyPopup::HitPlayer() {
     _enemySkills->ApplyPreparedSkillEffect(_preparedAttackValue, _tile->Skill(), data != nullptr ? data->SkillStack() : 0);
   } else {
     const bool critical = data != nullptr && eng::Random::Shared().Range(0, 99) < data->ChanceToCrit();
-    if (critical) _preparedAttackValue *= 2;
+    if (critical) _preparedAttackValue = StaticUtility::SaturatingMul(_preparedAttackValue, 2);
     const int defence = persistent != nullptr ? persistent->PlayerBonusedDefense() : 0;
-    const int damage = AtLeastOne(_preparedAttackValue - defence);
+    const int damage = AtLeastOne(StaticUtility::SaturatingAdd(_preparedAttackValue, -defence));
     if (hud != nullptr) hud->DamagePlayer(damage, critical);
     EnemyHitPlayerEvent.Invoke(damage);
 
@@ -384,7 +384,7 @@ void EnemyPopup::OnTonicsButtonPressed() {
 void EnemyPopup::SetEnemySkipTurnsCount(int amountOfTurns) { _enemySkipTurnsInCombat = amountOfTurns; }
 
 void EnemyPopup::AddToLoot(TreasureDataIdentifier type, int amount) {
-  if (type == TreasureDataIdentifier::Coin) _coinsLoot += amount;
+  if (type == TreasureDataIdentifier::Coin) _coinsLoot = StaticUtility::SaturatingAdd(_coinsLoot, amount);
   _UI->ShowLoot(type, _coinsLoot);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Light2D.h"
 #include "state/Inventory.h"
+#include "state/StaticUtility.h"
 #include "state/Persistent.h"
 #include "ui/popups/PopupsManager.h"
 
@@ -413,7 +414,7 @@ eng::Routine DungeonHUD::CountUpToTarget() {
     v += eng::Time::DeltaTime() * kCoinsPerSecond;
     if (v < 0.0f) v = 0.0f;
     if (v > coins) v = coins;
-    _coinsLabel->SetText(std::to_string(static_cast<int>(v)));
+    _coinsLabel->SetText(std::to_string(StaticUtility::SaturatingInt(v)));
     if (v >= coins) break;
     co_await eng::NextFrame();
   }

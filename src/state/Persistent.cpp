@@ -303,10 +303,12 @@ TheDungeonData& Persistent::CurrentDungeonData() {
 
 int Persistent::PotionPower() const {
   const float power = static_cast<float>(_gameData->D_Player.D_PlayerBaseLife) * 0.2f;
-  return static_cast<int>(power);
+  return StaticUtility::SaturatingInt(power);
 }
 
-int Persistent::PlayerBonusedDefense() const { return MagicBonusDefense + _gameData->D_Player.D_PlayerDefense; }
+int Persistent::PlayerBonusedDefense() const {
+  return StaticUtility::SaturatingAdd(MagicBonusDefense, _gameData->D_Player.D_PlayerDefense);
+}
 
 int Persistent::PlayerBonusedAttack() const {
   float multiplier = 1.0f;
@@ -314,8 +316,9 @@ int Persistent::PlayerBonusedAttack() const {
     if (active->Identifier() == DepthEventDataIdentifier::WellRested) multiplier = 2.0f;
     if (active->Identifier() == DepthEventDataIdentifier::FireDragon) multiplier = 0.8f;
   }
-  const float attack = multiplier * static_cast<float>(MagicBonusAttack + _gameData->D_Player.D_PlayerAttack);
-  return static_cast<int>(std::ceil(attack));
+  const float attack =
+      multiplier * static_cast<float>(StaticUtility::SaturatingAdd(MagicBonusAttack, _gameData->D_Player.D_PlayerAttack));
+  return StaticUtility::SaturatingInt(std::ceil(attack));
 }
 
 // ---------------------------------------------------------------- rules

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/EnemyDataRecord.h"
 #include "data/TableLoader.h"
 #include "dungeon/EnemyStats.h"
@@ -102,4 +104,19 @@ TEST(EnemyScaling, ModifiersAreReadByDifficulty) {
                    &error)
                    .has_value())
       << "fewer than five difficulties";
+}
+
+TEST(EnemyScaling, ExtremeTablesStayWithinTheIntRange) {
+  // The loader's own bounds keep tables far from this; the scaling must hold
+  // even for values set in memory past them.
+  auto model = Model({1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000});
+  ASSERT_NE(model, nullptr);
+  const EnemyDataRecord& rat = model->Records().front();
+  const EnemyStats huge(Modifiers(2000000000, 2000000000, 2000000000, 1e30f, 1e30f), 3e38f, 5, 999, rat, true);
+  EXPECT_EQ(huge.EnemyMaxLife(), INT_MAX);
+  EXPECT_EQ(huge.EnemyMaxCoinsLoot(), INT_MAX);
+  EXPECT_EQ(huge.EnemyMaxAttack(), INT_MAX);
+  const EnemyStats negative(Modifiers(-2000000000, 0, 0, -1e30f, 1.0f), -3e38f, 1, 1, rat, false);
+  EXPECT_EQ(negative.EnemyMinLife(), INT_MIN);
+  EXPECT_EQ(negative.EnemyMinCoinsLoot(), INT_MAX) << "two negatives saturate high, never wrap";
 }

@@ -53,6 +53,7 @@ TEST(SessionScript, BadLineIsReportedWithItsNumber) {
       {"tap 10 x", "line 1: "},
       {"tap 1 2 3", "line 1: "},
       {"tap-if 10 20", "line 1: "},
+      {"tap 1e300 5", "line 1: "},
       {"key", "line 1: "},
       {"key Left Right", "line 1: "},
       {"shot", "line 1: "},

@@ -37,7 +37,7 @@ if [ "$sanitize" -eq 1 ]; then
 
   # ---- fuzzing: each target from its committed seed corpus, bounded in time ----
   if [ "$fuzz" = ON ]; then
-    "$GH_ROOT/fuzz/run_fuzz.sh" "$GH_ROOT/build-asan" "${GH_FUZZ_SECONDS:-60}"
+    "$GH_ROOT/fuzz/run_fuzz.sh" "$GH_ROOT/build-asan" "${GH_FUZZ_SECONDS:-60}" "$jobs"
   else
     echo "clang is not installed: the fuzz targets under fuzz/ are skipped"
   fi

@@ -34,10 +34,14 @@ if [ "$sanitize" -eq 1 ]; then
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$GH_ROOT/build-asan" --output-on-failure -j "$jobs"
   echo "sanitizer build and suite: $((SECONDS - step_start)) s"
+  # What the robustness tests did, from ctest's full log.
+  grep -h "^monkey total\|^kill test:" "$GH_ROOT/build-asan/Testing/Temporary/LastTest.log" || true
 
   # ---- fuzzing: each target from its committed seed corpus, bounded in time ----
   if [ "$fuzz" = ON ]; then
+    step_start=$SECONDS
     "$GH_ROOT/fuzz/run_fuzz.sh" "$GH_ROOT/build-asan" "${GH_FUZZ_SECONDS:-60}" "$jobs"
+    echo "fuzzing: $((SECONDS - step_start)) s"
   else
     echo "clang is not installed: the fuzz targets under fuzz/ are skipped"
   fi

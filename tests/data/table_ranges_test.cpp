@@ -173,6 +173,10 @@ TEST(TableRanges, TheLayoutCheckerAndTheLoaderReadTheWallCodeAlike) {
   }
   EXPECT_EQ(loaded.at("L_1"), "ok 3 4 15") << "a comma-separated row loads";
   EXPECT_EQ(loaded.at("L_7"), "ok 8") << "only ASCII digits count";
+
+  // The shipped tables pass the checker as they pass the loader.
+  const std::string shipped = "python3 '" + checker.string() + "' '" + std::string(GH_TEST_ASSETS) + "/data' >/dev/null";
+  EXPECT_EQ(std::system(shipped.c_str()), 0) << shipped;
 }
 
 }  // namespace

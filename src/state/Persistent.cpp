@@ -227,6 +227,8 @@ void Persistent::LoadPlayerData() {
     return;
   }
   _gameData = std::make_unique<GameData>(std::move(*tree));
+  // The file could be read after all: it is the live tree now, and saving it is safe again.
+  _savingBlockedBy.clear();
   // Only a tree read from disk can bring values the rules never produce.
   _repairOnCheck = true;
   OnDataSavedOrLoaded.Invoke();

@@ -126,6 +126,13 @@ TEST_F(SaveRecoveryTest, ASaveThatCannotBeOpenedIsNeverWrittenOver) {
   EXPECT_EQ(ReadRaw(savePath_), before) << "neither a save nor a reset touched the file";
   EXPECT_TRUE(Copies().empty());
   EXPECT_TRUE(log_.Contains("Not saved: the save file could not be opened", eng::LogLevel::Warning));
+
+  // Once the file reads, it is the game again and saves go on.
+  p.LoadPlayerData();
+  EXPECT_TRUE(p.SavingEnabled());
+  EXPECT_EQ(p.Data().D_Player.D_PlayerCoins, 512);
+  p.ChangeCoinsAmount(8, true);
+  EXPECT_EQ(SaveFile::Read(savePath_)->D_Player.D_PlayerCoins, 520);
 }
 
 TEST_F(SaveRecoveryTest, AFolderThatCannotBeWrittenIsToldOnce) {

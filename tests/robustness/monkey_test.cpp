@@ -69,6 +69,15 @@ struct Monkey {
                       player.ScrollCount_Healing, player.ScrollCount_Ice, player.ScrollCount_Portal}) {
       if (count < 0) why << "a carried count below 0; ";
     }
+    if (PopupsManager* popups = PopupsManager::Instance()) {
+      int deaths = 0, fights = 0;
+      for (BasePopup* popup : popups->OpenPopups()) {
+        deaths += popup->Type() == PopupsTypes::DeathPopup ? 1 : 0;
+        fights += popup->Type() == PopupsTypes::EnemyPopup ? 1 : 0;
+      }
+      if (deaths > 1) why << deaths << " death dialogs open; ";
+      if (fights > 1) why << fights << " fights open; ";
+    }
     if (DungeonEngine* engine = DungeonEngine::Instance(); engine != nullptr && !engine->IsDestroyed()) {
       const auto& tiles = engine->ListOfTiles();
       if (!tiles.empty() && tiles.size() != 40) why << tiles.size() << " cells on the board; ";

@@ -8,7 +8,9 @@ Other tables: header order, one row per identifier, cross-references, bosses, sh
 families at every building level, trivia answers. Standard library only.
 
 Usage: python3 tools/check_layouts.py [--show] [assets/data folder]
-  --show  also draws every layout ('#' wall, E entrance, 1/2 stairs, B boss cell)
+       python3 tools/check_layouts.py --walls LAYOUT_FILE
+  --show   also draws every layout ('#' wall, E entrance, 1/2 stairs, B boss cell)
+  --walls  prints how each row's wall code and cells read ('ID ok W...' or 'ID error ...')
 Exit code 0 when every check passes, 1 otherwise.
 """
 import csv
@@ -97,6 +99,40 @@ def fail(msg):
     errors.append(msg)
 
 
+# The wall code and whole-number cells are read exactly as the game's table
+# loader reads them (tests compare the two on the same rows):
+# - wall code: every run of ASCII digits 0-9 is one cell index, anything else
+#   (commas, spaces, a minus sign, other scripts' digits) only separates;
+# - a whole number: spaces and tabs around it (and a trailing CR) are ignored,
+#   one leading "+" is allowed, then an optional "-" and ASCII digits.
+WALL_RUN = re.compile(r"[0-9]+")
+INT_CELL = re.compile(r"\+?(-?[0-9]+)")
+INT32 = (-2**31, 2**31 - 1)
+
+
+def parse_walls(code):
+    return [int(x) for x in WALL_RUN.findall(code)]
+
+
+def read_int(cell):
+    t = cell.lstrip(" \t").rstrip(" \t\r")
+    m = INT_CELL.fullmatch(t)
+    if not m:
+        return None
+    v = int(m.group(1))
+    return v if INT32[0] <= v <= INT32[1] else None
+
+
+def wall_code_problem(code):
+    walls = parse_walls(code)
+    for w in walls:
+        if not 0 <= w < CELLS:
+            return f"wall {w} off the board"
+    if len(set(walls)) != len(walls):
+        return "a wall is listed twice"
+    return None
+
+
 def load(folder, table):
     path = os.path.join(folder, table + ".csv")
     if not os.path.exists(path):
@@ -130,7 +166,7 @@ def check_table_basics(table, records):
             fail(f"{table}: unknown identifier {i}")
     for r in records:
         for col in INT_COLUMNS.get(table, []):
-            if not re.fullmatch(r"-?\d+", r[col]):
+            if read_int(r[col]) is None:
                 fail(f"{table} {r['Identifier']}: {col} '{r[col]}' is not an integer")
         for col in BOOL_COLUMNS.get(table, []):
             if r[col] not in ("true", "false"):
@@ -153,13 +189,14 @@ def neighbours(i):
 
 
 def check_layout(lid, rec):
-    walls = [int(x) for x in re.findall(r"\d+", rec["Layout"])]
-    for w in walls:
-        if not 0 <= w < CELLS:
-            fail(f"{lid}: wall {w} off the board")
-    if len(set(walls)) != len(walls):
-        fail(f"{lid}: a wall is listed twice")
-    specials = {k: int(rec[k]) for k in ("EntranceTile", "ExitTileOne", "ExitTileTwo", "BossTile")}
+    walls = parse_walls(rec["Layout"])
+    problem = wall_code_problem(rec["Layout"])
+    if problem:
+        fail(f"{lid}: {problem}")
+    specials = {k: read_int(rec[k]) for k in ("EntranceTile", "ExitTileOne", "ExitTileTwo", "BossTile")}
+    if None in specials.values():
+        fail(f"{lid}: a special cell is not a whole number {specials}")
+        return frozenset(walls), len(walls)
     for k, v in specials.items():
         if not 0 <= v < CELLS:
             fail(f"{lid}: {k} {v} off the board")
@@ -185,18 +222,47 @@ def check_layout(lid, rec):
 
 def draw(lid, rec):
     board = ["."] * CELLS
-    for w in re.findall(r"\d+", rec["Layout"]):
-        if 0 <= int(w) < CELLS:
-            board[int(w)] = "#"
+    for w in parse_walls(rec["Layout"]):
+        if 0 <= w < CELLS:
+            board[w] = "#"
     for key, mark in (("BossTile", "B"), ("ExitTileTwo", "2"), ("ExitTileOne", "1"), ("EntranceTile", "E")):
-        if 0 <= int(rec[key]) < CELLS:
-            board[int(rec[key])] = mark
+        v = read_int(rec[key])
+        if v is not None and 0 <= v < CELLS:
+            board[v] = mark
     print(lid)
     for r in range(ROWS):
         print("  " + "".join(board[r * COLS:(r + 1) * COLS]))
 
 
+def walls_report(path):
+    """--walls FILE: for each row of a LayoutData-shaped file, what the loader
+    should make of it: 'ID ok W W ...' or 'ID error REASON'."""
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    header = rows[0] if rows else []
+    for row in rows[1:]:
+        if not row or row == [""]:
+            continue
+        ident = row[0].strip(" \t")
+        if len(row) != len(header):
+            print(f"{ident} error cell count")
+            continue
+        rec = dict(zip(header, row))
+        problem = wall_code_problem(rec["Layout"])
+        for k in ("EntranceTile", "ExitTileOne", "ExitTileTwo", "BossTile"):
+            v = read_int(rec[k])
+            if problem is None and (v is None or not 0 <= v < CELLS):
+                problem = f"{k} {rec[k]!r} is not a cell"
+        if problem:
+            print(f"{ident} error {problem}")
+        else:
+            print(" ".join([ident, "ok"] + [str(w) for w in parse_walls(rec["Layout"])]))
+    return 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--walls":
+        return walls_report(sys.argv[2])
     args = [a for a in sys.argv[1:] if a != "--show"]
     folder = args[0] if args else os.path.join(os.path.dirname(__file__), "..", "assets", "data")
     t = {name: check_table_basics(name, load(folder, name)) for name in HEADERS}

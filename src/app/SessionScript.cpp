@@ -26,6 +26,9 @@ std::vector<std::string_view> Words(std::string_view s) {
   return out;
 }
 
+// Far beyond any canvas, and well inside float.
+constexpr double kMaxCoordinate = 1000000.0;
+
 std::optional<double> Number(std::string_view word) {
   double value = 0.0;
   auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -88,6 +91,9 @@ std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::st
     } else if (verb == "tap" || verb == "tap-if") {
       if (rest.empty()) return fail(std::string(verb) + " needs X Y or the name of an element");
       const bool coordinates = words.size() == 3 && Number(words[1]) && Number(words[2]);
+      if (coordinates && (std::fabs(*Number(words[1])) > kMaxCoordinate || std::fabs(*Number(words[2])) > kMaxCoordinate)) {
+        return fail("tap X Y takes coordinates within -1000000 to 1000000");
+      }
       if (coordinates && verb == "tap") {
         c.op = Op::TapAt;
         c.x = static_cast<float>(*Number(words[1]));

@@ -158,6 +158,7 @@ void EnemyPopup::SetWhoIsStarting() {
 // ---- turns ----
 
 eng::Routine EnemyPopup::ContinueBattle() {
+  _turnReady = false;
   co_await eng::Wait(kTurnHalfWaitSeconds);
   _UI->SetTurnMarker(static_cast<int>(_currentTurn));
   co_await eng::Wait(kTurnHalfWaitSeconds);
@@ -170,7 +171,11 @@ eng::Routine EnemyPopup::ContinueBattle() {
     _UI->SetDefenseCooldownUI(_shieldCooldown);
     if (_enemySkipTurnsInCombat == 0) PrepareUpcomingAttack();
     NormaliseBattleButtons();
+    // Only now is the enemy's answer prepared and the shield's cooldown
+    // counted: an action before this would meet an unprepared enemy.
+    _turnReady = true;
   }
+  _openingDone = true;
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
 }
 
@@ -212,8 +217,12 @@ void EnemyPopup::PrepareUpcomingAttack() {
   _UI->UpdateEnemyAttackUI(prepared, _tile->Type(), _preparedAttackValue);
 }
 
+// Potions and tonics have no turn of their own, but wait for the opening
+// routine like every other action.
+bool EnemyPopup::FightUnderWay() const { return !_closing && _tile != nullptr && _openingDone; }
+
 bool EnemyPopup::PlayerTurnAccepted() const {
-  return !_closing && _tile != nullptr && _currentTurn == ETurn::Player && !_scrollCastPending;
+  return !_closing && _tile != nullptr && _currentTurn == ETurn::Player && !_scrollCastPending && _turnReady;
 }
 
 void EnemyPopup::OnAttackButtonPressed() {
@@ -309,9 +318,9 @@ void EnemyPopup::HitPlayer() {
     _enemySkills->ApplyPreparedSkillEffect(_preparedAttackValue, _tile->Skill(), data != nullptr ? data->SkillStack() : 0);
   } else {
     const bool critical = data != nullptr && eng::Random::Shared().Range(0, 99) < data->ChanceToCrit();
-    if (critical) _preparedAttackValue *= 2;
+    if (critical) _preparedAttackValue = StaticUtility::SaturatingMul(_preparedAttackValue, 2);
     const int defence = persistent != nullptr ? persistent->PlayerBonusedDefense() : 0;
-    const int damage = AtLeastOne(_preparedAttackValue - defence);
+    const int damage = AtLeastOne(StaticUtility::SaturatingAdd(_preparedAttackValue, -defence));
     if (hud != nullptr) hud->DamagePlayer(damage, critical);
     EnemyHitPlayerEvent.Invoke(damage);
 
@@ -332,7 +341,7 @@ void EnemyPopup::HitPlayer() {
 void EnemyPopup::OnDefenseButtonPressed() {
   Persistent* persistent = Persistent::Instance();
   if (persistent == nullptr || _closing || _tile == nullptr) return;
-  if (_currentTurn != ETurn::Player || _scrollCastPending) return;
+  if (!PlayerTurnAccepted()) return;
   if (persistent->PlayerBonusedDefense() <= 0 || _UI->ShieldIsUp() || _shieldCooldown > 0) return;
   persistent->ChangeDefenseAmount(-1, false);
   _UI->UpdatePlayerDefenseWithAnimation();
@@ -343,7 +352,7 @@ void EnemyPopup::OnDefenseButtonPressed() {
 
 void EnemyPopup::OnPotionButtonPressed() {
   Persistent* persistent = Persistent::Instance();
-  if (persistent == nullptr || _closing) return;
+  if (persistent == nullptr || !FightUnderWay()) return;
   const PlayerData& player = persistent->Data().D_Player;
   if (persistent->CurrentPlayerLife() >= player.D_PlayerBaseLife || player.D_PlayerPotions <= 0) return;
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->OnPotionButtonPressed();
@@ -353,10 +362,12 @@ void EnemyPopup::OnPotionButtonPressed() {
 
 void EnemyPopup::OnTonicsButtonPressed() {
   Persistent* persistent = Persistent::Instance();
-  if (persistent == nullptr || _closing) return;
+  if (persistent == nullptr || !FightUnderWay()) return;
   if (!_enemySkills->CanRemove() || persistent->Data().D_Player.D_PlayerTonics <= 0) return;
   _enemySkills->RemoveSkillEffect();
-  if (Inventory* inventory = Inventory::Instance()) inventory->RemoveItem(TownItemsRoot::Tonic, 1);
+  if (Inventory* inventory = Inventory::Instance()) {
+    dungeon_links::Saving("Tonic", [inventory] { inventory->RemoveItem(TownItemsRoot::Tonic, 1); });
+  }
   _UI->PlayTonicSFX();
   AudioEngine::Play(AudioEngine::Clips::DrinkPotion);
 }
@@ -366,7 +377,7 @@ void EnemyPopup::OnTonicsButtonPressed() {
 void EnemyPopup::SetEnemySkipTurnsCount(int amountOfTurns) { _enemySkipTurnsInCombat = amountOfTurns; }
 
 void EnemyPopup::AddToLoot(TreasureDataIdentifier type, int amount) {
-  if (type == TreasureDataIdentifier::Coin) _coinsLoot += amount;
+  if (type == TreasureDataIdentifier::Coin) _coinsLoot = StaticUtility::SaturatingAdd(_coinsLoot, amount);
   _UI->ShowLoot(type, _coinsLoot);
 }
 

@@ -121,6 +121,7 @@ class EnemyPopup : public BasePopup {
   eng::Routine Delay();
   void ResizeBattleButtons(float scale);
   bool PlayerTurnAccepted() const;
+  bool FightUnderWay() const;
 
   EnemyPopupUI* _UI = nullptr;
   EnemySkills* _enemySkills = nullptr;
@@ -141,6 +142,9 @@ class EnemyPopup : public BasePopup {
   int _preparedAttackValue = 0;
   int _enemySkipTurnsInCombat = 0;
   bool _scrollCastPending = false;
+  // The running turn's routine has prepared it (see ContinueBattle).
+  bool _turnReady = false;
+  bool _openingDone = false;
   bool _closing = false;
 
   std::vector<eng::Subscription> _connections;

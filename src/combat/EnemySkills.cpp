@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureStore.h"
+#include "dungeon/DungeonLinks.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
 
@@ -150,7 +151,10 @@ void EnemySkills::ApplyPreparedSkillEffect(int preparedPhysicalAttackValue, Enem
       break;
     }
     case EnemySkillsDataIdentifier::Disintegrate:
-      if (Inventory* inventory = Inventory::Instance()) inventory->RemoveItem(TownItemsRoot::Potion, 1);
+      // This runs inside the enemy's turn routine: a failed save must not stop the turn.
+      if (Inventory* inventory = Inventory::Instance()) {
+        dungeon_links::Saving("Disintegrate", [inventory] { inventory->RemoveItem(TownItemsRoot::Potion, 1); });
+      }
       break;
     case EnemySkillsDataIdentifier::Trapper:
       _activeSkill = EnemySkillsDataIdentifier::Trapper;

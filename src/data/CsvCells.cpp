@@ -1,6 +1,7 @@
 #include "data/CsvCells.h"
 
 #include <charconv>
+#include <climits>
 
 namespace CsvCells {
 
@@ -107,6 +108,42 @@ bool ReadIntList(std::string_view cell, std::vector<int>& out, std::string& reas
     values.push_back(value);
   }
   out = std::move(values);
+  return true;
+}
+
+std::vector<int> WallCodeIndices(std::string_view code) {
+  std::vector<int> indices;
+  std::size_t i = 0;
+  while (i < code.size()) {
+    if (code[i] < '0' || code[i] > '9') {
+      ++i;
+      continue;
+    }
+    long long value = 0;
+    while (i < code.size() && code[i] >= '0' && code[i] <= '9') {
+      if (value <= INT_MAX) value = value * 10 + (code[i] - '0');
+      ++i;
+    }
+    indices.push_back(value > INT_MAX ? INT_MAX : static_cast<int>(value));
+  }
+  return indices;
+}
+
+bool ReadWallCode(std::string_view cell, int lastCell, std::vector<int>& out, std::string& reason) {
+  std::vector<int> walls = WallCodeIndices(cell);
+  for (std::size_t i = 0; i < walls.size(); ++i) {
+    if (walls[i] < 0 || walls[i] > lastCell) {
+      reason = "wall " + std::to_string(walls[i]) + " is outside 0 to " + std::to_string(lastCell);
+      return false;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (walls[j] == walls[i]) {
+        reason = "wall " + std::to_string(walls[i]) + " is listed twice";
+        return false;
+      }
+    }
+  }
+  out = std::move(walls);
   return true;
 }
 

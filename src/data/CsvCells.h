@@ -19,6 +19,12 @@ std::string ReadText(std::string_view cell);
 std::vector<std::string> ReadTextList(std::string_view cell);
 // Integers separated by spaces.
 bool ReadIntList(std::string_view cell, std::vector<int>& out, std::string& reason);
+// The wall code of a floor layout: every run of decimal digits (0-9) is one
+// index and everything else only separates ("3,4 15" and "3 4,15" are alike).
+// A run too long for an int reads as INT_MAX, so range checks still see it.
+std::vector<int> WallCodeIndices(std::string_view code);
+// The wall code with every index within 0 to lastCell and none listed twice.
+bool ReadWallCode(std::string_view cell, int lastCell, std::vector<int>& out, std::string& reason);
 
 std::string_view Trim(std::string_view cell);
 

@@ -3,7 +3,7 @@
 namespace {
 
 void Fail(std::string* error, int line, int column, std::string_view reason) {
-  if (error) *error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + std::string(reason);
+  if (error) *error = std::to_string(line) + ": column " + std::to_string(column) + ": " + std::string(reason);
 }
 
 bool RowIsBlank(const CsvRow& row) { return row.cells.size() == 1 && row.cells[0].empty(); }

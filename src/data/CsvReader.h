@@ -15,6 +15,6 @@ struct CsvRow {
 class CsvReader {
  public:
   // Every non-blank row in file order. Malformed quoting gives nullopt and, in
-  // `error`, the line and column where reading stopped.
+  // `error`, the line and column where reading stopped, as "LINE: column N: reason".
   static std::optional<std::vector<CsvRow>> Parse(std::string_view text, std::string* error = nullptr);
 };

@@ -20,6 +20,9 @@ struct LoadRequest {
 
 struct State {
   std::array<std::shared_ptr<const void>, 12> models;
+  // Tables that failed to load: a lookup does not read and report them again
+  // (a game asks for records every frame); Initialize or Reset tries anew.
+  std::array<bool, 12> failed{};
   std::map<DatasheetType, LoadRequest> loadRequests;
   std::uint64_t unloadCount = 0;
   std::uint64_t nextToken = 1;
@@ -68,7 +71,7 @@ void CallBack(std::vector<std::function<void(bool)>> callbacks, bool loaded) {
 
 template <class R>
 const TableModel<R>* ModelManager::ModelOf() {
-  if (!IsLoaded(R::Sheet)) Initialize(R::Sheet);
+  if (!IsLoaded(R::Sheet) && !S().failed[Slot(R::Sheet)]) Initialize(R::Sheet);
   return static_cast<const TableModel<R>*>(S().models[Slot(R::Sheet)].get());
 }
 
@@ -124,6 +127,7 @@ void ModelManager::Initialize(DatasheetType type) {
   if (auto text = eng::AssetStore::ReadText(AssetPath(type))) {
     s.models[Slot(type)] = ParseSheet(type, *text);
   }
+  s.failed[Slot(type)] = !IsLoaded(type);
   if (auto pending = s.loadRequests.find(type); pending != s.loadRequests.end()) {
     eng::Log::Warning("The background load of " + SheetName(type) + " is cancelled: the table was loaded at once");
     auto callbacks = std::move(pending->second.callbacks);
@@ -188,6 +192,7 @@ void ModelManager::InitializeAll() {
 void ModelManager::Reset() {
   State& s = S();
   for (auto& model : s.models) model.reset();
+  s.failed = {};
   ++s.unloadCount;
   s.loadRequests.clear();
 }

@@ -16,12 +16,45 @@ struct ColumnSpec {
   std::function<bool(R&, std::string_view, std::string&)> read;
 };
 
+// A rule between the cells of one row, named at the column that breaks it.
+template <class R>
+struct RowCheck {
+  std::string_view column;
+  std::function<bool(const R&, std::string&)> holds;
+};
+
 namespace {
 
 template <class R>
 ColumnSpec<R> Int(std::string_view name, int R::*field) {
   return {name, [field](R& r, std::string_view cell, std::string& why) { return CsvCells::ReadInt(cell, r.*field, why); }};
 }
+
+// A whole number that must lie within low to high: a negative quota or a
+// chance above 100 would reach the rules as nonsense, or worse.
+template <class R>
+ColumnSpec<R> Int(std::string_view name, int R::*field, int low, int high) {
+  return {name, [field, low, high](R& r, std::string_view cell, std::string& why) {
+            if (!CsvCells::ReadInt(cell, r.*field, why)) return false;
+            if (r.*field >= low && r.*field <= high) return true;
+            why = std::to_string(r.*field) + " is outside " + std::to_string(low) + " to " + std::to_string(high);
+            return false;
+          }};
+}
+
+template <class R>
+RowCheck<R> NotAbove(std::string_view minName, int R::*low, std::string_view maxName, int R::*high) {
+  return {minName, [=](const R& r, std::string& why) {
+            if (r.*low <= r.*high) return true;
+            why = std::string(minName) + " " + std::to_string(r.*low) + " is above " + std::string(maxName) + " " +
+                  std::to_string(r.*high);
+            return false;
+          }};
+}
+
+constexpr int kBig = 1000000;      // counts, prices and stats: far above any designer value
+constexpr int kLastCell = 39;      // the board's cells are 0 to 39
+constexpr int kCells = kLastCell + 1;
 
 template <class R>
 ColumnSpec<R> Bool(std::string_view name, bool R::*field) {
@@ -62,16 +95,17 @@ struct TableSchema<DungeonDataRecord> {
   using R = DungeonDataRecord;
   static constexpr auto Id = &R::_identifier;
   static std::vector<ColumnSpec<R>> Columns() {
-    return {Int("MaxEnemiesPerFloor", &R::_maxEnemiesPerFloor),
-            Int("MaxTreasuresPerFloor", &R::_maxTreasuresPerFloor),
-            Int("MaxScrollsPerFloor", &R::_maxScrollsPerFloor),
-            Int("MaxQuestsPerFloor", &R::_maxQuestsPerFloor),
-            Int("DungeonMultiplier", &R::_dungeonMultiplier),
+    return {Int("MaxEnemiesPerFloor", &R::_maxEnemiesPerFloor, 0, kCells),
+            Int("MaxTreasuresPerFloor", &R::_maxTreasuresPerFloor, 0, kCells),
+            Int("MaxScrollsPerFloor", &R::_maxScrollsPerFloor, 0, kCells),
+            Int("MaxQuestsPerFloor", &R::_maxQuestsPerFloor, 0, kCells),
+            Int("DungeonMultiplier", &R::_dungeonMultiplier, 0, 1000),
             Text("NameEn", &R::_nameEn),
             Reference("Boss", &R::_boss),
-            Int("DepthEventChances", &R::_depthEventChances),
+            Int("DepthEventChances", &R::_depthEventChances, 0, 100),
             Text("EntranceQuote", &R::_entranceQuote)};
   }
+  static std::vector<RowCheck<R>> Checks() { return {}; }
 };
 
 template <>
@@ -79,31 +113,36 @@ struct TableSchema<EnemyDataRecord> {
   using R = EnemyDataRecord;
   static constexpr auto Id = &R::_identifier;
   static std::vector<ColumnSpec<R>> Columns() {
-    return {Int("MinHealth", &R::_minHealth),
-            Int("MaxHealth", &R::_maxHealth),
-            Int("MinAttack", &R::_minAttack),
-            Int("MaxAttack", &R::_maxAttack),
-            Int("MinDefense", &R::_minDefense),
-            Int("MaxDefense", &R::_maxDefense),
-            Int("ChanceToDamageDefense", &R::_chanceToDamageDefense),
-            Int("ChanceToCrit", &R::_chanceToCrit),
-            Int("DamageToDefense", &R::_damageToDefense),
+    return {Int("MinHealth", &R::_minHealth, 0, kBig),
+            Int("MaxHealth", &R::_maxHealth, 0, kBig),
+            Int("MinAttack", &R::_minAttack, 0, kBig),
+            Int("MaxAttack", &R::_maxAttack, 0, kBig),
+            Int("MinDefense", &R::_minDefense, 0, kBig),
+            Int("MaxDefense", &R::_maxDefense, 0, kBig),
+            Int("ChanceToDamageDefense", &R::_chanceToDamageDefense, 0, 100),
+            Int("ChanceToCrit", &R::_chanceToCrit, 0, 100),
+            Int("DamageToDefense", &R::_damageToDefense, 0, kBig),
             Reference("Dungeon", &R::_dungeon),
-            Int("PopulateFromDepth", &R::_populateFromDepth),
+            Int("PopulateFromDepth", &R::_populateFromDepth, 0, 999),
             Bool("IsBoss", &R::_isBoss),
             Reference("Skill", &R::_skill),
-            Int("SkillStack", &R::_skillStack),
+            Int("SkillStack", &R::_skillStack, 0, kBig),
             Enum("Type", &R::_type),
             Text("NameEn", &R::_nameEn),
             Text("QuoteEn", &R::_quoteEn),
             Text("QuoteByEn", &R::_quoteByEn),
-            Int("CountToReach1", &R::_countToReach1),
-            Int("CountToReach2", &R::_countToReach2),
-            Int("CountToReach3", &R::_countToReach3),
-            Int("CountToReach4", &R::_countToReach4),
-            Int("CountToReach5", &R::_countToReach5),
-            Int("BaseReward", &R::_baseReward),
-            Int("BaseLoot", &R::_baseLoot)};
+            Int("CountToReach1", &R::_countToReach1, 0, kBig),
+            Int("CountToReach2", &R::_countToReach2, 0, kBig),
+            Int("CountToReach3", &R::_countToReach3, 0, kBig),
+            Int("CountToReach4", &R::_countToReach4, 0, kBig),
+            Int("CountToReach5", &R::_countToReach5, 0, kBig),
+            Int("BaseReward", &R::_baseReward, 0, kBig),
+            Int("BaseLoot", &R::_baseLoot, 0, kBig)};
+  }
+  static std::vector<RowCheck<R>> Checks() {
+    return {NotAbove("MinHealth", &R::_minHealth, "MaxHealth", &R::_maxHealth),
+            NotAbove("MinAttack", &R::_minAttack, "MaxAttack", &R::_maxAttack),
+            NotAbove("MinDefense", &R::_minDefense, "MaxDefense", &R::_maxDefense)};
   }
 };
 
@@ -112,8 +151,9 @@ struct TableSchema<TalentsDataRecord> {
   using R = TalentsDataRecord;
   static constexpr auto Id = &R::_identifier;
   static std::vector<ColumnSpec<R>> Columns() {
-    return {Int("Level", &R::_level), Text("Name", &R::_name), Text("Description", &R::_description)};
+    return {Int("Level", &R::_level, 1, 5), Text("Name", &R::_name), Text("Description", &R::_description)};
   }
+  static std::vector<RowCheck<R>> Checks() { return {}; }
 };
 
 template <>
@@ -122,10 +162,11 @@ struct TableSchema<TownItemsDataRecord> {
   static constexpr auto Id = &R::_identifier;
   static std::vector<ColumnSpec<R>> Columns() {
     return {Text("NameEn", &R::_nameEn),        Text("ItemDescription", &R::_itemDescription),
-            Enum("Building", &R::_building),    Int("BasePrice", &R::_basePrice),
-            Int("BuildingLevel", &R::_buildingLevel), Int("Discount", &R::_discount),
-            Int("Power", &R::_power),           Int("MaxCarry", &R::_maxCarry)};
+            Enum("Building", &R::_building),    Int("BasePrice", &R::_basePrice, 0, kBig),
+            Int("BuildingLevel", &R::_buildingLevel, 1, 5), Int("Discount", &R::_discount, 0, 100),
+            Int("Power", &R::_power, 0, kBig),  Int("MaxCarry", &R::_maxCarry, 0, kBig)};
   }
+  static std::vector<RowCheck<R>> Checks() { return {}; }
 };
 
 template <>
@@ -137,11 +178,12 @@ struct TableSchema<EnemySkillsDataRecord> {
             Text("Description", &R::_description),
             Bool("WithAttackDamage", &R::_withAttackDamage),
             Bool("ItStack", &R::_itStack),
-            Int("StackHealthDamage", &R::_stackHealthDamage),
-            Int("StackShieldDamage", &R::_stackShieldDamage),
-            Int("StackSwordDamage", &R::_stackSwordDamage),
-            Int("StackPotionDamage", &R::_stackPotionDamage)};
+            Int("StackHealthDamage", &R::_stackHealthDamage, 0, kBig),
+            Int("StackShieldDamage", &R::_stackShieldDamage, 0, kBig),
+            Int("StackSwordDamage", &R::_stackSwordDamage, 0, kBig),
+            Int("StackPotionDamage", &R::_stackPotionDamage, 0, kBig)};
   }
+  static std::vector<RowCheck<R>> Checks() { return {}; }
 };
 
 template <>
@@ -152,6 +194,16 @@ struct TableSchema<TriviaDataRecord> {
     return {Text("TriviaQuestion", &R::_triviaQuestion), TextList("Options", &R::_options),
             Int("CorrectOptionIndex", &R::_correctOptionIndex)};
   }
+  static std::vector<RowCheck<R>> Checks() {
+    return {{"CorrectOptionIndex", [](const R& r, std::string& why) {
+               if (r._correctOptionIndex >= 0 && static_cast<std::size_t>(r._correctOptionIndex) < r._options.size()) {
+                 return true;
+               }
+               why = std::to_string(r._correctOptionIndex) + " is not one of the " + std::to_string(r._options.size()) +
+                     " options (counted from 0)";
+               return false;
+             }}};
+  }
 };
 
 template <>
@@ -160,8 +212,12 @@ struct TableSchema<TreasureDataRecord> {
   static constexpr auto Id = &R::_identifier;
   static std::vector<ColumnSpec<R>> Columns() {
     return {Text("NameEn", &R::_nameEn), Bool("ConvertsInCoins", &R::_convertsInCoins),
-            Int("ValueInCoins", &R::_valueInCoins), Int("QuantityAsRewardMin", &R::_quantityAsRewardMin),
-            Int("QuantityAsRewardMax", &R::_quantityAsRewardMax)};
+            Int("ValueInCoins", &R::_valueInCoins, 0, kBig),
+            Int("QuantityAsRewardMin", &R::_quantityAsRewardMin, 0, kBig),
+            Int("QuantityAsRewardMax", &R::_quantityAsRewardMax, 0, kBig)};
+  }
+  static std::vector<RowCheck<R>> Checks() {
+    return {NotAbove("QuantityAsRewardMin", &R::_quantityAsRewardMin, "QuantityAsRewardMax", &R::_quantityAsRewardMax)};
   }
 };
 
@@ -173,6 +229,7 @@ struct TableSchema<ScrollDataRecord> {
     return {Text("NormalNameEn", &R::_normalNameEn), Text("NormalDescriptionEn", &R::_normalDescriptionEn),
             Text("CombatDescriptionEn", &R::_combatDescriptionEn)};
   }
+  static std::vector<RowCheck<R>> Checks() { return {}; }
 };
 
 template <>
@@ -180,6 +237,7 @@ struct TableSchema<TipsDataRecord> {
   using R = TipsDataRecord;
   static constexpr auto Id = &R::_identifier;
   static std::vector<ColumnSpec<R>> Columns() { return {Text("TipEn", &R::_tipEn)}; }
+  static std::vector<RowCheck<R>> Checks() { return {}; }
 };
 
 template <>
@@ -189,6 +247,7 @@ struct TableSchema<DepthEventDataRecord> {
   static std::vector<ColumnSpec<R>> Columns() {
     return {Text("TitleEn", &R::_titleEn), Text("DescriptionEn", &R::_descriptionEn), Bool("Positive", &R::_positive)};
   }
+  static std::vector<RowCheck<R>> Checks() { return {}; }
 };
 
 template <>
@@ -199,13 +258,14 @@ struct TableSchema<LayoutDataRecord> {
     return {{"Layout",
              [](R& r, std::string_view cell, std::string& why) {
                r._layout = std::string(CsvCells::Trim(cell));
-               return CsvCells::ReadIntList(cell, r._wallCells, why);
+               return CsvCells::ReadWallCode(cell, kLastCell, r._wallCells, why);
              }},
-            Int("EntranceTile", &R::_entranceTile),
-            Int("ExitTileOne", &R::_exitTileOne),
-            Int("ExitTileTwo", &R::_exitTileTwo),
-            Int("BossTile", &R::_bossTile)};
+            Int("EntranceTile", &R::_entranceTile, 0, kLastCell),
+            Int("ExitTileOne", &R::_exitTileOne, 0, kLastCell),
+            Int("ExitTileTwo", &R::_exitTileTwo, 0, kLastCell),
+            Int("BossTile", &R::_bossTile, 0, kLastCell)};
   }
+  static std::vector<RowCheck<R>> Checks() { return {}; }
 };
 
 template <class R>
@@ -216,7 +276,8 @@ std::shared_ptr<const TableModel<R>> TableLoader::Load(std::string_view fileName
   std::string csvError;
   auto rows = CsvReader::Parse(text, &csvError);
   if (!rows) {
-    eng::Log::Error(file + ": " + csvError);
+    // The reader names the line and column in the loader's shape.
+    eng::Log::Error(file + ":" + csvError);
     return nullptr;
   }
   if (rows->empty()) {
@@ -292,6 +353,13 @@ std::shared_ptr<const TableModel<R>> TableLoader::Load(std::string_view fileName
         cellError(at, column.name, why);
         rowSound = false;
       }
+    }
+    if (!rowSound) continue;
+    for (const auto& check : TableSchema<R>::Checks()) {
+      if (check.holds(record, why)) continue;
+      cellError(columnOf.find(check.column)->second, check.column, why);
+      rowSound = false;
+      break;
     }
     if (!rowSound) continue;
     firstLineOf.emplace(id, row.line);

@@ -1,5 +1,7 @@
 #include "dungeon/DungeonEngine.h"
 
+#include "data/CsvCells.h"
+
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -59,21 +61,8 @@ const EnemyStatsSO& DungeonEngine::EnemyStatsSO() const {
 }
 
 std::vector<int> DungeonEngine::ParseWallCode(std::string_view code) {
-  std::vector<int> walls;
-  std::size_t i = 0;
-  while (i < code.size()) {
-    if (!std::isdigit(static_cast<unsigned char>(code[i]))) {
-      ++i;
-      continue;
-    }
-    long value = 0;
-    while (i < code.size() && std::isdigit(static_cast<unsigned char>(code[i]))) {
-      if (value < 1000000) value = value * 10 + (code[i] - '0');
-      ++i;
-    }
-    walls.push_back(static_cast<int>(value));
-  }
-  return walls;
+  // The table loader reads the same code with the same rule.
+  return CsvCells::WallCodeIndices(code);
 }
 
 eng::Vec2 DungeonEngine::CellCenter(int index) {

@@ -22,6 +22,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Light2D.h"
 #include "state/Inventory.h"
+#include "state/StaticUtility.h"
 #include "state/Persistent.h"
 #include "ui/menus/TutorialPopup.h"
 #include "ui/popups/PopupsManager.h"
@@ -437,7 +438,7 @@ eng::Routine DungeonHUD::CountUpToTarget() {
     v += eng::Time::DeltaTime() * kCoinsPerSecond;
     if (v < 0.0f) v = 0.0f;
     if (v > coins) v = coins;
-    _coinsLabel->SetText(std::to_string(static_cast<int>(v)));
+    _coinsLabel->SetText(std::to_string(StaticUtility::SaturatingInt(v)));
     if (v >= coins) break;
     co_await eng::NextFrame();
   }
@@ -461,7 +462,14 @@ void DungeonHUD::DamagePlayer(int damage, bool crit) {
       _openEnemyPopup = nullptr;
       fight->CloseAndDestroy();
     }
-    if (PopupsManager* popups = PopupsManager::Instance()) popups->OpenPopup(PopupsTypes::DeathPopup);
+    // One death, one dialog and one coin penalty: a hit landing while the
+    // death dialog is already up (a treasure curse after a tap) adds nothing.
+    PopupsManager* popups = PopupsManager::Instance();
+    if (popups == nullptr) return;
+    for (BasePopup* open : popups->OpenPopups()) {
+      if (open->Type() == PopupsTypes::DeathPopup) return;
+    }
+    popups->OpenPopup(PopupsTypes::DeathPopup);
   }
 }
 

@@ -5,9 +5,10 @@
 #include "data/EnemyDataRecord.h"
 #include "dungeon/DepthEventsManager.h"
 #include "dungeon/EnemyStatsSO.h"
+#include "state/StaticUtility.h"
 
 namespace {
-int FloorToInt(float value) { return static_cast<int>(std::floor(value)); }
+int FloorToInt(float value) { return StaticUtility::SaturatingInt(std::floor(value)); }
 }  // namespace
 
 EnemyStats::EnemyStats(const EnemyStatsSO& statsSO, float dungeonMultiplier, int difficulty, int depth,
@@ -33,14 +34,14 @@ EnemyStats::EnemyStats(const EnemyStatsSO& statsSO, float dungeonMultiplier, int
 
   const float factor = data.IsBoss() ? statsSO.GetBossLootModifier(difficulty, dungeonMultiplier, depth)
                                      : statsSO.GetLootModifier(difficulty, dungeonMultiplier, depth);
-  const int k = static_cast<int>(factor * static_cast<float>(data.BaseLoot()));
-  _minCoinsLoot = (_minLife / 2) * k;
-  _maxCoinsLoot = (_maxLife / 2) * k;
+  const int k = StaticUtility::SaturatingInt(factor * static_cast<float>(data.BaseLoot()));
+  _minCoinsLoot = StaticUtility::SaturatingMul(_minLife / 2, k);
+  _maxCoinsLoot = StaticUtility::SaturatingMul(_maxLife / 2, k);
 
   if (enraged) {
     // The computed maximum is discarded: an enraged enemy hits from twice its
     // minimum up to four times it.
-    _minAttack = _minAttack * 2;
-    _maxAttack = _minAttack * 2;
+    _minAttack = StaticUtility::SaturatingMul(_minAttack, 2);
+    _maxAttack = StaticUtility::SaturatingMul(_minAttack, 2);
   }
 }

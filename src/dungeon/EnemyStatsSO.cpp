@@ -1,5 +1,6 @@
 #include "dungeon/EnemyStatsSO.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <iterator>
@@ -12,6 +13,9 @@ namespace {
 constexpr std::string_view kHeader[] = {"Difficulty", "lifeDifficultyModifier", "defenseDifficultyModifier",
                                         "attackDifficultyModifier", "lootDifficultyModifier",
                                         "bossLootDifficultyModifier"};
+
+constexpr int kMaxModifier = 100000;
+constexpr float kMaxLootFactor = 1000.0f;
 
 bool ParseInt(const std::string& text, int& out) {
   const char* end = text.data() + text.size();
@@ -55,38 +59,71 @@ float EnemyStatsSO::GetBossLootModifier(int difficulty, float, int) const {
 }
 
 std::optional<EnemyStatsSO> EnemyStatsSO::FromCsv(std::string_view text, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<EnemyStatsSO> {
-    if (error) *error = why;
+  // Every fault in the shape of the other tables: file, line, column, reason.
+  constexpr const char* kFile = "EnemyStatsSO.csv";
+  auto fail = [&](int line, std::size_t column, const std::string& why) -> std::optional<EnemyStatsSO> {
+    if (error) {
+      *error = std::string(kFile) + ":" + std::to_string(line) + ": ";
+      if (column > 0) {
+        *error += "column " + std::to_string(column);
+        if (column <= std::size(kHeader)) *error += " (" + std::string(kHeader[column - 1]) + ")";
+        *error += ": ";
+      }
+      *error += why;
+    }
     return std::nullopt;
   };
   std::string parseError;
   auto rows = CsvReader::Parse(text, &parseError);
-  if (!rows) return fail("EnemyStatsSO: " + parseError);
-  if (rows->empty()) return fail("EnemyStatsSO: empty table");
+  if (!rows) {
+    if (error) *error = std::string(kFile) + ":" + parseError;
+    return std::nullopt;
+  }
+  if (rows->empty()) return fail(1, 0, "the table has no header row");
   const CsvRow& header = rows->front();
-  if (header.cells.size() != std::size(kHeader)) return fail("EnemyStatsSO: the header has the wrong columns");
   for (std::size_t i = 0; i < std::size(kHeader); ++i) {
-    if (header.cells[i] != kHeader[i]) return fail("EnemyStatsSO: unexpected column " + header.cells[i]);
+    if (i >= header.cells.size()) return fail(header.line, i + 1, "missing column " + std::string(kHeader[i]));
+    if (header.cells[i] != kHeader[i]) return fail(header.line, i + 1, "unexpected column " + header.cells[i]);
+  }
+  if (header.cells.size() != std::size(kHeader)) {
+    return fail(header.line, std::size(kHeader) + 1, "the header has " + std::to_string(header.cells.size()) +
+                                                       " columns, not " + std::to_string(std::size(kHeader)));
   }
   EnemyStatsSO so;
   for (std::size_t r = 1; r < rows->size(); ++r) {
     const CsvRow& row = (*rows)[r];
-    const std::string where = "EnemyStatsSO line " + std::to_string(row.line);
-    if (row.cells.size() != std::size(kHeader)) return fail(where + ": wrong number of cells");
-    int difficulty = 0, life = 0, defense = 0, attack = 0;
-    float loot = 0, bossLoot = 0;
-    if (!ParseInt(row.cells[0], difficulty) || !ParseInt(row.cells[1], life) || !ParseInt(row.cells[2], defense) ||
-        !ParseInt(row.cells[3], attack) || !ParseFloat(row.cells[4], loot) || !ParseFloat(row.cells[5], bossLoot)) {
-      return fail(where + ": not a number");
+    if (row.cells.size() != std::size(kHeader)) {
+      return fail(row.line, std::min(row.cells.size(), std::size(kHeader)) + 1,
+                  "the row has " + std::to_string(row.cells.size()) + " cells but the header has " +
+                      std::to_string(std::size(kHeader)));
     }
-    if (difficulty != static_cast<int>(r)) return fail(where + ": difficulties must run 1 to 5 in order");
-    so.lifeDifficultyModifier.push_back(life);
-    so.defenseDifficultyModifier.push_back(defense);
-    so.attackDifficultyModifier.push_back(attack);
-    so.lootDifficultyModifier.push_back(loot);
-    so.bossLootDifficultyModifier.push_back(bossLoot);
+    int values[4] = {};
+    float factors[2] = {};
+    for (std::size_t c = 0; c < 4; ++c) {
+      if (!ParseInt(row.cells[c], values[c])) return fail(row.line, c + 1, "\"" + row.cells[c] + "\" is not a whole number");
+      // Modifiers add to table stats and are multiplied on the way: kept
+      // where no sum or product can leave 32 bits.
+      if (c > 0 && (values[c] < -kMaxModifier || values[c] > kMaxModifier)) {
+        return fail(row.line, c + 1, std::to_string(values[c]) + " is outside " + std::to_string(-kMaxModifier) +
+                                         " to " + std::to_string(kMaxModifier));
+      }
+    }
+    for (std::size_t c = 0; c < 2; ++c) {
+      if (!ParseFloat(row.cells[c + 4], factors[c])) {
+        return fail(row.line, c + 5, "\"" + row.cells[c + 4] + "\" is not a number");
+      }
+      if (!(factors[c] >= 0.0f && factors[c] <= kMaxLootFactor)) {
+        return fail(row.line, c + 5, row.cells[c + 4] + " is outside 0 to " + std::to_string(static_cast<int>(kMaxLootFactor)));
+      }
+    }
+    if (values[0] != static_cast<int>(r)) return fail(row.line, 1, "difficulties must run 1 to 5 in order");
+    so.lifeDifficultyModifier.push_back(values[1]);
+    so.defenseDifficultyModifier.push_back(values[2]);
+    so.attackDifficultyModifier.push_back(values[3]);
+    so.lootDifficultyModifier.push_back(factors[0]);
+    so.bossLootDifficultyModifier.push_back(factors[1]);
   }
-  if (so.lifeDifficultyModifier.size() < 5) return fail("EnemyStatsSO: fewer than five difficulties");
+  if (so.lifeDifficultyModifier.size() < 5) return fail(header.line, 0, "fewer than five difficulties");
   return so;
 }
 

@@ -129,7 +129,7 @@ int TreasureTile::ValueInCoins(int difficulty, int valueInCoins, int dungeonMult
 }
 
 int TreasureTile::WithLuck(int value) {
-  return value + StaticUtility::RoundHalfToEven(static_cast<float>(value) * 0.2f);
+  return StaticUtility::SaturatingAdd(value, StaticUtility::RoundHalfToEven(static_cast<float>(value) * 0.2f));
 }
 
 int TreasureTile::CalculateValueInCoins() const {

@@ -3,11 +3,13 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Crypto.h"
+#include "engine/core/Log.h"
 #include "engine/core/Xml.h"
 
 namespace {
@@ -110,6 +112,15 @@ class TreeReader {
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     int value = 0;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (!t.empty() && ec == std::errc::result_out_of_range && end == t.data() + t.size()) {
+      // A whole number past 32 bits (a hand edit) is brought to the nearest
+      // one that fits, like the other repairs; the rest of the save is kept.
+      value = t.front() == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+      eng::Log::Warning(std::string("Save data repaired: ") + name + " was " + std::string(t) + ", now " +
+                        std::to_string(value));
+      out = value;
+      return;
+    }
     if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
       Fail(std::string(name) + " holds \"" + text + "\", not a 32-bit whole number");
       return;

@@ -58,7 +58,17 @@ bool Inventory::CanCarry(TownItemsRoot root, bool) const {
   return held && record && *held < record->MaxCarry();
 }
 
+// A quantity of 0 or less would turn an addition into a removal (or back),
+// past the carry rules; no caller means that, so it is refused.
+static bool RefusedQuantity(const char* operation, TownItemsRoot root, int quantity) {
+  if (quantity > 0) return false;
+  eng::Log::Error(std::string("Inventory - ") + operation + " refused a quantity of " + std::to_string(quantity) + " for " +
+                  std::string(EnumName(root)));
+  return true;
+}
+
 bool Inventory::AddItem(TownItemsRoot root, int quantity) {
+  if (RefusedQuantity("AddItem", root, quantity)) return false;
   if (!CanCarry(root)) return false;
   Persistent* persistent = Persistent::Instance();
   int* held = HeldValue(persistent->Data().D_Player, root);
@@ -74,6 +84,7 @@ bool Inventory::AddItem(TownItemsRoot root, int quantity) {
 }
 
 bool Inventory::RemoveItem(TownItemsRoot root, int quantity) {
+  if (RefusedQuantity("RemoveItem", root, quantity)) return false;
   if (root == TownItemsRoot::Sierum) return false;
   Persistent* persistent = Persistent::Instance();
   if (!persistent) return false;

@@ -4,8 +4,13 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <exception>
+#include <filesystem>
+#include <vector>
 #include <utility>
 
 #include "data/DepthEventDataRecord.h"
@@ -18,6 +23,7 @@
 #include "engine/scene/SingletonSlot.h"
 #include "engine/ui/TextureStore.h"
 #include "state/SaveFile.h"
+#include "state/SaveRepair.h"
 #include "state/StaticUtility.h"
 #include "state/TalentsManager.h"
 
@@ -88,6 +94,13 @@ void Persistent::Awake() {
   _depthEventsManager = std::make_unique<::DepthEventsManager>();
   _imagesManager = std::make_unique<::ImagesManager>();
 
+  // A run killed between a temporary's creation and its rename leaves one
+  // behind each time; ours are all younger than this process.
+  const int stale = eng::Files::RemoveStaleTemporaries(
+      eng::App::DataFolder(), {"." + std::string(SaveFile::FileName) + ".", std::string(".prefs.txt.")},
+      eng::Files::ProcessStartTime());
+  if (stale > 0) eng::Log::Info("Removed " + std::to_string(stale) + " stray temporary file(s) from the data folder");
+
   // The game goes on in memory even when the data folder cannot be written.
   try {
     if (_dataFilePath.empty() || !eng::Files::Exists(_dataFilePath)) {
@@ -97,6 +110,66 @@ void Persistent::Awake() {
     }
   } catch (const std::exception& error) {
     eng::Log::Error(std::string("Could not write the save file: ") + error.what());
+  }
+}
+
+std::string Persistent::TakeStartupNotice() { return std::exchange(_startupNotice, std::string()); }
+
+void Persistent::NoteSaveFailure(const std::string& why) {
+  eng::Log::Error("The save file could not be written: " + why);
+  if (std::exchange(_saveFailureNoted, true)) return;
+  if (!_startupNotice.empty()) return;
+  _startupNotice =
+      "Your progress cannot be saved: the game's data folder cannot be written (it may be full or read-only). "
+      "The game goes on, but nothing is kept.";
+}
+
+// The file is somebody's progress: it is renamed, never overwritten, and only
+// the newest few copies are kept so a broken file cannot fill the folder.
+void Persistent::MoveUnreadableSaveAside(const std::string& why) {
+  namespace fs = std::filesystem;
+  const fs::path file(_dataFilePath);
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string prefix = file.filename().string() + ".unreadable-";
+
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  std::string name = prefix + stamp;
+  std::error_code ec;
+  for (int n = 1; fs::exists(folder / name, ec) && n < 100; ++n) name = prefix + stamp + "-" + std::to_string(n);
+
+  fs::rename(file, folder / name, ec);
+  if (ec) {
+    _savingBlockedBy = "the unreadable save could not be moved aside (" + ec.message() + ")";
+    eng::Log::Error("Could not load GameData from " + _dataFilePath + ": " + why + "; it could not be renamed (" +
+                    ec.message() + "), so the game will not save over it");
+    _startupNotice = "Your previous save could not be read and could not be set aside. "
+                     "It was left untouched; the game goes on without saving.";
+    return;
+  }
+  eng::Log::Error("Could not load GameData from " + _dataFilePath + ": " + why + "; the file was kept as " +
+                  (folder / name).string());
+  _startupNotice = "Your previous save could not be read; a copy was kept as " + name + ".";
+
+  std::vector<std::string> copies;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string other = it->path().filename().string();
+    if (other.starts_with(prefix)) copies.push_back(other);
+  }
+  // The stamps sort by time; a same-second copy's "-n" sorts after its first.
+  std::sort(copies.begin(), copies.end(), [&](const std::string& a, const std::string& b) {
+    const std::string ka = a.substr(prefix.size()), kb = b.substr(prefix.size());
+    if (ka.substr(0, 16) != kb.substr(0, 16)) return ka.substr(0, 16) > kb.substr(0, 16);
+    if (ka.size() != kb.size()) return ka.size() > kb.size();
+    return ka > kb;
+  });
+  for (std::size_t i = KeptUnreadableCopies; i < copies.size(); ++i) {
+    std::error_code removeError;
+    fs::remove(folder / copies[i], removeError);
+    eng::Log::Info("Removed the old unreadable save copy " + copies[i]);
   }
 }
 
@@ -113,7 +186,18 @@ void Persistent::OnDestroy() {
 
 void Persistent::SavePlayerData() {
   eng::Log::Info(Markup("#fe5900", "------ SAVING Player data ------"));
-  SaveFile::Write(_dataFilePath, *_gameData);
+  if (!_savingBlockedBy.empty()) {
+    // The tree in memory is still checked, as after any save.
+    eng::Log::Warning("Not saved: " + _savingBlockedBy);
+    OnDataSavedOrLoaded.Invoke();
+    return;
+  }
+  try {
+    SaveFile::Write(_dataFilePath, *_gameData);
+  } catch (const std::exception& error) {
+    NoteSaveFailure(error.what());
+    throw;
+  }
   OnDataSavedOrLoaded.Invoke();
 }
 
@@ -124,13 +208,27 @@ void Persistent::LoadPlayerData() {
     return;
   }
   std::string why;
-  auto tree = SaveFile::Read(_dataFilePath, &why);
+  const auto line = eng::Files::ReadFirstLine(_dataFilePath);
+  if (!line) {
+    // Permissions or an I/O error may pass; the progress in the file must
+    // outlive this run, so nothing is written over it.
+    const int error = errno;
+    why = error != 0 ? std::strerror(error) : "it cannot be read";
+    _savingBlockedBy = "the save file could not be opened (" + why + ")";
+    eng::Log::Error("Could not open GameData at " + _dataFilePath + " (" + why +
+                    "); the game goes on without saving so the file stays as it is");
+    _startupNotice = "Your save could not be opened (" + why +
+                     "). It was left untouched; the game goes on without saving.";
+    return;
+  }
+  auto tree = SaveFile::Decode(*line, &why);
   if (!tree) {
-    // The file stays until the next save overwrites it with the live tree.
-    eng::Log::Error("Could not load GameData from " + _dataFilePath + ": " + why);
+    MoveUnreadableSaveAside(why);
     return;
   }
   _gameData = std::make_unique<GameData>(std::move(*tree));
+  // The file could be read after all: it is the live tree now, and saving it is safe again.
+  _savingBlockedBy.clear();
   // Only a tree read from disk can bring values the rules never produce.
   _repairOnCheck = true;
   OnDataSavedOrLoaded.Invoke();
@@ -138,7 +236,7 @@ void Persistent::LoadPlayerData() {
 }
 
 void Persistent::ResetPlayerData() {
-  if (eng::Files::Exists(_dataFilePath)) eng::Files::Delete(_dataFilePath);
+  if (_savingBlockedBy.empty() && eng::Files::Exists(_dataFilePath)) eng::Files::Delete(_dataFilePath);
   _gameData = std::make_unique<GameData>();
   SavePlayerData();
 }
@@ -172,78 +270,7 @@ void Persistent::VerifyData() {
   OnDataVerified.Invoke();
 }
 
-// Values that later rules index with or count down from; a hand-edited or old
-// file holding one out of range would break them, so it is brought to the
-// nearest value they can work with.
-void Persistent::RepairData() {
-  GameData& data = *_gameData;
-  auto repair = [](int& value, int fixed, const std::string& field) {
-    if (value == fixed) return;
-    eng::Log::Warning("Save data repaired: " + field + " was " + std::to_string(value) + ", now " +
-                      std::to_string(fixed));
-    value = fixed;
-  };
-  auto clampTo = [&](int& value, int low, int high, const std::string& field) {
-    repair(value, std::clamp(value, low, high), field);
-  };
-
-  const std::array<std::pair<TheDungeonData*, const char*>, 5> dungeons{{
-      {&data.D_Dungeons.D_HauntedHouse, "D_HauntedHouse"},
-      {&data.D_Dungeons.D_Caves, "D_Caves"},
-      {&data.D_Dungeons.D_Volcano, "D_Volcano"},
-      {&data.D_Dungeons.D_Prisons, "D_Prisons"},
-      {&data.D_Dungeons.D_Abyss, "D_Abyss"},
-  }};
-  for (auto& [dungeon, name] : dungeons) {
-    clampTo(dungeon->D_Difficulty, 1, kMaxDifficulty, std::string(name) + ".D_Difficulty");
-  }
-
-  TownData& town = data.D_Town;
-  clampTo(town.D_AlchemistLevel, 1, kMaxBuildingLevel, "D_AlchemistLevel");
-  clampTo(town.D_BlacksmithLevel, 1, kMaxBuildingLevel, "D_BlacksmithLevel");
-  clampTo(town.D_HunterLevel, 1, kMaxBuildingLevel, "D_HunterLevel");
-  clampTo(town.D_WizardLevel, 1, kMaxBuildingLevel, "D_WizardLevel");
-
-  const std::array<std::pair<int*, const char*>, 5> tiers{{
-      {&town.D_TalentLevelOne, "D_TalentLevelOne"},
-      {&town.D_TalentLevelTwo, "D_TalentLevelTwo"},
-      {&town.D_TalentLevelThree, "D_TalentLevelThree"},
-      {&town.D_TalentLevelFour, "D_TalentLevelFour"},
-      {&town.D_TalentLevelFive, "D_TalentLevelFive"},
-  }};
-  for (int tier = 1; tier <= 5; ++tier) {
-    int& chosen = *tiers[static_cast<std::size_t>(tier - 1)].first;
-    if (chosen == -1 || TalentsManager::TierOf(chosen) == tier) continue;
-    // The nearest index this tier can hold; "none" wins a tie.
-    int best = -1;
-    std::int64_t bestDistance = std::llabs(static_cast<std::int64_t>(chosen) + 1);
-    for (int index = 0; index < TalentsManager::TalentCount; ++index) {
-      if (TalentsManager::TierOf(index) != tier) continue;
-      const std::int64_t distance = std::llabs(static_cast<std::int64_t>(chosen) - index);
-      if (distance < bestDistance) {
-        best = index;
-        bestDistance = distance;
-      }
-    }
-    repair(chosen, best, tiers[static_cast<std::size_t>(tier - 1)].second);
-  }
-
-  PlayerData& player = data.D_Player;
-  const std::array<std::pair<int*, const char*>, 11> counts{{
-      {&player.D_PlayerPotions, "D_PlayerPotions"},
-      {&player.D_PlayerTonics, "D_PlayerTonics"},
-      {&player.D_PlayerStones, "D_PlayerStones"},
-      {&player.ScrollCount_Vampirism, "ScrollCount_Vampirism"},
-      {&player.ScrollCount_Healing, "ScrollCount_Healing"},
-      {&player.ScrollCount_Fire, "ScrollCount_Fire"},
-      {&player.ScrollCount_Ice, "ScrollCount_Ice"},
-      {&player.ScrollCount_Portal, "ScrollCount_Portal"},
-      {&player.ScrollCount_Vision, "ScrollCount_Vision"},
-      {&player.ScrollCount_Strenght, "ScrollCount_Strenght"},
-      {&player.ScrollCount_Gold, "ScrollCount_Gold"},
-  }};
-  for (auto& [count, name] : counts) repair(*count, std::max(*count, 0), name);
-}
+void Persistent::RepairData() { SaveRepair::Repair(*_gameData); }
 
 // ---------------------------------------------------------------- derived values
 
@@ -278,10 +305,12 @@ TheDungeonData& Persistent::CurrentDungeonData() {
 
 int Persistent::PotionPower() const {
   const float power = static_cast<float>(_gameData->D_Player.D_PlayerBaseLife) * 0.2f;
-  return static_cast<int>(power);
+  return StaticUtility::SaturatingInt(power);
 }
 
-int Persistent::PlayerBonusedDefense() const { return MagicBonusDefense + _gameData->D_Player.D_PlayerDefense; }
+int Persistent::PlayerBonusedDefense() const {
+  return StaticUtility::SaturatingAdd(MagicBonusDefense, _gameData->D_Player.D_PlayerDefense);
+}
 
 int Persistent::PlayerBonusedAttack() const {
   float multiplier = 1.0f;
@@ -289,8 +318,9 @@ int Persistent::PlayerBonusedAttack() const {
     if (active->Identifier() == DepthEventDataIdentifier::WellRested) multiplier = 2.0f;
     if (active->Identifier() == DepthEventDataIdentifier::FireDragon) multiplier = 0.8f;
   }
-  const float attack = multiplier * static_cast<float>(MagicBonusAttack + _gameData->D_Player.D_PlayerAttack);
-  return static_cast<int>(std::ceil(attack));
+  const float attack =
+      multiplier * static_cast<float>(StaticUtility::SaturatingAdd(MagicBonusAttack, _gameData->D_Player.D_PlayerAttack));
+  return StaticUtility::SaturatingInt(std::ceil(attack));
 }
 
 // ---------------------------------------------------------------- rules
@@ -327,6 +357,11 @@ bool Persistent::AddLife(int amount) {
 }
 
 bool Persistent::RemoveLife(int amount) {
+  // A negative wound would heal past the healing rules (and their talent).
+  if (amount < 0) {
+    eng::Log::Error("RemoveLife refused a negative amount: " + std::to_string(amount));
+    return _currentPlayerLife > 0;
+  }
   const std::int64_t left = static_cast<std::int64_t>(_currentPlayerLife) - amount;
   _currentPlayerLife = Clamp32(std::max<std::int64_t>(left, 0));
   return left > 0;

@@ -65,6 +65,18 @@ class Persistent : public eng::Node {
   void LoadPlayerData();
   void ResetPlayerData();
 
+  // A message about the save file that the title screen shows the player
+  // once (an unreadable save moved aside, a save that could not be opened, a
+  // data folder that cannot be written); empty when there is none.
+  const std::string& PendingStartupNotice() const { return _startupNotice; }
+  // The pending notice, cleared so that it is shown only once.
+  std::string TakeStartupNotice();
+  // False while a save file that could not be opened must not be replaced:
+  // the game then plays on without writing it.
+  bool SavingEnabled() const { return _savingBlockedBy.empty(); }
+  // At most this many moved-aside unreadable saves are kept.
+  static constexpr int KeptUnreadableCopies = 5;
+
   // Verification attempts left; 3 after every successful check.
   int attampts = 3;
 
@@ -132,6 +144,8 @@ class Persistent : public eng::Node {
 
   void VerifyData();
   void RepairData();
+  void MoveUnreadableSaveAside(const std::string& why);
+  void NoteSaveFailure(const std::string& why);
   void OnSceneLoaded(const std::string& sceneName);
   eng::Routine LoadScene(Scenes sceneToLoad);
   void PickDepthEventFor(std::optional<std::string> nextDepthEventId);
@@ -151,6 +165,9 @@ class Persistent : public eng::Node {
   eng::Event<const std::string&>::Handle _sceneSubscription{};
   bool _subscribed = false;
   bool _repairOnCheck = false;  // the running check follows a load
+  std::string _startupNotice;
+  bool _saveFailureNoted = false;
+  std::string _savingBlockedBy;  // why the file on disk must stay as it is
 };
 
 template <>

@@ -11,4 +11,13 @@ class StaticUtility {
   static int RoundedPercentageOf(float percentage, float ofValue);
   // Halves to the even neighbour, for a value already computed in single precision.
   static int RoundHalfToEven(float value);
+
+  // Float to int without undefined behaviour: the nearest int toward zero,
+  // INT_MIN / INT_MAX past either end, 0 for NaN. Every rule that turns a
+  // float into a count goes through here, so no table or save value can
+  // reach an out-of-range conversion.
+  static int SaturatingInt(float value);
+  // Products and sums of counts, held at the ends of int.
+  static int SaturatingMul(int a, int b);
+  static int SaturatingAdd(int a, int b);
 };

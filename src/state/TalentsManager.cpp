@@ -1,6 +1,5 @@
 #include "state/TalentsManager.h"
 
-#include "data/RecordsHelper.h"
 #include "state/Persistent.h"
 #include "state/TownData.h"
 
@@ -20,10 +19,8 @@ bool TalentsManager::IsTalentActiveIn(const TownData& town, int talentIndex) {
 }
 
 int TalentsManager::TierOf(int talentIndex) {
+  // Three talents to a tier, in table order; the table's Level only gates
+  // when a talent may be chosen, so a table edit cannot move a chosen talent.
   if (talentIndex < 0 || talentIndex >= TalentCount) return 0;
-  const auto talents = RecordsHelper::GetAllTalents();
-  if (static_cast<std::size_t>(talentIndex) < talents.size() && talents[static_cast<std::size_t>(talentIndex)]) {
-    return talents[static_cast<std::size_t>(talentIndex)]->Level();
-  }
   return talentIndex / 3 + 1;
 }

@@ -22,5 +22,5 @@ private:
     eng::Label* _fpsText = nullptr;
     float _hudRefreshRate = 1.0f;
     bool _showCounter = false;
-    float _timer = 0.0f;
+    [[maybe_unused]] float _timer = 0.0f;
 };

@@ -56,6 +56,7 @@ TEST(SessionScript, BadLineIsReportedWithItsNumber) {
       {"tap 10 x", "line 1: "},
       {"tap 1 2 3", "line 1: "},
       {"tap-if 10 20", "line 1: "},
+      {"tap 1e300 5", "line 1: "},
       {"key", "line 1: "},
       {"key Left Right", "line 1: "},
       {"shot", "line 1: "},
@@ -67,6 +68,22 @@ TEST(SessionScript, BadLineIsReportedWithItsNumber) {
     std::string error;
     EXPECT_FALSE(SessionScript::Parse(text, &error)) << text;
     EXPECT_EQ(error.rfind(expected, 0), 0u) << text << " -> " << error;
+  }
+}
+
+TEST(SessionScript, OneWordAfterTapIsAlwaysAName) {
+  // The board's cells are named by their index, "00" to "39".
+  const std::pair<const char*, Op> cases[] = {
+      {"tap 00", Op::TapName}, {"tap 39", Op::TapName}, {"tap-if 07", Op::TapIfName},
+      {"tap 1.5", Op::TapName}, {"tap 12 30", Op::TapAt},
+  };
+  for (const auto& [text, op] : cases) {
+    const auto script = SessionScript::Parse(text);
+    ASSERT_TRUE(script) << text;
+    EXPECT_EQ(script->Commands().front().op, op) << text;
+    if (op != Op::TapAt) {
+      EXPECT_EQ(script->Commands().front().text, std::string(text).substr(std::string(text).find(' ') + 1));
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "scrolls/ScrollsPopup.h"
 #include "ui/popups/DeathPopup.h"
 
 namespace {
@@ -278,4 +279,34 @@ TEST_F(FightTest, AboutOneFightInFourOpensWithTheEnemysCoinsAsLootButABossNever)
       EXPECT_LT(withLoot, 28);
     }
   }
+}
+
+TEST_F(FightTest, OneDeathOpensOneDialogAndTakesTheCoinPenaltyOnce) {
+  StartFloor(2, "LightsUp");
+  Player().D_PlayerCoins = 100;
+  SetPlayer(5, 3, 0);
+  HUD().DamagePlayer(10, false);
+  ASSERT_EQ(CountOpen(Popups(), PopupsTypes::DeathPopup), 1);
+  EXPECT_EQ(Player().D_PlayerCoins, 70);
+  // A curse landing a moment later, while the dialog is up.
+  Advance(0.35f);
+  HUD().DamagePlayer(4, false);
+  HUD().DamagePlayer(4, true);
+  EXPECT_EQ(CountOpen(Popups(), PopupsTypes::DeathPopup), 1);
+  EXPECT_EQ(Player().D_PlayerCoins, 70);
+}
+
+TEST_F(FightTest, TwoTapsInOneFrameOpenOneDialog) {
+  ScrollsPopup::RegisterTemplate();
+  StartFloor(2, "LightsUp");
+  eng::Node* button = eng::Input::FindTopmostByName("ScrollsButton");
+  ASSERT_NE(button, nullptr);
+  const eng::Vec2 at = button->CanvasCenter();
+  eng::Input::Tap(at);
+  eng::Input::Tap(at);
+  int scrolls = 0;
+  for (BasePopup* popup : Popups().OpenPopups()) scrolls += popup->Type() == PopupsTypes::ScrollsPopup ? 1 : 0;
+  EXPECT_EQ(scrolls, 1);
+  EXPECT_EQ(Popups().OpenPopups().size(), 1u);
+  PopupsManager::UnregisterTemplate(PopupsTypes::ScrollsPopup);
 }

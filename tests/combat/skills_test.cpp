@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "data/EnemySkillsDataRecord.h"
+#include "engine/core/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
@@ -242,4 +243,32 @@ TEST_F(SkillsTest, AnEnemyWithoutASkillNeverPreparesOne) {
     EXPECT_GT(fight->PreparedAttackValue(), 0);
   }
   EXPECT_EQ(fight->GetEnemySkills()->GetEnemySkillTexture(EnemySkillsDataIdentifier::None), nullptr);
+}
+
+TEST_F(SkillsTest, AFailedSaveInsideTheEnemysTurnOrATonicStallsNothing) {
+  EnemyPopup* fight = Fight(SkillEdits("Disintegrate", false, false, 0, 0, 0));
+  ASSERT_NE(fight, nullptr);
+  SetPlayer(500, 3, 0);
+  Player().D_PlayerPotions = 2;
+  fight->GetEnemySkills()->PrepareUpcomingSkill(EnemySkillsDataIdentifier::Disintegrate, true);
+  Tap("AttackButton");
+  eng::Files::FailNextWrite(eng::Files::FailStage::Write);
+  Advance(1.05f);
+  EXPECT_EQ(Player().D_PlayerPotions, 1);
+  EXPECT_EQ(fight->CurrentTurn(), EnemyPopup::ETurn::Player) << "the turn went on";
+  EXPECT_TRUE(Log().Contains("Disintegrate: saving failed", eng::LogLevel::Error));
+
+  // The tonic saves from a tap; its failure costs only the save.
+  Fight(SkillEdits("Disease", true, true, 0, 0, 3));
+  SetPlayer(500, 5, 0);
+  Player().D_PlayerTonics = 1;
+  EnemyPopup* second = DungeonHUD::Instance() ? dynamic_cast<EnemyPopup*>(HUD().OpenEnemyPopup()) : nullptr;
+  ASSERT_NE(second, nullptr);
+  second->GetEnemySkills()->PrepareUpcomingSkill(EnemySkillsDataIdentifier::Disease, true);
+  second->HitPlayer();
+  eng::Files::FailNextWrite(eng::Files::FailStage::Write);
+  Tap("TonicsButton");
+  EXPECT_EQ(Player().D_PlayerTonics, 0);
+  EXPECT_EQ(second->GetEnemySkills()->ActiveSkill(), EnemySkillsDataIdentifier::None);
+  EXPECT_TRUE(Log().Contains("Tonic: saving failed", eng::LogLevel::Error));
 }

@@ -479,3 +479,33 @@ TEST_F(TurnEngineTest, AScrollCastOnTheEnemysTurnStartsNoSecondChainOfTurns) {
   EXPECT_EQ(fight->CurrentTurn(), EnemyPopup::ETurn::Player);
   PopupsManager::UnregisterTemplate(PopupsTypes::ScrollsPopup);
 }
+
+TEST_F(TurnEngineTest, NoActionIsTakenBeforeTheOpeningRoutineHasPreparedTheTurn) {
+  StartFloor(2, "LightsUp");
+  SetPlayer(50, 5, 3);
+  Game().RemoveLife(20);
+  Player().D_PlayerPotions = 2;
+  tile_ = Enemy();
+  ASSERT_NE(tile_, nullptr);
+  tile_->SetEnemyLife(1000);
+  EnemyPopup* fight = OpenFight(tile_);
+  ASSERT_NE(fight, nullptr);
+  ASSERT_EQ(fight->CurrentTurn(), EnemyPopup::ETurn::Player);
+
+  for (const char* button : {"AttackButton", "DefenseButton", "PotionsButton"}) Tap(button);
+  EXPECT_EQ(tile_->EnemyLife(), 1000);
+  EXPECT_EQ(Player().D_PlayerDefense, 3);
+  EXPECT_EQ(Player().D_PlayerPotions, 2);
+  EXPECT_EQ(Game().CurrentPlayerLife(), 30);
+  EXPECT_EQ(fight->CurrentTurn(), EnemyPopup::ETurn::Player);
+
+  Advance(0.55f);
+  ASSERT_GT(fight->PreparedAttackValue(), 0);
+  Tap("AttackButton");
+  EXPECT_LT(tile_->EnemyLife(), 1000);
+  EXPECT_EQ(fight->CurrentTurn(), EnemyPopup::ETurn::Enemy);
+  // A second tap in the enemy's half second changes nothing.
+  const int life = tile_->EnemyLife();
+  Tap("AttackButton");
+  EXPECT_EQ(tile_->EnemyLife(), life);
+}

@@ -58,9 +58,9 @@ TEST(CsvReader, MalformedQuotingNamesLineAndColumn) {
     std::string where;
   };
   const std::vector<Bad> cases = {
-      {"a,b\n1,\"never closed\n", "line 2, column 2"},
-      {"a,b\nx\"y,2\n", "line 2, column 1"},
-      {"a,b\n1,\"q\"junk\n", "line 2, column 2"},
+      {"a,b\n1,\"never closed\n", "2: column 2: "},
+      {"a,b\nx\"y,2\n", "2: column 1: "},
+      {"a,b\n1,\"q\"junk\n", "2: column 2: "},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -198,13 +198,18 @@ TEST_F(Tables, LoadingAtOnceOrUnloadingSettlesAPendingBackgroundLoad) {
   EXPECT_FALSE(ModelManager::IsLoaded(DatasheetType::ScrollData));
 }
 
-TEST_F(Tables, MissingAssetLeavesNoModelAndIsTriedAgain) {
+TEST_F(Tables, MissingAssetLeavesNoModelIsReportedOnceAndIsTriedAgainWhenAskedTo) {
+  auto misses = [this] {
+    int n = 0;
+    for (const auto& e : log_.Entries()) n += e.level == eng::LogLevel::Error && e.text.find("ScrollData") != std::string::npos;
+    return n;
+  };
   EXPECT_EQ(ModelManager::ScrollDataModel(), nullptr);
-  EXPECT_EQ(GetRecord(ScrollDataIdentifier::Fire), nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(GetRecord(ScrollDataIdentifier::Fire), nullptr);
   EXPECT_FALSE(ModelManager::IsLoaded(DatasheetType::ScrollData));
-  int misses = 0;
-  for (const auto& e : log_.Entries()) misses += e.level == eng::LogLevel::Error && e.text.find("ScrollData") != std::string::npos;
-  EXPECT_EQ(misses, 2) << "each read tries the asset again";
+  EXPECT_EQ(misses(), 1) << "lookups do not report the same fault again";
+  ModelManager::Initialize(DatasheetType::ScrollData);
+  EXPECT_EQ(misses(), 2) << "an explicit load tries the asset again";
 }
 
 TEST_F(Tables, MalformedRowsAreReportedWithFileLineAndColumnAndLeftOut) {
@@ -234,7 +239,7 @@ TEST_F(Tables, MissingColumnOrBrokenQuotingLeavesNoModel) {
   EXPECT_EQ(ModelManager::TipsDataModel(), nullptr);
   EXPECT_TRUE(log_.Contains("TipsData.csv:1: missing column TipEn", eng::LogLevel::Error));
   EXPECT_EQ(ModelManager::TreasureDataModel(), nullptr);
-  EXPECT_TRUE(log_.Contains("TreasureData.csv: line 2, column 2: quoted cell is never closed", eng::LogLevel::Error));
+  EXPECT_TRUE(log_.Contains("TreasureData.csv:2: column 2: quoted cell is never closed", eng::LogLevel::Error));
 }
 
 TEST_F(Tables, LoaderSurvivesArbitraryText) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "data/EnemyDataRecord.h"
 #include "data/TableLoader.h"
 #include "dungeon/EnemyStats.h"
@@ -102,4 +104,41 @@ TEST(EnemyScaling, ModifiersAreReadByDifficulty) {
                    &error)
                    .has_value())
       << "fewer than five difficulties";
+}
+
+TEST(EnemyScaling, ExtremeTablesStayWithinTheIntRange) {
+  // The loader's own bounds keep tables far from this; the scaling must hold
+  // even for values set in memory past them.
+  auto model = Model({1000000, 1000000, 1000000, 1000000, 1000000, 1000000, 1000000});
+  ASSERT_NE(model, nullptr);
+  const EnemyDataRecord& rat = model->Records().front();
+  const EnemyStats huge(Modifiers(2000000000, 2000000000, 2000000000, 1e30f, 1e30f), 3e38f, 5, 999, rat, true);
+  EXPECT_EQ(huge.EnemyMaxLife(), INT_MAX);
+  EXPECT_EQ(huge.EnemyMaxCoinsLoot(), INT_MAX);
+  EXPECT_EQ(huge.EnemyMaxAttack(), INT_MAX);
+  const EnemyStats negative(Modifiers(-2000000000, 0, 0, -1e30f, 1.0f), -3e38f, 1, 1, rat, false);
+  EXPECT_EQ(negative.EnemyMinLife(), INT_MIN);
+  EXPECT_EQ(negative.EnemyMinCoinsLoot(), INT_MAX) << "two negatives saturate high, never wrap";
+}
+
+TEST(EnemyScaling, AScalingTableFaultIsNamedByFileLineAndColumn) {
+  const std::string header =
+      "Difficulty,lifeDifficultyModifier,defenseDifficultyModifier,attackDifficultyModifier,lootDifficultyModifier,"
+      "bossLootDifficultyModifier\n";
+  const std::string good = "1,0,0,0,1.0,4.0\n2,6,1,2,1.25,5.0\n3,14,3,5,1.5,6.0\n4,24,5,8,1.75,8.0\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {header + good + "5,2000000,7,10,2.0,10.0\n",
+       "EnemyStatsSO.csv:6: column 2 (lifeDifficultyModifier): 2000000 is outside -100000 to 100000"},
+      {header + good + "5,34,7,10,nan,10.0\n", "EnemyStatsSO.csv:6: column 5 (lootDifficultyModifier): nan is outside 0 to 1000"},
+      {header + good + "5,34,7,10,2.0,-1\n", "EnemyStatsSO.csv:6: column 6 (bossLootDifficultyModifier): -1 is outside 0 to 1000"},
+      {header + good + "5,34,seven,10,2.0,10.0\n",
+       "EnemyStatsSO.csv:6: column 3 (defenseDifficultyModifier): \"seven\" is not a whole number"},
+      {header + good + "5,34,7\n", "EnemyStatsSO.csv:6: column 4 (attackDifficultyModifier): the row has 3 cells"},
+      {header + "1,0,0,0,\"1.0\n", "EnemyStatsSO.csv:2: column 5: quoted cell is never closed"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(EnemyStatsSO::FromCsv(text, &error).has_value()) << message;
+    EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+  }
 }

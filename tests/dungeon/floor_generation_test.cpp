@@ -90,13 +90,12 @@ TEST_F(FloorGeneration, EveryFloorKeepsTheLayoutQuotasAndCellOrder) {
     // Entrance, stairs and boss count too and may come after the quota is full.
     EXPECT_LE(Engine().EnemiesPlaced(), record->MaxEnemiesPerFloor() + 3);
     EXPECT_LE(static_cast<int>(Engine().ListOfEnemiesTiles().size()), record->MaxEnemiesPerFloor() + 1);
-    int entrances = 0, exits = 0, hazards = 0, thieves = 0;
+    int entrances = 0, exits = 0, hazards = 0;
     for (Tile* tile : tiles) {
       entrances += tile->TileType() == TileTypes::Entrance;
       exits += tile->TileType() == TileTypes::Exit;
       hazards += tile->TileType() == TileTypes::Bomb || tile->TileType() == TileTypes::ToxicGas ||
                  tile->TileType() == TileTypes::Thief;
-      thieves += tile->TileType() == TileTypes::Thief;
       if (tile->TileType() == TileTypes::Bomb) {
         EXPECT_GE(difficulty, 2);
       }

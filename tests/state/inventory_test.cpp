@@ -88,6 +88,27 @@ TEST_F(InventoryTest, RemovingNeverGoesBelowZeroAndSerumsStay) {
   EXPECT_TRUE(log_.Contains("Tonic successully removed"));
 }
 
+TEST_F(InventoryTest, QuantitiesOfZeroOrLessAndNegativeWoundsAreRefused) {
+  Player().D_PlayerPotions = 1;
+  Player().D_PlayerTonics = 1;
+  for (const int quantity : {0, -1, -2147483647 - 1}) {
+    SCOPED_TRACE(quantity);
+    log_.Clear();
+    EXPECT_FALSE(inventory_->AddItem(TownItemsRoot::Potion, quantity));
+    EXPECT_FALSE(inventory_->RemoveItem(TownItemsRoot::Tonic, quantity));
+    EXPECT_EQ(Player().D_PlayerPotions, 1);
+    EXPECT_EQ(Player().D_PlayerTonics, 1);
+    EXPECT_TRUE(log_.Contains("AddItem refused a quantity of " + std::to_string(quantity), eng::LogLevel::Error));
+    EXPECT_TRUE(log_.Contains("RemoveItem refused", eng::LogLevel::Error));
+  }
+  persistent_->AddLife(1000);
+  const int life = persistent_->CurrentPlayerLife();
+  persistent_->RemoveLife(10);
+  EXPECT_TRUE(persistent_->RemoveLife(-50));
+  EXPECT_EQ(persistent_->CurrentPlayerLife(), life - 10) << "a negative wound heals nothing";
+  EXPECT_TRUE(log_.Contains("RemoveLife refused a negative amount: -50", eng::LogLevel::Error));
+}
+
 TEST_F(InventoryTest, TalentsAreActiveWhenChosenInAnyTier) {
   ASSERT_EQ(TalentsManager::Instance(), talents_);
   for (int i = -1; i < 15; ++i) EXPECT_FALSE(talents_->IsTalentActive(i)) << i;

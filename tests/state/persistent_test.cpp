@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "state/Encryptor.h"
 #include "state/SaveFile.h"
+#include "state/SaveRepair.h"
 #include "state/StaticUtility.h"
 #include "state/TalentsManager.h"
 #include "StateFixture.h"
@@ -60,7 +63,7 @@ TEST_F(PersistentTest, SecondServiceLeavesTheFirstInCharge) {
   EXPECT_EQ(first.Data().D_Player.D_PlayerCoins, 5);
 }
 
-TEST_F(PersistentTest, UnreadableFilesLeaveANewGameUntilTheNextSaveReplacesThem) {
+TEST_F(PersistentTest, UnreadableFilesAreSetAsideAndLeaveANewGame) {
   GameData played;
   played.D_Player.D_PlayerCoins = 900;
   Encryptor::hash = "AnotherKey";
@@ -86,7 +89,7 @@ TEST_F(PersistentTest, UnreadableFilesLeaveANewGameUntilTheNextSaveReplacesThem)
     EXPECT_EQ(p.Data(), GameData{});
     EXPECT_TRUE(log_.Contains("Could not load GameData", eng::LogLevel::Error));
     EXPECT_EQ(verified, 0);
-    EXPECT_EQ(*eng::Files::ReadAll(savePath_), contents);
+    EXPECT_FALSE(eng::Files::Exists(savePath_)) << "moved aside, never overwritten";
     p.SavePlayerData();
     EXPECT_EQ(*SaveFile::Read(savePath_), GameData{});
     EXPECT_EQ(verified, 1);
@@ -151,15 +154,17 @@ TEST_F(PersistentTest, LoadRepairsValuesTheRulesCannotWorkWith) {
   EXPECT_EQ(d.D_Dungeons.D_Abyss.D_Difficulty, 1);
   EXPECT_EQ(d.D_Town.D_HunterLevel, 5);
   EXPECT_EQ(d.D_Town.D_WizardLevel, 1);
-  EXPECT_EQ(d.D_Town.D_TalentLevelOne, 2);
-  EXPECT_EQ(d.D_Town.D_TalentLevelTwo, 5);
+  EXPECT_EQ(d.D_Town.D_TalentLevelOne, -1);
+  EXPECT_EQ(d.D_Town.D_TalentLevelTwo, 3) << "the talent moved to its own tier's free slot";
   EXPECT_EQ(d.D_Town.D_TalentLevelThree, -1);
   EXPECT_EQ(d.D_Town.D_TalentLevelFour, 10);
   EXPECT_EQ(d.D_Player.D_PlayerPotions, 0);
   EXPECT_EQ(d.D_Player.ScrollCount_Fire, 0);
   EXPECT_EQ(d.D_Player.D_PlayerCoins, 40);
   EXPECT_TRUE(log_.Contains("Save data repaired: D_Caves.D_Difficulty was 9, now 5", eng::LogLevel::Warning));
-  EXPECT_TRUE(log_.Contains("Save data repaired: D_TalentLevelOne was 3, now 2", eng::LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Save data repaired: talent 3 moved from D_TalentLevelOne to D_TalentLevelTwo",
+                            eng::LogLevel::Warning));
+  EXPECT_TRUE(log_.Contains("Save data repaired: D_TalentLevelTwo was 20, now -1", eng::LogLevel::Warning));
   EXPECT_EQ(p.attampts, 3);
 
   // The check after a save leaves the tree as it is; the next load repairs it.
@@ -171,6 +176,82 @@ TEST_F(PersistentTest, LoadRepairsValuesTheRulesCannotWorkWith) {
   p.LoadPlayerData();
   EXPECT_EQ(p.Data().D_Dungeons.D_Volcano.D_Difficulty, 5);
   EXPECT_TRUE(log_.Contains("Save data repaired: D_Volcano.D_Difficulty was 8, now 5", eng::LogLevel::Warning));
+}
+
+TEST_F(PersistentTest, LoadBoundsEveryValueTheRulesCannotSurvive) {
+  struct Case {
+    const char* what;
+    std::function<void(GameData&)> edit;
+    std::function<int(const GameData&)> read;
+    int expected;
+  };
+  const Case cases[] = {
+      {"negative coins", [](GameData& d) { d.D_Player.D_PlayerCoins = -5; },
+       [](const GameData& d) { return d.D_Player.D_PlayerCoins; }, 0},
+      {"negative defence", [](GameData& d) { d.D_Player.D_PlayerDefense = -1; },
+       [](const GameData& d) { return d.D_Player.D_PlayerDefense; }, 0},
+      {"huge defence", [](GameData& d) { d.D_Player.D_PlayerDefense = INT_MAX; },
+       [](const GameData& d) { return d.D_Player.D_PlayerDefense; }, SaveRepair::MaxPlayerStat},
+      {"base life 0", [](GameData& d) { d.D_Player.D_PlayerBaseLife = 0; },
+       [](const GameData& d) { return d.D_Player.D_PlayerBaseLife; }, 1},
+      {"huge base life", [](GameData& d) { d.D_Player.D_PlayerBaseLife = 2000000000; },
+       [](const GameData& d) { return d.D_Player.D_PlayerBaseLife; }, SaveRepair::MaxPlayerStat},
+      {"huge attack", [](GameData& d) { d.D_Player.D_PlayerAttack = INT_MAX; },
+       [](const GameData& d) { return d.D_Player.D_PlayerAttack; }, SaveRepair::MaxPlayerStat},
+      {"portal depth 0", [](GameData& d) { d.D_Dungeons.D_Caves.D_PortalDepth = 0; },
+       [](const GameData& d) { return d.D_Dungeons.D_Caves.D_PortalDepth; }, 1},
+      {"portal depth past 999", [](GameData& d) { d.D_Dungeons.D_Abyss.D_PortalDepth = 5000; },
+       [](const GameData& d) { return d.D_Dungeons.D_Abyss.D_PortalDepth; }, 999},
+      {"negative bounty count", [](GameData& d) { d.D_Bounties = {{"Rat", -4, 0}}; },
+       [](const GameData& d) { return d.D_Bounties.at(0).D_BountyCount; }, 0},
+      {"collected past 5", [](GameData& d) { d.D_Bounties = {{"Rat", 40, 9}}; },
+       [](const GameData& d) { return d.D_Bounties.at(0).D_CollectedCount; }, 5},
+      {"negative collected", [](GameData& d) { d.D_Bounties = {{"Rat", 40, -1}}; },
+       [](const GameData& d) { return d.D_Bounties.at(0).D_CollectedCount; }, 0},
+      {"a misplaced talent whose own slot is taken is dropped",
+       [](GameData& d) { d.D_Town.D_TalentLevelOne = 7; d.D_Town.D_TalentLevelThree = 8; },
+       [](const GameData& d) { return d.D_Town.D_TalentLevelOne * 100 + d.D_Town.D_TalentLevelThree; }, -100 + 8},
+      {"a talent in a later slot moves down to its own",
+       [](GameData& d) { d.D_Town.D_TalentLevelFive = 1; },
+       [](const GameData& d) { return d.D_Town.D_TalentLevelOne * 100 + d.D_Town.D_TalentLevelFive; }, 100 - 1},
+      {"two slots swapped both move",
+       [](GameData& d) { d.D_Town.D_TalentLevelOne = 4; d.D_Town.D_TalentLevelTwo = 0; },
+       [](const GameData& d) { return d.D_Town.D_TalentLevelOne * 100 + d.D_Town.D_TalentLevelTwo; }, 0 * 100 + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    GameData broken;
+    c.edit(broken);
+    SaveFile::Write(savePath_, broken);
+    Persistent& p = Start();
+    EXPECT_EQ(c.read(p.Data()), c.expected);
+    EXPECT_TRUE(log_.Contains("Save data repaired", eng::LogLevel::Warning));
+  }
+}
+
+TEST_F(PersistentTest, ANumberOutside32BitsIsClampedAndTheRestOfTheSaveKept) {
+  GameData played;
+  played.D_Player.D_PlayerPotions = 3;
+  played.D_Player.D_PlayerStones = 4;
+  std::string xml = Encryptor::Serialize(played);
+  auto replace = [&xml](const std::string& from, const std::string& to) {
+    const auto at = xml.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    xml.replace(at, from.size(), to);
+  };
+  replace("<D_PlayerCoins>0</D_PlayerCoins>", "<D_PlayerCoins>99999999999999999999999</D_PlayerCoins>");
+  replace("<D_PlayerTonics>1</D_PlayerTonics>", "<D_PlayerTonics>-2147483649</D_PlayerTonics>");
+  eng::Files::WriteAtomic(savePath_, Encryptor::Encrypt(xml));
+
+  Persistent& p = Start();
+  EXPECT_EQ(p.Data().D_Player.D_PlayerCoins, INT_MAX);
+  EXPECT_EQ(p.Data().D_Player.D_PlayerTonics, 0) << "clamped to 32 bits, then to the count's floor";
+  EXPECT_EQ(p.Data().D_Player.D_PlayerPotions, 3);
+  EXPECT_EQ(p.Data().D_Player.D_PlayerStones, 4);
+  EXPECT_TRUE(log_.Contains("D_PlayerCoins", eng::LogLevel::Warning));
+  EXPECT_TRUE(p.PendingStartupNotice().empty());
 }
 
 TEST_F(PersistentTest, FailedWriteKeepsThePreviousFileAndReachesTheCaller) {

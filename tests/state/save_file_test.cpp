@@ -202,7 +202,7 @@ TEST_F(SaveFileTest, TextsOfTheWrongShapeFailTheRead) {
       "<GameData><D_Player>",
       "<Save><D_Player/></Save>",
       "<GameData><D_Player><D_PlayerCoins>many</D_PlayerCoins></D_Player></GameData>",
-      "<GameData><D_Player><D_PlayerCoins>99999999999</D_PlayerCoins></D_Player></GameData>",
+      "<GameData><D_Player><D_PlayerCoins>99999999999x</D_PlayerCoins></D_Player></GameData>",
       "<GameData><D_Tutorial><D_ShopTutorialSeen>yes</D_ShopTutorialSeen></D_Tutorial></GameData>",
       "<GameData><D_Dungeons><D_CurrentDungeonType>TheMoon</D_CurrentDungeonType></D_Dungeons></GameData>",
   };
@@ -211,6 +211,13 @@ TEST_F(SaveFileTest, TextsOfTheWrongShapeFailTheRead) {
     EXPECT_FALSE(Encryptor::Deserialize<GameData>(xml, &why)) << xml;
     EXPECT_FALSE(why.empty()) << xml;
   }
+  // A whole number past 32 bits is no fault of shape: it is clamped.
+  const auto clamped = Encryptor::Deserialize<GameData>(
+      "<GameData><D_Player><D_PlayerCoins>99999999999</D_PlayerCoins><D_PlayerAttack>-99999999999</D_PlayerAttack>"
+      "</D_Player></GameData>");
+  ASSERT_TRUE(clamped);
+  EXPECT_EQ(clamped->D_Player.D_PlayerCoins, 2147483647);
+  EXPECT_EQ(clamped->D_Player.D_PlayerAttack, -2147483647 - 1);
 }
 
 TEST_F(SaveFileTest, LinesThatCannotBeDecipheredFail) {

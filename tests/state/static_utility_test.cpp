@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "state/StaticUtility.h"
@@ -25,6 +28,26 @@ TEST(StaticUtility, PlainPercentagesStayInSinglePrecision) {
   EXPECT_FLOAT_EQ(StaticUtility::PercentageOf(30, 7), 2.1f);
   EXPECT_EQ(StaticUtility::PercentageOf(20, 50), 10.0f);
   EXPECT_EQ(StaticUtility::PercentageOf(7, 3), 7.0f * 3.0f / 100.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StaticUtility, ConversionsAndProductsSaturateInsteadOfOverflowing) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<std::pair<float, int>> conversions = {
+      {0.0f, 0},          {-1.9f, -1},        {1.9f, 1},          {2147483648.0f, INT_MAX}, {3e9f, INT_MAX},
+      {-3e9f, INT_MIN},   {inf, INT_MAX},     {-inf, INT_MIN},    {std::nanf(""), 0},       {-2147483648.0f, INT_MIN},
+  };
+  for (const auto& [value, expected] : conversions) EXPECT_EQ(StaticUtility::SaturatingInt(value), expected) << value;
+  EXPECT_EQ(StaticUtility::RoundHalfToEven(1e20f), INT_MAX);
+  EXPECT_EQ(StaticUtility::RoundedPercentageOf(1e6f, 1e9f), INT_MAX);
+  EXPECT_EQ(StaticUtility::SaturatingMul(INT_MAX, 2), INT_MAX);
+  EXPECT_EQ(StaticUtility::SaturatingMul(INT_MIN, 2), INT_MIN);
+  EXPECT_EQ(StaticUtility::SaturatingMul(-7, 6), -42);
+  EXPECT_EQ(StaticUtility::SaturatingAdd(INT_MAX, 1), INT_MAX);
+  EXPECT_EQ(StaticUtility::SaturatingAdd(INT_MIN, -1), INT_MIN);
 }
 
 }  // namespace

@@ -13,7 +13,17 @@ namespace eng {
 namespace {
 
 constexpr int kNoFailure = -1;
+const std::filesystem::file_time_type kProcessStart = std::filesystem::file_time_type::clock::now();
 std::atomic<int> armedStage{kNoFailure};
+std::atomic<int> armedReadError{0};
+
+// True when the test seam wants this read to fail (errno then holds its error).
+bool ReadInjected() {
+    const int error = armedReadError.exchange(0);
+    if (error == 0) return false;
+    errno = error;
+    return true;
+}
 
 // True when the test seam wants this stage to fail now (and disarms it).
 bool Injected(Files::FailStage stage) {
@@ -65,6 +75,7 @@ bool Files::Delete(const std::filesystem::path& path) {
 
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
     if (!Exists(path)) return std::nullopt;
+    if (ReadInjected()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -75,6 +86,8 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
 
 std::optional<std::string> Files::ReadFirstLine(const std::filesystem::path& path) {
     if (!Exists(path)) return std::nullopt;
+    if (ReadInjected()) return std::nullopt;
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::string line;
@@ -146,8 +159,32 @@ void Files::WritePlain(const std::filesystem::path& path, std::string_view conte
     }
 }
 
+std::filesystem::file_time_type Files::ProcessStartTime() { return kProcessStart; }
+
+int Files::RemoveStaleTemporaries(const std::filesystem::path& folder, std::initializer_list<std::string_view> prefixes,
+                                  std::filesystem::file_time_type olderThan) {
+    std::error_code ec;
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        bool matches = false;
+        for (std::string_view prefix : prefixes) matches = matches || (name.size() > prefix.size() && name.starts_with(prefix));
+        if (!matches || !it->is_regular_file(ec)) continue;
+        std::error_code timeError;
+        const auto written = std::filesystem::last_write_time(it->path(), timeError);
+        if (timeError || written >= olderThan) continue;
+        if (std::filesystem::remove(it->path(), timeError)) ++removed;
+    }
+    return removed;
+}
+
 void Files::FailNextWrite(FailStage stage) { armedStage.store(static_cast<int>(stage)); }
 
-void Files::ClearFailure() { armedStage.store(kNoFailure); }
+void Files::FailNextRead(int error) { armedReadError.store(error); }
+
+void Files::ClearFailure() {
+    armedStage.store(kNoFailure);
+    armedReadError.store(0);
+}
 
 }  // namespace eng

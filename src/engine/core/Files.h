@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,10 +31,22 @@ public:
     // Replaces the file's contents in place. Throws FileError on failure.
     static void WritePlain(const std::filesystem::path& path, std::string_view contents);
 
+    // When this process started (as the file clock counts), taken when the
+    // engine library is loaded.
+    static std::filesystem::file_time_type ProcessStartTime();
+    // Removes the files in `folder` whose names begin with one of `prefixes`
+    // and that were last written before `olderThan`: the temporaries a killed
+    // run left behind. Returns how many went.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder,
+                                      std::initializer_list<std::string_view> prefixes,
+                                      std::filesystem::file_time_type olderThan);
+
     // Test seam: the next write that reaches this stage fails there as if the
     // system had refused it. Plain writes have no Sync or Rename stage.
     enum class FailStage { Open, Write, Flush, Sync, Rename };
     static void FailNextWrite(FailStage stage);
+    // Test seam: the next read fails with this errno value (EACCES, EIO...).
+    static void FailNextRead(int error);
     static void ClearFailure();
 };
 

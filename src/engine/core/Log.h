@@ -16,6 +16,9 @@ struct LogEntry {
 
 // The developer log. Lines go to stderr (unless switched off), to the log file
 // once one is set, and to every live LogCapture. Safe to call from any thread.
+// The file holds plain text; a terminal shows the colour mark-up as colours;
+// captures keep the text as written. A line the file cannot take (full disk)
+// is retried once and then written to stderr; the file resumes when it can.
 class Log {
 public:
     static void Info(std::string_view text);
@@ -31,6 +34,12 @@ public:
     static bool StderrEnabled();
 
     static std::string_view LevelName(LogLevel level);
+
+    // The text without the game's colour mark-up ("<color=#rrggbb>...</color>"),
+    // as the log file holds it.
+    static std::string PlainText(std::string_view text);
+    // The mark-up turned into terminal colours, for a stderr that is a terminal.
+    static std::string TerminalText(std::string_view text);
 };
 
 // Collects every log line written while it lives (tests read the log through it).

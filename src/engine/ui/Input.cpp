@@ -88,6 +88,13 @@ void Input::PointerDown(Vec2 p, int pointer) {
     if (auto* c = dynamic_cast<Clickable*>(receiver)) c->OnPointerDown();
 }
 
+int& Input::TapDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+bool Input::DeliveringTap() { return TapDepth() > 0; }
+
 Node* Input::PointerUp(Vec2 p, int pointer) {
     Node* pressed = nullptr;
     bool taken = false;
@@ -102,11 +109,13 @@ Node* Input::PointerUp(Vec2 p, int pointer) {
     Node* receiver = ReceiverFor(Raycast(p));
     if (taken || receiver != pressed || !Deliverable(receiver) || receiver->IsDestroyed()) return nullptr;
     // A handler that fails (a save on a full disk, say) costs that one tap, never the session.
+    ++TapDepth();
     try {
         receiver->OnTap();
     } catch (const std::exception& e) {
         Log::Error("Tap on '" + receiver->Name() + "' failed: " + e.what());
     }
+    --TapDepth();
     return receiver;
 }
 

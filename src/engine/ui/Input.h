@@ -78,6 +78,12 @@ public:
 
     // Forgets pressed pointers (scene resets in tests).
     static void Reset();
+
+    // True while a tap's handler runs (what it opens was asked for by a finger).
+    static bool DeliveringTap();
+
+private:
+    static int& TapDepth();
 };
 
 }  // namespace eng

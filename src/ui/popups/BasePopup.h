@@ -4,12 +4,14 @@
 // through CloseAndDestroy. Opening and closing animate in real time.
 
 #include <any>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "ui/popups/PopupsTypes.h"
 
 namespace eng {
 class Button;
@@ -25,6 +27,10 @@ class BasePopup : public eng::CanvasGroup {
   // Optional close button; a click runs the (virtual) CloseAndDestroy.
   eng::Button* Xbutton() const { return X_Button; }
   bool IsOpen() const { return _isOpen; }
+  // The type it was opened as and the frame in which a tap opened it (-1 when
+  // the game opened it by itself, or the manager did not).
+  PopupsTypes Type() const { return _type; }
+  std::int64_t OpenedInFrame() const { return _openedInFrame; }
 
   virtual void Init() {}
   // Reads the extra data (subclasses) and plays the opening: scale 0.7 -> 1 in
@@ -51,9 +57,16 @@ class BasePopup : public eng::CanvasGroup {
   eng::Button* X_Button = nullptr;
 
  private:
+  friend class PopupsManager;
   void XBtnClickSound();
+  void MarkOpening(PopupsTypes type, std::int64_t frame) {
+    _type = type;
+    _openedInFrame = frame;
+  }
 
   bool _isOpen = false;
+  PopupsTypes _type{};
+  std::int64_t _openedInFrame = -1;
   // The opening's growth and fade, stopped by a close that comes before they end.
   eng::Tween _openScale;
   eng::Tween _openFade;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/SingletonSlot.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Input.h"
 
 namespace {
@@ -74,6 +76,16 @@ BasePopup* PopupsManager::OpenPopup(PopupsTypes type, std::any extraData) {
     eng::Log::Error("PopupsManager - no template for " + std::string(EnumName(type)));
     return nullptr;
   }
+  // Two taps delivered in one frame land on the same button (the first
+  // dialog is still scaled to nothing): one tap, one dialog.
+  // Dialogs opened by the game itself (two tutorial pages) may stack.
+  const std::int64_t frame = eng::Input::DeliveringTap() ? eng::Time::FrameCount() : -1;
+  for (BasePopup* open : _openPopups) {
+    if (frame >= 0 && open->Type() == type && open->OpenedInFrame() == frame) {
+      eng::Log::Warning("PopupsManager - " + std::string(EnumName(type)) + " is already opening in this frame");
+      return nullptr;
+    }
+  }
   std::unique_ptr<BasePopup> built = factory();
   if (!built) {
     eng::Log::Error("PopupsManager - the template of " + std::string(EnumName(type)) + " built nothing");
@@ -81,6 +93,7 @@ BasePopup* PopupsManager::OpenPopup(PopupsTypes type, std::any extraData) {
   }
   BasePopup* popup = built.get();
   AddChild(std::unique_ptr<eng::Node>(std::move(built)));
+  popup->MarkOpening(type, frame);
   popup->Open(extraData);
   _openPopups.push_back(popup);
   _popupOpenEvent.Invoke(popup);

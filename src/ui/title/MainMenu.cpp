@@ -12,6 +12,7 @@
 #include "engine/ui/Light2D.h"
 #include "state/Persistent.h"
 #include "ui/menus/SettingsPopup.h"
+#include "ui/popups/Message.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/title/Map.h"
@@ -162,7 +163,23 @@ void MainMenu::BuildMapScreen() {
   titleButton->OnClick.Subscribe([this] { SlideToTitle(); });
 }
 
-void MainMenu::Start() { Init(false); }
+void MainMenu::Start() {
+  Init(false);
+  ShowStartupNotice();
+}
+
+void MainMenu::ShowStartupNotice() {
+  // A save that could not be read, or a folder that takes no saves, is told before the
+  // player starts; the log alone would leave them playing without progress.
+  Persistent* persistent = Persistent::Instance();
+  PopupsManager* popups = PopupsManager::Instance();
+  if (persistent == nullptr || popups == nullptr || persistent->PendingStartupNotice().empty()) return;
+  if (!PopupsManager::HasTemplate(PopupsTypes::MessagePopup)) return;
+  Message message;
+  message.Title = "Your save";
+  message.Body = persistent->TakeStartupNotice();
+  popups->OpenPopup(PopupsTypes::MessagePopup, message);
+}
 
 void MainMenu::OnDestroy() {
   if (mapButton != nullptr) mapButton->OnClick.Clear();

@@ -60,6 +60,8 @@ class MainMenu : public eng::Node {
   void OnDestroy() override;
 
  private:
+  // The save trouble met at start-up, told once in a message over the title.
+  void ShowStartupNotice();
   void BuildTitleScreen();
   void BuildMapScreen();
   // The title and the four elements that fade in after it.

@@ -229,6 +229,9 @@ TEST_F(Dialogs, DeathTakesItsShareOfTheCoins) {
     EXPECT_EQ(next, eng::Random::Shared().Range(0, 1'000'000));
     eng::Prefs::Instance().SetInt("soundsOn", 1);
   }
+  // The death dialog opened by hand goes first: while one is up, no hit opens another.
+  for (BasePopup* open : std::vector<BasePopup*>(Popups().OpenPopups())) open->CloseAndDestroy();
+  Advance(0.4f);
   HUD().DamagePlayer(1, false);
   EXPECT_EQ(Plays("PlayerDefeated"), 1);
   // Back to the map.

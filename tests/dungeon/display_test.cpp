@@ -290,3 +290,34 @@ TEST_F(Display, TheTopBarShowsEverySkullBesideTheEventButton) {
   EXPECT_EQ(HUD().CoinsLabel()->FontPath(), HUD().DepthLabel()->FontPath());
   EXPECT_GE(HUD().CoinsLabel()->FontSize(), HUD().DepthLabel()->FontSize());
 }
+
+// Lock marks: clear on a locked cell at the edge of the opened area, faint
+// deep in the fog; the lock itself is untouched.
+TEST_F(Display, LockMarksAreClearOnlyAtTheEdgeOfTheOpenedArea) {
+  StartOpenFloor("TheHauntedHouse", 3);
+  // An enemy at the edge of the opened area locks the hidden cells around it.
+  Tile* foe = nullptr;
+  for (int i = 0; i < 40 && foe == nullptr; ++i) {
+    const Tile* tile = TileAt(i);
+    if (!tile->IsRevealed() && !tile->IsLocked() && tile->TileType() != TileTypes::Wall) {
+      foe = Engine().ReplaceTile(i, TileTypes::Enemy);
+    }
+  }
+  ASSERT_NE(foe, nullptr);
+  ForceReveal(foe);
+  CloseAllPopups();
+  Advance(0.1f);
+  int clear = 0, faint = 0;
+  for (Tile* tile : Engine().ListOfTiles()) {
+    if (!tile->IsLocked() || tile->IsRevealed() || tile->TileType() == TileTypes::Wall) continue;
+    bool edge = false;
+    for (Tile* n : Engine().GetListOfSurroundingTilesName(tile)) edge = edge || n->IsRevealed();
+    ASSERT_NE(tile->Elements(), nullptr);
+    EXPECT_EQ(tile->Elements()->LockEmphasised(), edge) << tile->RT()->Name();
+    EXPECT_FLOAT_EQ(tile->Elements()->LockIcon()->Opacity(),
+                    edge ? TileElements::kClearLockOpacity : TileElements::kFaintLockOpacity);
+    (edge ? clear : faint) += 1;
+  }
+  EXPECT_GT(clear, 0) << "the enemy's hidden neighbours";
+  EXPECT_GT(faint, 0) << "the cells deep in the fog";
+}

@@ -383,6 +383,8 @@ void DungeonHUD::Init() {
 
   StartRoutine("EnlargeTiles", EnlargeTiles());
   _difficultyMarker->Init(Dungeons::CurrentDungeonType());
+  // The plate goes with the marker (a dungeon entered before it is open shows none).
+  if (eng::Node* plate = _difficultyMarker->Parent()) plate->SetActive(_difficultyMarker->ActiveSelf());
 }
 
 eng::Routine DungeonHUD::OpenTutorialLater(int page) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kBoardLeft = (1080.0f - (DungeonEngine::kColumns * DungeonEngine::kCellSize +
                                          (DungeonEngine::kColumns - 1) * DungeonEngine::kCellSpacing)) * 0.5f;
-constexpr float kDecorSize = 150.0f;
+constexpr float kDecorSize = 124.0f;
 constexpr int kDecorKinds = 4;
 
 struct Look {
@@ -116,7 +116,7 @@ void FloorDecor::Dress(Dungeons::DungeonType dungeon, eng::Node& wispLayer) {
   const eng::Vec2 torchSpots[kTorches] = {{kBoardLeft * 0.5f, 560.0f}, {1080.0f - kBoardLeft * 0.5f, 560.0f},
                                           {kBoardLeft * 0.5f, 1360.0f}, {1080.0f - kBoardLeft * 0.5f, 1360.0f}};
   for (int t = 0; t < kTorches; ++t) {
-    eng::Image* glow = Picture(*this, "TorchGlow" + std::to_string(t + 1), "Textures/UI/Particles/Glow", {300.0f, 300.0f});
+    eng::Image* glow = Picture(*this, "TorchGlow" + std::to_string(t + 1), "Textures/UI/Particles/Glow", {190.0f, 190.0f});
     glow->SetColor(look.torchGlow.WithAlpha(0.5f));
     glow->Rect().anchoredPosition = glow->AnchoredPositionFor(torchSpots[t] + eng::Vec2{0.0f, -36.0f});
     eng::Image* torch = Picture(*this, "Torch" + std::to_string(t + 1), "Textures/Decor/Torch", {78.0f, 78.0f});

@@ -28,7 +28,7 @@ class FloorDecor : public eng::Node {
   // board), wisps in `wispLayer` (above it). A second call starts over.
   void Dress(Dungeons::DungeonType dungeon, eng::Node& wispLayer);
 
-  static constexpr int kDecorations = 9;
+  static constexpr int kDecorations = 8;
   static constexpr int kWisps = 3;
   static constexpr int kTorches = 4;
 

@@ -1,3 +1,6 @@
+// Over 600 lines because the display builds its whole layout here (top bar,
+// board frame, bottom bar, effects) next to the rules it shows; splitting the
+// layout from the life, potion and coin logic would only scatter one screen.
 #include "dungeon/DungeonHUD.h"
 
 #include <charconv>

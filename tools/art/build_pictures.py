@@ -6,6 +6,9 @@ reproducible: every random choice is seeded, and the only inputs are the
 game-icons.net icon set and this file. Usage:
 
     build_pictures.py [--out DIR] [--only PREFIX] [--jobs N]
+
+One long file on purpose: the catalogue of every picture and the few drawing
+recipes that read it are easiest to keep consistent side by side.
 """
 
 import argparse

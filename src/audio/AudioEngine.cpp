@@ -303,12 +303,23 @@ eng::Routine AudioEngine::TikTokSoundLoop() { return TikTokBody(alive_, this); }
 
 eng::Routine AudioEngine::TikTokBody(std::weak_ptr<bool> alive, AudioEngine* engine) {
   if (alive.expired()) co_return;
+  const int generation = ++engine->tiktokGeneration_;
+  // The engine outlives every scene, so the loop must not outlive its caller:
+  // whichever way this routine ends (its six seconds, or its caller destroyed
+  // mid-countdown by a closing dialog or a scene change), the tick-tock stops,
+  // unless a newer countdown has taken the voice over.
+  struct StopOnEnd {
+    std::weak_ptr<bool> alive;
+    AudioEngine* engine;
+    int generation;
+    ~StopOnEnd() {
+      if (alive.expired() || engine->tiktokGeneration_ != generation) return;
+      if (engine->loopSourcefx) engine->loopSourcefx->Stop();
+    }
+  } stopOnEnd{alive, engine, generation};
   eng::AudioVoice& loop = engine->LoopVoice();
   if (!engine->tiktokClip) engine->tiktokClip = eng::SoundStore::Instance().Load(kTikTokPath);
   loop.SetClip(engine->tiktokClip);
   loop.Play();
   co_await eng::Wait(kTikTokSeconds);
-  // The caller's node may outlive this engine (a scene change mid-countdown).
-  if (alive.expired()) co_return;
-  if (engine->loopSourcefx) engine->loopSourcefx->Stop();
 }

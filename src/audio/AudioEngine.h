@@ -131,6 +131,8 @@ class AudioEngine : public eng::Node {
 
   eng::Subscription sceneLoaded_;
   bool musicInitialised_ = false;
+  // Counts tick-tock starts, so an older countdown's end leaves a newer one playing.
+  int tiktokGeneration_ = 0;
   // Routines that outlive this engine (the tick-tock runs on its caller's
   // node) check it before touching the voices.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

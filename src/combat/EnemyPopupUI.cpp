@@ -1,3 +1,5 @@
+// Over 600 lines: the combat screen builds every widget, effect and animation of
+// the fight here; it is one screen, and its layout reads best in one place.
 #include "combat/EnemyPopupUI.h"
 
 #include <array>

@@ -41,3 +41,8 @@ Tile::CellParts DungeonCellBuilder::PartsOf(eng::Node* cell) {
   parts.elements = dynamic_cast<TileElements*>(cell->FindChild("TileElements"));
   return parts;
 }
+
+std::string DungeonCellBuilder::FogTextureFor(Dungeons::DungeonType dungeon) {
+  if (dungeon == Dungeons::DungeonType::TheVolcano) return kVolcanoFogTexture;
+  return "Textures/fog" + std::string(EnumName(dungeon));
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dungeon/Dungeons.h"
 #include "dungeon/Tile.h"
 #include "engine/ui/Texture.h"
 
@@ -16,4 +17,7 @@ class DungeonCellBuilder {
   static Tile::CellParts PartsOf(eng::Node* cell);
   static constexpr const char* kFogTexture = "Textures/fog";
   static constexpr const char* kVolcanoFogTexture = "Textures/fogVolcano";
+  // Each dungeon's own fog ("Textures/fog" + the dungeon's name; the volcano's
+  // keeps its older name), so a floor's hidden cells say where the player is.
+  static std::string FogTextureFor(Dungeons::DungeonType dungeon);
 };

@@ -139,7 +139,7 @@ Tile* DungeonEngine::AssignTypeToTile(eng::Node* cell, TileTypes type) {
 }
 
 eng::Node* DungeonEngine::CreateCell(int index) {
-  eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _useAltFog ? _altFogTexture : nullptr);
+  eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog);
   cell->Rect().anchorMin = {0.0f, 0.0f};
   cell->Rect().anchorMax = {0.0f, 0.0f};
   cell->Rect().pivot = {0.5f, 0.5f};
@@ -160,6 +160,9 @@ void DungeonEngine::Init() {
   _built = true;
 
   _useAltFog = Dungeons::CurrentDungeonType() == Dungeons::DungeonType::TheVolcano && _altFogTexture != nullptr;
+  _floorFog = _useAltFog ? _altFogTexture
+                         : eng::TextureStore::Instance().Load(DungeonCellBuilder::FogTextureFor(Dungeons::CurrentDungeonType()));
+  if (_floorFog == nullptr) _floorFog = eng::TextureStore::Instance().Load(DungeonCellBuilder::kFogTexture);
   _cells.reserve(_maxTiles);
   for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i));
 
@@ -250,6 +253,25 @@ void DungeonEngine::Init() {
   if (_HUD != nullptr) _HUD->Init();
 }
 
+void DungeonEngine::Update(float /*dt*/) { RefreshLockMarks(); }
+
+void DungeonEngine::RefreshLockMarks() {
+  if (static_cast<int>(_listOfTiles.size()) != kColumns * kRows) return;
+  auto revealed = [this](int index) {
+    const Tile* tile = _listOfTiles[static_cast<size_t>(index)];
+    return tile != nullptr && tile->IsRevealed();
+  };
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    Tile* tile = _listOfTiles[static_cast<size_t>(i)];
+    TileElements* elements = tile != nullptr ? tile->Elements() : nullptr;
+    if (elements == nullptr) continue;
+    const int column = i % kColumns;
+    const bool edge = (column > 0 && revealed(i - 1)) || (column < kColumns - 1 && revealed(i + 1)) ||
+                      (i >= kColumns && revealed(i - kColumns)) || (i + kColumns < kColumns * kRows && revealed(i + kColumns));
+    elements->SetLockEmphasis(edge);
+  }
+}
+
 std::vector<Tile*> DungeonEngine::GetListOfSurroundingTilesName(const Tile* revealedTile) const {
   std::vector<Tile*> neighbours;
   if (revealedTile == nullptr) return neighbours;
@@ -294,7 +316,7 @@ Tile* DungeonEngine::ReplaceTile(int index, TileTypes kind) {
   Tile::CellParts parts = DungeonCellBuilder::PartsOf(cell);
   if (parts.image != nullptr) {
     parts.image->SetEnabled(true);
-    parts.image->SetTexture(_useAltFog ? _altFogTexture : eng::TextureStore::Instance().Load(DungeonCellBuilder::kFogTexture));
+    parts.image->SetTexture(_floorFog ? _floorFog : eng::TextureStore::Instance().Load(DungeonCellBuilder::kFogTexture));
     parts.image->Rect().localScale = {1.0f, 1.0f};
     parts.image->SetOpacity(1.0f);
   }

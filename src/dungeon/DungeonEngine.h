@@ -87,14 +87,21 @@ class DungeonEngine : public eng::Node {
 
  protected:
   void Awake() override;
+  void Update(float dt) override;
 
  private:
   eng::Node* CreateCell(int index);
+  // The lock mark is clear only where it tells the player something: on a
+  // locked cell at the edge of the opened area (held by an enemy). Deep in the
+  // fog every cell is locked, and there the mark stays faint.
+  void RefreshLockMarks();
   void RebuildTypedLists();
 
   eng::Node* _grid = nullptr;
   DungeonHUD* _HUD = nullptr;
   std::shared_ptr<eng::Texture> _altFogTexture;
+  // The fog every hidden cell of this floor wears.
+  std::shared_ptr<eng::Texture> _floorFog;
   const ::EnemyStatsSO* _enemyStatsSO = nullptr;
   std::vector<eng::Node*> _cells;
   int _enemiesPlaced = 0;

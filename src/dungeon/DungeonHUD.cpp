@@ -1,3 +1,6 @@
+// Over 600 lines because the display builds its whole layout here (top bar,
+// board frame, bottom bar, effects) next to the rules it shows; splitting the
+// layout from the life, potion and coin logic would only scatter one screen.
 #include "dungeon/DungeonHUD.h"
 
 #include <charconv>
@@ -7,6 +10,7 @@
 #include "data/TownItemsRoot.h"
 #include "dungeon/DepthEventsManager.h"
 #include "dungeon/DungeonDifficultyMarker.h"
+#include "dungeon/FloorDecor.h"
 #include "dungeon/DungeonEngine.h"
 #include "dungeon/DungeonLinks.h"
 #include "dungeon/Dungeons.h"
@@ -66,6 +70,16 @@ eng::Image* MakeEffect(eng::Node& parent, const std::string& name, const char* t
   effect->SetActive(false);
   return effect;
 }
+eng::Color ShadowTintOf(Dungeons::DungeonType dungeon) {
+  switch (dungeon) {
+    case Dungeons::DungeonType::TheHauntedHouse: return eng::Color::FromHex("#2a1038");
+    case Dungeons::DungeonType::TheCaves: return eng::Color::FromHex("#06241e");
+    case Dungeons::DungeonType::TheVolcano: return eng::Color::FromHex("#3a0e04");
+    case Dungeons::DungeonType::ThePrisons: return eng::Color::FromHex("#0a1830");
+    case Dungeons::DungeonType::TheAbyss: return eng::Color::FromHex("#30062e");
+  }
+  return eng::Color::Black();
+}
 }  // namespace
 
 DungeonHUD::DungeonHUD() : eng::Node("DungeonHUD") {
@@ -114,6 +128,9 @@ void DungeonHUD::Build() {
   _background->SetColor(eng::Color::FromHex("#120c16"));
   _background->SetRaycastTarget(false);
 
+  // The floor's scenery sits on the background, under the board.
+  _decor = AddChild<FloorDecor>();
+
   _content = AddChild<eng::Node>("SafeArea");
   _content->Rect().Stretch();
 
@@ -126,6 +143,10 @@ void DungeonHUD::Build() {
   _board->Rect().pivot = {0.5f, 0.0f};
   _board->Rect().anchoredPosition = {0.0f, kBoardTop};
   _board->Rect().sizeDelta = {boardWidth, boardHeight};
+
+  // Wisps drift over the board, under the floor's light.
+  _wispLayer = _content->AddChild<eng::Node>("WispLayer");
+  _wispLayer->Rect().Stretch();
 
   // The floor's light darkens the background and the board towards the rim; the
   // bars above it stay bright.
@@ -338,6 +359,9 @@ void DungeonHUD::Init() {
     _background->SetTexture(texture);
     _background->SetColor(eng::Color::White());
   }
+  // Each dungeon's own shadow colour, so even the darkness says where we are.
+  _globalLight->SetColor(ShadowTintOf(Dungeons::CurrentDungeonType()));
+  _decor->Dress(Dungeons::CurrentDungeonType(), *_wispLayer);
   UpdateDungeonUI();
 
   // Each page is marked as seen when it really opens (a floor left within the
@@ -362,6 +386,8 @@ void DungeonHUD::Init() {
 
   StartRoutine("EnlargeTiles", EnlargeTiles());
   _difficultyMarker->Init(Dungeons::CurrentDungeonType());
+  // The plate goes with the marker (a dungeon entered before it is open shows none).
+  if (eng::Node* plate = _difficultyMarker->Parent()) plate->SetActive(_difficultyMarker->ActiveSelf());
 }
 
 eng::Routine DungeonHUD::EnlargeTiles() {

@@ -18,6 +18,7 @@ class Light2D;
 }  // namespace eng
 class BasePopup;
 class DungeonDifficultyMarker;
+class FloorDecor;
 class PopupsManager;
 
 class DungeonHUD : public eng::Node {
@@ -64,6 +65,7 @@ class DungeonHUD : public eng::Node {
   bool IsInputBlocked() const;
   bool IsGlobalLightOn() const { return _globalLightOn; }
   eng::Light2D* GlobalLight() const { return _globalLight; }
+  FloorDecor* Decor() const { return _decor; }
   bool IsBottomBarVisible() const;
   float LifeLossOverlayOpacity() const;
 
@@ -111,6 +113,8 @@ class DungeonHUD : public eng::Node {
   bool _globalLightOn = true;
 
   eng::Image* _background = nullptr;
+  FloorDecor* _decor = nullptr;
+  eng::Node* _wispLayer = nullptr;
   eng::Node* _content = nullptr;
   eng::Node* _topBar = nullptr;
   eng::Node* _bottomBar = nullptr;

@@ -107,8 +107,10 @@ void TileElements::Awake() {
   _lockIcon->SetPreserveAspect(true);
   _lockIcon->Rect().anchorMin = _lockIcon->Rect().anchorMax = {1.0f, 0.0f};
   _lockIcon->Rect().pivot = {0.5f, 0.5f};
-  _lockIcon->Rect().anchoredPosition = {-40.0f, 40.0f};
-  _lockIcon->Rect().sizeDelta = {64.0f, 64.0f};
+  // Small and in the corner: thirty of them must not cover the board.
+  _lockIcon->Rect().anchoredPosition = {-34.0f, 34.0f};
+  _lockIcon->Rect().sizeDelta = {46.0f, 46.0f};
+  _lockIcon->SetOpacity(kFaintLockOpacity);
 
   // A dark halo under the number keeps it readable on any picture.
   _countdownPlate = AddChild<eng::Image>("CountdownPlate");
@@ -194,6 +196,12 @@ void TileElements::HideLockIcon() {
   if (_lockIcon == nullptr) return;
   eng::Tween::Kill(_lockIcon);
   _lockIcon->SetActive(false);
+}
+
+void TileElements::SetLockEmphasis(bool clear) {
+  if (_lockIcon == nullptr || clear == _lockEmphasis) return;
+  _lockEmphasis = clear;
+  _lockIcon->SetOpacity(clear ? kClearLockOpacity : kFaintLockOpacity);
 }
 
 void TileElements::ShowCountdown(int value, eng::Color color) {

@@ -40,6 +40,12 @@ class TileElements : public eng::Node {
   // The lock icon shrinks to nothing (unlock) or grows to full size (lock).
   void AnimateLockIcon(bool locked, float seconds);
   void HideLockIcon();
+  // A clear mark (the cell borders the opened area) or a faint one (deep in
+  // the fog). Only the picture changes; the lock and its timing stay.
+  void SetLockEmphasis(bool clear);
+  bool LockEmphasised() const { return _lockEmphasis; }
+  static constexpr float kClearLockOpacity = 0.9f;
+  static constexpr float kFaintLockOpacity = 0.22f;
 
   void ShowCountdown(int value, eng::Color color);
   void HideCountdown();
@@ -75,4 +81,5 @@ class TileElements : public eng::Node {
   eng::ParticleSystem* _vampirism = nullptr;
   eng::ParticleSystem* _gas = nullptr;
   FloatingFeedback* _feedback = nullptr;
+  bool _lockEmphasis = false;
 };

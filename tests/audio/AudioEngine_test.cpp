@@ -341,4 +341,31 @@ TEST_F(AudioEngineTest, OneEngineLetsEffectsRingOnAndHandsTheTrackOverAtASceneCh
   EXPECT_TRUE(engine->backgroundMusicSource->IsPlaying());
 }
 
+// With one engine for the whole run, a countdown's tick-tock ends with its
+// caller: a minigame closed (or a scene left) mid-countdown silences it, but
+// not a newer countdown that took the voice over.
+TEST_F(AudioEngineTest, TheTickTockEndsWithTheCountdownThatStartedIt) {
+  auto* engine = eng::SceneManager::Instance().PersistentRoot().AddChild<AudioEngine>();
+  LoadScene("Dungeon", [](eng::Node&) {});
+  eng::Node* first = eng::SceneManager::Instance().Root().AddChild<eng::Node>("Minigame");
+  first->StartRoutine("TikTok", engine->TikTokSoundLoop());
+  Advance(2.0f);
+  ASSERT_TRUE(engine->loopSourcefx->IsPlaying());
+  first->Destroy();
+  Advance(0.1f);
+  EXPECT_FALSE(engine->loopSourcefx->IsPlaying()) << "closed mid-countdown";
+
+  eng::Node* older = eng::SceneManager::Instance().Root().AddChild<eng::Node>("OlderMinigame");
+  older->StartRoutine("TikTok", engine->TikTokSoundLoop());
+  Advance(1.0f);
+  eng::Node* newer = eng::SceneManager::Instance().Root().AddChild<eng::Node>("NewerMinigame");
+  newer->StartRoutine("TikTok", engine->TikTokSoundLoop());
+  older->Destroy();
+  Advance(0.1f);
+  EXPECT_TRUE(engine->loopSourcefx->IsPlaying()) << "the newer countdown keeps its tick-tock";
+  LoadScene("MainMenuDungeon", [](eng::Node&) {});
+  Advance(0.1f);
+  EXPECT_FALSE(engine->loopSourcefx->IsPlaying()) << "a scene change ends the countdown with its dialog";
+}
+
 }  // namespace

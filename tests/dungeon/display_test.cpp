@@ -7,9 +7,13 @@
 #include "dungeon/DungeonWorld.h"
 #include "ui/menus/TutorialPopup.h"
 #include "dungeon/EntranceTile.h"
+#include "dungeon/FloorDecor.h"
 #include "dungeon/TileElements.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/Label.h"
+#include "ui/BackgroundConstructor.h"
+#include "ui/FlickeringLight.h"
 #include "ui/popups/DeathPopup.h"
 #include "ui/popups/DepthEventPopup.h"
 #include "ui/popups/MessagePopup.h"
@@ -293,4 +297,74 @@ TEST_F(Display, TheTopBarShowsEverySkullBesideTheEventButton) {
   EXPECT_GE(caption->FontSize(), 36.0f);
   EXPECT_EQ(HUD().CoinsLabel()->FontPath(), HUD().DepthLabel()->FontPath());
   EXPECT_GE(HUD().CoinsLabel()->FontSize(), HUD().DepthLabel()->FontSize());
+}
+
+// Lock marks: clear on a locked cell at the edge of the opened area, faint
+// deep in the fog; the lock itself is untouched.
+TEST_F(Display, LockMarksAreClearOnlyAtTheEdgeOfTheOpenedArea) {
+  StartOpenFloor("TheHauntedHouse", 3);
+  // An enemy at the edge of the opened area locks the hidden cells around it.
+  Tile* foe = nullptr;
+  for (int i = 0; i < 40 && foe == nullptr; ++i) {
+    const Tile* tile = TileAt(i);
+    if (!tile->IsRevealed() && !tile->IsLocked() && tile->TileType() != TileTypes::Wall) {
+      foe = Engine().ReplaceTile(i, TileTypes::Enemy);
+    }
+  }
+  ASSERT_NE(foe, nullptr);
+  ForceReveal(foe);
+  CloseAllPopups();
+  Advance(0.1f);
+  int clear = 0, faint = 0;
+  for (Tile* tile : Engine().ListOfTiles()) {
+    if (!tile->IsLocked() || tile->IsRevealed() || tile->TileType() == TileTypes::Wall) continue;
+    bool edge = false;
+    for (Tile* n : Engine().GetListOfSurroundingTilesName(tile)) edge = edge || n->IsRevealed();
+    ASSERT_NE(tile->Elements(), nullptr);
+    EXPECT_EQ(tile->Elements()->LockEmphasised(), edge) << tile->RT()->Name();
+    EXPECT_FLOAT_EQ(tile->Elements()->LockIcon()->Opacity(),
+                    edge ? TileElements::kClearLockOpacity : TileElements::kFaintLockOpacity);
+    (edge ? clear : faint) += 1;
+  }
+  EXPECT_GT(clear, 0) << "the enemy's hidden neighbours";
+  EXPECT_GT(faint, 0) << "the cells deep in the fog";
+}
+
+// Every floor is dressed in its own dungeon's scenery, and none of it ever
+// takes a tap meant for the board.
+TEST_F(Display, EveryFloorIsDressedAndTheSceneryTakesNoTap) {
+  Game().Data().D_Dungeons.D_HauntedHouse.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Caves.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Volcano.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Prisons.D_BossKilled = true;
+  for (const char* dungeon : {"TheHauntedHouse", "TheAbyss"}) {
+    SCOPED_TRACE(dungeon);
+    StartOpenFloor(dungeon, 2);
+    FloorDecor* decor = HUD().Decor();
+    ASSERT_NE(decor, nullptr);
+    eng::Node* container = HUD().Find(BackgroundConstructor::kContainerName);
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(container->ChildCount(), static_cast<size_t>(FloorDecor::kDecorations));
+    for (size_t i = 0; i < container->ChildCount(); ++i) {
+      auto* picture = dynamic_cast<eng::Image*>(container->Child(i));
+      ASSERT_NE(picture, nullptr);
+      ASSERT_NE(picture->GetTexture(), nullptr);
+      EXPECT_NE(picture->GetTexture()->Name().find(dungeon), std::string::npos) << picture->GetTexture()->Name();
+    }
+    ASSERT_EQ(decor->TorchLights().size(), static_cast<size_t>(FloorDecor::kTorches));
+    for (FlickeringLight* light : decor->TorchLights()) EXPECT_TRUE(light->IsFlickering());
+    std::vector<eng::Vec2> before;
+    for (eng::Image* wisp : decor->Wisps()) before.push_back(wisp->Rect().anchoredPosition);
+    Advance(2.0f);
+    for (size_t w = 0; w < decor->Wisps().size(); ++w) {
+      EXPECT_FALSE(decor->Wisps()[w]->Rect().anchoredPosition == before[w]) << "wisp " << w << " drifts";
+    }
+    // A tap anywhere on a cell still lands on the cell, wherever the wisps float.
+    for (Tile* tile : Engine().ListOfTiles()) {
+      const eng::Rect r = tile->TileButton()->CanvasRect();
+      for (eng::Vec2 p : {eng::Vec2{r.x + r.width * 0.5f, r.y + r.height * 0.5f}, eng::Vec2{r.x + 12.0f, r.y + 12.0f}}) {
+        EXPECT_EQ(eng::Input::Raycast(p), tile->TileButton()) << tile->RT()->Name();
+      }
+    }
+  }
 }

@@ -218,12 +218,26 @@ TEST_F(FloorGeneration, InvasionTurnsTreasureIntoEnemiesBeyondTheQuota) {
   EXPECT_TRUE(exceeded) << "no invaded floor held more enemies than the quota";
 }
 
-TEST_F(FloorGeneration, TheVolcanoUsesItsOwnFog) {
-  StartFloor("TheVolcano", 2);
-  auto* image = TileAt(10)->TileImage();
-  ASSERT_NE(image, nullptr);
-  if (TileAt(10)->TileType() != TileTypes::Wall) {
-    ASSERT_NE(image->GetTexture(), nullptr);
-    EXPECT_NE(image->GetTexture()->Name().find("fogVolcano"), std::string::npos);
+// Every dungeon hides its cells under a fog of its own.
+TEST_F(FloorGeneration, EachDungeonHasItsOwnFog) {
+  Game().Data().D_Dungeons.D_HauntedHouse.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Caves.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Volcano.D_BossKilled = true;
+  Game().Data().D_Dungeons.D_Prisons.D_BossKilled = true;
+  std::set<std::string> seen;
+  for (const char* dungeon : {"TheHauntedHouse", "TheCaves", "TheVolcano", "ThePrisons", "TheAbyss"}) {
+    SCOPED_TRACE(dungeon);
+    StartFloor(dungeon, 2);
+    std::string fog;
+    for (Tile* tile : Engine().ListOfTiles()) {
+      if (tile->TileType() == TileTypes::Wall || tile->IsRevealed()) continue;
+      ASSERT_NE(tile->TileImage()->GetTexture(), nullptr);
+      fog = tile->TileImage()->GetTexture()->Name();
+      EXPECT_NE(fog.find(std::string(dungeon) == "TheVolcano" ? "fogVolcano" : std::string("fog") + dungeon),
+                std::string::npos) << fog;
+      break;
+    }
+    seen.insert(fog);
   }
+  EXPECT_EQ(seen.size(), 5u);
 }

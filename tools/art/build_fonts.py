@@ -87,7 +87,8 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "assets", "fonts")
     os.makedirs(out, exist_ok=True)
     for name, package, woff, licence, frozen in FACES:
-        font = TTFont(os.path.join(MODULES, package, "files", woff))
+        # recalcTimestamp=False: the zeroed dates below reach the file, so rebuilds are byte-identical.
+        font = TTFont(os.path.join(MODULES, package, "files", woff), recalcTimestamp=False)
         font.flavor = None          # WOFF -> plain sfnt
         if frozen == "seat":
             print("seated", seat_figures(font), "figures on the baseline")

@@ -6,10 +6,14 @@ reproducible: every random choice is seeded, and the only inputs are the
 game-icons.net icon set and this file. Usage:
 
     build_pictures.py [--out DIR] [--only PREFIX] [--jobs N]
+
+One long file on purpose: the catalogue of every picture and the few drawing
+recipes that read it are easiest to keep consistent side by side.
 """
 
 import argparse
 import concurrent.futures
+import math
 import os
 import random
 import shutil
@@ -83,6 +87,33 @@ ENEMIES = {
     "VoidHunter": ("TheAbyss", [L("hooded-assassin", 0.74)]),
     "VoidTentacle": ("TheAbyss", [L("curled-tentacle", 0.74)]),
     "VoidMadWizard": ("TheAbyss", [L("wizard-face", 0.74)]),
+}
+
+# Each creature's own two tones (light, dark); the dungeon's accent draws the rim.
+# Look-alikes get apart by colour as well as outline: the house's pale ghost and
+# the abyss's violet ghast; the caves' ochre spider, the abyss's black-violet one
+# and the crimson queen; the caves' grey bat, the volcano's red imp and its green cub.
+TONES = {
+    "Rat": ("#b8a48a", "#5a4632"), "Fly": ("#9fb070", "#3a4420"), "Ghost": ("#f4f2e0", "#a8b898"),
+    "Doll": ("#f0c8b0", "#8a4a5a"), "Zombie": ("#a8c080", "#4a5a30"),
+    "Bat": ("#c8ccd0", "#505a60"), "Spider": ("#d0a050", "#6a4410"), "Blob": ("#7fe0b0", "#1f7a5a"),
+    "Wolf": ("#b8b4b0", "#4a4644"), "Orc": ("#8fb060", "#3f5a24"),
+    "AshZombie": ("#a89890", "#3a302c"), "Imp": ("#f06a48", "#7a1a10"), "DragonCub": ("#8fd060", "#2f6a20"),
+    "FireGolem": ("#e08a50", "#5a2410"), "Demon": ("#e04a3a", "#5a0a10"), "Phoenix": ("#ffd070", "#d0501a"),
+    "Crow": ("#6a7080", "#1a1c24"), "Guard": ("#c8ccd4", "#5a6470"), "SkeletonWarrior": ("#ece4d0", "#8a8270"),
+    "PrisonBot": ("#b0c4d4", "#3a5468"), "LivingArmor": ("#9aa8b8", "#2a3040"),
+    "VoidParasite": ("#e08ac8", "#5a1a4a"), "VoidGhast": ("#9a70d0", "#2a1050"), "VoidSpider": ("#7a6494", "#1a1028"),
+    "VoidBeast": ("#c05a9a", "#3a0a2a"), "VoidHunter": ("#7a6a90", "#1a1028"), "VoidTentacle": ("#d070b0", "#4a1040"),
+    "VoidMadWizard": ("#b090e0", "#3a2060"),
+    "Scarecrow": ("#e8c878", "#7a5a20"), "SpiderQueen": ("#d03a3a", "#3a0808"), "FireDragon": ("#ff8a3a", "#7a1a0a"),
+    "Executioner": ("#4a4048", "#0e0a0e"), "VoidKing": ("#c8a0ff", "#3a1470"),
+}
+# Glowing eyes and gems that set look-alikes further apart: (cx, cy, r, colour) on a 256 tile.
+MARKS = {
+    "VoidGhast": [(112, 104, 5, "#ff5ad0"), (146, 104, 5, "#ff5ad0")],
+    "VoidSpider": [(118, 120, 4, "#ff3fb0"), (138, 120, 4, "#ff3fb0"), (128, 110, 3, "#ff3fb0")],
+    "SpiderQueen": [(128, 150, 6, "#ffd060")],
+    "Imp": [(112, 98, 4, "#ffe060"), (144, 98, 4, "#ffe060")],
 }
 
 BOSSES = {
@@ -235,6 +266,53 @@ BACKDROPS = {
 }
 
 
+# Floor decorations scattered behind the board (seen at its rim and through opened
+# cells): a few quiet silhouettes per dungeon, and the wall torch.
+DECOR = {
+    "TheHauntedHouse": ["spider-web", "candle-holder", "broken-bone", "tombstone"],
+    "TheCaves": ["crystal-cluster", "mushrooms", "stone-pile", "dripping-stone"],
+    "TheVolcano": ["burning-embers", "rock", "skull-crack", "fire-ring"],
+    "ThePrisons": ["manacles", "crossed-chains", "ribcage", "barrel"],
+    "TheAbyss": ["curled-tentacle", "evil-eyes", "galaxy", "crystal-growth"],
+}
+
+
+def decor_svg(dungeon, name, size=192):
+    """A dim silhouette in the dungeon's colours, lit from above, with a soft shadow."""
+    d = DUNGEONS[dungeon]
+    uid = "d" + dungeon + name.replace("-", "")
+    body_col = K.mix("#6a5e58", d["accent2"], 0.35)
+    rim_col = K.mix(body_col, d["accent"], 0.55)
+    defs = f'''
+<linearGradient id="{uid}g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="0" y2="{size}">
+  <stop offset="0" stop-color="{rim_col}"/><stop offset="0.5" stop-color="{body_col}"/>
+  <stop offset="1" stop-color="{K.mix(body_col, '#000000', 0.55)}"/>
+</linearGradient>
+<filter id="{uid}s" x="-20%" y="-20%" width="140%" height="140%">
+  <feGaussianBlur in="SourceAlpha" stdDeviation="5"/><feOffset dy="6" result="b"/>
+  <feFlood flood-color="#000" flood-opacity="0.7"/><feComposite in2="b" operator="in" result="sh"/>
+  <feMerge><feMergeNode in="sh"/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>'''
+    body = f'<g filter="url(#{uid}s)">' + K.icon(name, f"url(#{uid}g)", 0.86, 0, 0, size) + "</g>"
+    return K.svg(size, size, defs, body)
+
+
+def torch_svg(size=256):
+    """The wall torch of every floor: an iron sconce and a flame; its glow is drawn by the game."""
+    uid = "torch"
+    defs = f'''
+<linearGradient id="{uid}iron" x1="0" y1="0" x2="1" y2="0">
+  <stop offset="0" stop-color="#2a2420"/><stop offset="0.5" stop-color="#8a7a6a"/><stop offset="1" stop-color="#2a2420"/>
+</linearGradient>
+<radialGradient id="{uid}flame" cx="0.5" cy="0.62" r="0.5">
+  <stop offset="0" stop-color="#fff6c8"/><stop offset="0.35" stop-color="#ffc04a"/>
+  <stop offset="0.75" stop-color="#ff6a1a"/><stop offset="1" stop-color="#c8200a" stop-opacity="0"/>
+</radialGradient>'''
+    body = (K.icon("torch", f"url(#{uid}iron)", 0.9, 0, 24, size, rotate=-45) +
+            f'<ellipse cx="{size * 0.5}" cy="{size * 0.27}" rx="{size * 0.15}" ry="{size * 0.21}" fill="url(#{uid}flame)"/>')
+    return K.svg(size, size, defs, body)
+
+
 # ---------------------------------------------------------------- builders
 
 class Job:
@@ -242,17 +320,30 @@ class Job:
         self.rel, self.svg_text, self.width, self.height, self.post = rel, svg_text, width, height, post
 
 
+def toned(name, layers, accent):
+    """The creature's body (its first layer without a fill of its own) in its own
+    tones, rimmed in the dungeon's accent, with its marks; other layers keep theirs."""
+    out = [dict(layer) for layer in layers]
+    body = next((layer for layer in out if "fill" not in layer), None)
+    if body is not None and name in TONES:
+        body["tone"] = TONES[name]
+        body["rim"] = accent
+        body["marks"] = MARKS.get(name, [])
+    return out
+
+
 def enemy_jobs():
     jobs = []
     for name, (dungeon, layers) in ENEMIES.items():
         d = DUNGEONS[dungeon]
         jobs.append(Job(f"Enemies/{name}.png",
-                        K.tile(name, layers, d["accent"], d["accent2"], d["frame"], seed=d["seed"])))
+                        K.tile(name, toned(name, layers, d["accent"]), d["accent"], d["accent2"], d["frame"],
+                               seed=d["seed"])))
     for name, (dungeon, layers) in BOSSES.items():
         d = DUNGEONS[dungeon]
         jobs.append(Job(f"Enemies/{name}.png",
-                        K.tile(name, layers, d["accent"], d["accent2"], "gold", seed=d["seed"],
-                               ornaments=3, glow=1.0)))
+                        K.tile(name, toned(name, layers, d["accent"]), d["accent"], d["accent2"], "gold",
+                               seed=d["seed"], ornaments=3, glow=1.0)))
     return jobs
 
 
@@ -313,11 +404,63 @@ def root_tile_jobs():
     return jobs
 
 
-def fog_svg(uid, base, smoke, speck=None, seed=5, size=256):
+# Each dungeon's fog: (base, smoke colour, specks, motif, smoke grain). A screenshot of
+# any floor should say which dungeon it is, so the fog differs in colour and texture.
+FOGS = {
+    "TheHauntedHouse": ("#1d1226", "#a884c8", None, "cobweb", 0.018),
+    "TheCaves": ("#0b1a17", "#5fae98", "#9fe8d4", "drips", 0.03),
+    "TheVolcano": ("#24100a", "#9a6a58", "#ff8a2c", "embers", 0.022),
+    "ThePrisons": ("#0e1620", "#8aa4c2", None, "bars", 0.012),
+    "TheAbyss": ("#12051a", "#b23c9c", "#f4d8ff", "stars", 0.026),
+}
+
+
+def fog_motif(motif, color, rnd, size):
+    """A faint mark of the place laid over the smoke."""
+    out = []
+    if motif == "cobweb":
+        cx, cy = size * 0.08, size * 0.08
+        for k in range(6):
+            a = 0.08 + k * 0.26
+            out.append(f'<line x1="{cx}" y1="{cy}" x2="{cx + size * 0.62 * math.cos(a):.1f}" '
+                       f'y2="{cy + size * 0.62 * math.sin(a):.1f}" stroke="{color}" stroke-width="1.6" opacity="0.4"/>')
+        for ring in (0.16, 0.3, 0.44, 0.58):
+            pts = " ".join(f"{cx + size * ring * math.cos(0.08 + k * 0.26):.1f},"
+                           f"{cy + size * ring * math.sin(0.08 + k * 0.26):.1f}" for k in range(6))
+            out.append(f'<polyline points="{pts}" fill="none" stroke="{color}" stroke-width="1.3" opacity="0.33"/>')
+    elif motif == "drips":
+        for _ in range(5):
+            x = rnd.uniform(30, size - 30)
+            length = rnd.uniform(30, 80)
+            out.append(f'<path d="M{x:.1f} 10 q3 {length * 0.5:.1f} 0 {length:.1f}" stroke="{color}" '
+                       f'stroke-width="3" fill="none" opacity="0.35" stroke-linecap="round"/>')
+            out.append(f'<circle cx="{x:.1f}" cy="{10 + length + 6:.1f}" r="4" fill="{color}" opacity="0.5"/>')
+        out.append(f'<path d="M10 {size - 26} Q{size * 0.3} {size - 52} {size * 0.5} {size - 30} T{size - 10} '
+                   f'{size - 34} L{size - 10} {size - 10} L10 {size - 10} Z" fill="{color}" opacity="0.16"/>')
+    elif motif == "bars":
+        for k in range(1, 5):
+            x = size * k / 5
+            out.append(f'<rect x="{x - 7:.1f}" y="0" width="14" height="{size}" fill="#000000" opacity="0.28"/>')
+            out.append(f'<rect x="{x - 7:.1f}" y="0" width="4" height="{size}" fill="{color}" opacity="0.18"/>')
+        out.append(f'<rect x="0" y="{size * 0.3:.1f}" width="{size}" height="10" fill="#000000" opacity="0.22"/>')
+    elif motif == "embers":
+        out.append(f'<path d="M0 {size * 0.82} Q{size * 0.5} {size * 0.7} {size} {size * 0.86} L{size} {size} L0 {size} Z" '
+                   f'fill="#ff5a1a" opacity="0.16"/>')
+    elif motif == "stars":
+        c = size / 2
+        for k in range(3):
+            r = size * (0.16 + 0.12 * k)
+            out.append(f'<circle cx="{c}" cy="{c}" r="{r:.1f}" fill="none" stroke="{color}" stroke-width="2" '
+                       f'stroke-dasharray="{r * 0.9:.1f} {r * 0.5:.1f}" opacity="0.22" '
+                       f'transform="rotate({k * 40} {c} {c})"/>')
+    return "".join(out)
+
+
+def fog_svg(uid, base, smoke, speck=None, seed=5, size=256, motif=None, grain=0.018, frame="iron"):
     """A hidden cell: a dim tile swallowed by slow smoke."""
-    defs = K.common_defs(uid, smoke, "iron", seed=seed) + f'''
+    defs = K.common_defs(uid, smoke, frame, seed=seed) + f'''
 <filter id="{uid}smoke" x="0" y="0" width="100%" height="100%">
-  <feTurbulence type="fractalNoise" baseFrequency="0.018" numOctaves="4" seed="{seed}" result="n"/>
+  <feTurbulence type="fractalNoise" baseFrequency="{grain}" numOctaves="4" seed="{seed}" result="n"/>
   <feColorMatrix in="n" type="matrix"
     values="0 0 0 0 {int(smoke[1:3], 16) / 255:.3f}  0 0 0 0 {int(smoke[3:5], 16) / 255:.3f}
             0 0 0 0 {int(smoke[5:7], 16) / 255:.3f}  1.6 0 0 0 -0.45"/>
@@ -333,6 +476,9 @@ def fog_svg(uid, base, smoke, speck=None, seed=5, size=256):
     body = [f'<rect {rect} fill="url(#{uid}bg)"/>',
             f'<rect {rect} filter="url(#{uid}smoke)"/>',
             f'<rect {rect} filter="url(#{uid}noise)" opacity="0.18"/>']
+    if motif:
+        body.append(f'<clipPath id="{uid}clip"><rect {rect}/></clipPath>'
+                    f'<g clip-path="url(#{uid}clip)">{fog_motif(motif, smoke, random.Random(seed * 3), size)}</g>')
     if speck:
         rnd = random.Random(seed)
         for _ in range(14):
@@ -760,10 +906,18 @@ def all_jobs():
     jobs += depth_event_jobs()
     jobs += root_tile_jobs()
     jobs.append(Job("fog.png", fog_svg("fog", "#1a1620", "#9a8cb0", seed=5)))
-    jobs.append(Job("fogVolcano.png", fog_svg("fogv", "#201410", "#8a7a70", speck="#ff8a2c", seed=6)))
+    for i, (dungeon, (base, smoke, speck, motif, grain)) in enumerate(FOGS.items()):
+        # The volcano's fog keeps the name the board has always loaded it by.
+        name = "fogVolcano.png" if dungeon == "TheVolcano" else f"fog{dungeon}.png"
+        jobs.append(Job(name, fog_svg("fog" + dungeon, base, smoke, speck, seed=5 + i, motif=motif, grain=grain,
+                                      frame=DUNGEONS[dungeon]["frame"])))
     for dungeon in DUNGEON_ORDER:
         jobs.append(Job(f"Dungeons/{dungeon}.png", backdrop_svg(dungeon), post="background"))
         jobs.append(Job(f"Dungeons/{dungeon}Wall.png", wall_svg(dungeon)))
+    for dungeon, names in DECOR.items():
+        for i, name in enumerate(names):
+            jobs.append(Job(f"Decor/{dungeon}{i + 1}.png", decor_svg(dungeon, name)))
+    jobs.append(Job("Decor/Torch.png", torch_svg()))
     jobs += ui_jobs()
     return jobs
 

@@ -132,13 +132,33 @@ def tile(uid, layers, accent, accent2=None, frame="bronze", size=256, seed=3,
                        icon(layer["icon"], layer.get("glowfill", accent), layer.get("scale", 0.74),
                             layer.get("dx", 0), layer.get("dy", 0), size,
                             rotate=layer.get("rotate", 0), flip=layer.get("flip", False)) + '</g>')
-    for layer in layers:
+    for i, layer in enumerate(layers):
         fill = layer.get("fill") or f"url(#{uid}parch)"
+        tone = layer.get("tone")
+        if tone:
+            # A creature's own two tones, lit from the upper left, in the 512-unit icon space.
+            light, dark = tone
+            defs += f'''
+<linearGradient id="{uid}tone{i}" gradientUnits="userSpaceOnUse" x1="96" y1="40" x2="400" y2="500">
+  <stop offset="0" stop-color="{mix(light, '#ffffff', 0.25)}"/><stop offset="0.45" stop-color="{light}"/>
+  <stop offset="1" stop-color="{dark}"/>
+</linearGradient>'''
+            fill = f"url(#{uid}tone{i})"
         opacity = layer.get("opacity", 1)
-        out.append(f'<g filter="url(#{uid}shadow)" opacity="{opacity}">' +
-                   icon(layer["icon"], fill, layer.get("scale", 0.74), layer.get("dx", 0),
-                        layer.get("dy", 0), size, rotate=layer.get("rotate", 0),
-                        flip=layer.get("flip", False)) + '</g>')
+        args = (layer.get("scale", 0.74), layer.get("dx", 0), layer.get("dy", 0), size)
+        kw = dict(rotate=layer.get("rotate", 0), flip=layer.get("flip", False))
+        out.append(f'<g filter="url(#{uid}shadow)" opacity="{opacity}">' + icon(layer["icon"], fill, *args, **kw) + '</g>')
+        rim_color = layer.get("rim")
+        if rim_color:
+            # A thin rim of the dungeon's accent along the outline, as if lit from behind.
+            out.append(f'<g opacity="0.85">' +
+                       icon(layer["icon"], "none", *args, **kw,
+                            extra=f'stroke="{rim_color}" stroke-width="9" stroke-linejoin="round"') + '</g>')
+        for mark in layer.get("marks", []):
+            # Small accents (eyes, a gem): (cx, cy, r, colour) in picture units.
+            cx, cy, r, colour = mark
+            out.append(f'<circle cx="{cx}" cy="{cy}" r="{r * 2.2}" fill="{colour}" opacity="0.35" filter="url(#{uid}glow)"/>'
+                       f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{colour}"/>')
     # vignette inside the frame so the silhouette sits in light
     defs += f'''
 <radialGradient id="{uid}vig" cx="0.5" cy="0.5" r="0.72">

@@ -91,7 +91,8 @@ std::vector<Picture> EveryNamedPicture() {
     int talents = 0;
     for (const auto& entry : EnumEntriesOf<TalentsDataIdentifier>()) talents += entry.second == "None" ? 0 : 1;
     for (int i = 0; i < talents; ++i) all.push_back({"Talent_" + std::to_string(i), "UI/Talents", 256, 256});
-    for (const char* name : {"entrance", "exit", "quest", "bomb", "toxicGas", "thief", "fog", "fogVolcano"})
+    for (const char* name : {"entrance", "exit", "quest", "bomb", "toxicGas", "thief", "fog", "fogVolcano",
+                             "fogTheHauntedHouse", "fogTheCaves", "fogThePrisons", "fogTheAbyss"})
         all.push_back({name, std::nullopt, 256, 256});
     for (const char* name : {"TapNone", "TapSkull", "TapCoin", "TapNugget", "TapGem"})
         all.push_back({name, "UI/TapTap", 256, 256});

@@ -147,7 +147,7 @@ void FloorDecor::Dress(Dungeons::DungeonType dungeon, eng::Node& wispLayer) {
 
 eng::Routine FloorDecor::Drift(eng::Image* wisp, WispsManager* manager) {
   for (;;) {
-    const float seconds = eng::Random::Shared().Range(5.0f, 8.0f);
+    const float seconds = eng::Random::Cosmetic().Range(5.0f, 8.0f);
     eng::Tween::Move(wisp, wisp->AnchoredPositionFor(manager->GetNextDestination()), seconds)
         .Ease(eng::Ease::InOutSine);
     co_await eng::Wait(seconds);

@@ -32,7 +32,7 @@ void BackgroundConstructor::Awake() {
 }
 
 bool BackgroundConstructor::PlaceOne(eng::Node& container) {
-    auto& random = eng::Random::Shared();
+    auto& random = eng::Random::Cosmetic();
     const int count = static_cast<int>(_possibleSpawnPoints.size());
     int index = random.Range(0, count - 1);
     int steps = 0;

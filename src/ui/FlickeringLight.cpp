@@ -14,7 +14,7 @@ void FlickeringLight::ToggleFlicker(bool flick) {
 
 eng::Routine FlickeringLight::Flicker() {
     for (;;) {
-        SetIntensity(eng::Random::Shared().Range(minFlickerIntensity, maxFlickerIntensity));
+        SetIntensity(eng::Random::Cosmetic().Range(minFlickerIntensity, maxFlickerIntensity));
         co_await eng::Wait(flickerSpeed);
     }
 }

@@ -23,7 +23,7 @@ eng::Vec2 WispsManager::GetNextDestination() {
     }
     const int last = static_cast<int>(destinations.size()) - 1;
     do {
-        next = destinations[static_cast<size_t>(eng::Random::Shared().Range(0, last))];
+        next = destinations[static_cast<size_t>(eng::Random::Cosmetic().Range(0, last))];
     } while (next == current);
     return next;
 }

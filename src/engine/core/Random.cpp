@@ -7,7 +7,15 @@ Random& Random::Shared() {
     return shared;
 }
 
-void Random::Seed(std::uint32_t seed) { engine_.seed(seed); }
+Random& Random::Cosmetic() {
+    static Random cosmetic;
+    return cosmetic;
+}
+
+void Random::Seed(std::uint32_t seed) {
+    engine_.seed(seed);
+    if (this == &Shared()) Cosmetic().engine_.seed(seed ^ 0x9e3779b9u);
+}
 
 int Random::Range(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;

@@ -9,6 +9,11 @@ namespace eng {
 class Random {
 public:
     static Random& Shared();
+    // A second source for what only changes the look (flickering lights, wisps,
+    // scattered scenery). Drawn from every frame, these would otherwise make the
+    // game's own draws depend on the frame rate. Seeding the shared source seeds
+    // this one too, so a seeded run still replays frame for frame.
+    static Random& Cosmetic();
 
     void Seed(std::uint32_t seed);
     // Uniform over [minInclusive, maxInclusive]. An empty range (max < min)

@@ -117,6 +117,25 @@ TEST(Random, SeededRangesAreInclusiveAndRepeatable) {
     EXPECT_EQ(random.Range(5, 4), 5) << "an empty range gives its minimum";
 }
 
+TEST(Random, LookDrawsNeverShiftTheGamesAndReplayWithTheSeed) {
+    auto& game = eng::Random::Shared();
+    auto& look = eng::Random::Cosmetic();
+    const auto run = [&](int lookDraws) {
+        game.Seed(7);
+        std::vector<int> seen;
+        for (int i = 0; i < 10; ++i) {
+            for (int k = 0; k < lookDraws; ++k) look.Range(0, 99);
+            seen.push_back(game.Range(0, 999));
+        }
+        return seen;
+    };
+    EXPECT_EQ(run(0), run(5)) << "a flickering light does not move the floor's draws";
+    game.Seed(7);
+    const int a = look.Range(0, 1 << 20);
+    game.Seed(7);
+    EXPECT_EQ(look.Range(0, 1 << 20), a) << "seeding the game seeds the look too";
+}
+
 TEST(Clock, ManualClockDrivesMilliseconds) {
     eng::Clock::SetManual(1'700'000'123'456);
     EXPECT_EQ(eng::Clock::NowMilliseconds(), 1'700'000'123'456);

@@ -15,7 +15,7 @@ class Image;
 }  // namespace eng
 class DungeonDifficultyMarker;
 class ParticleFXItem;
-struct TheDungeonData;
+class TheDungeonData;
 
 class Map : public eng::Node {
  public:

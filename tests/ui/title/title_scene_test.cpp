@@ -396,7 +396,7 @@ TEST_F(TitleScene, EscapeGoesBackOneStep) {
       {"then the one below", [] {}, [this] { return Popups().OpenPopups().empty(); }},
       {"behind the curtain nothing moves",
        [] { MainMenu::Instance()->EnableInputBlocker(); },
-       [this] {
+       [] {
          MainMenu::Instance()->DisableInputBlocker();
          return MainMenu::Instance()->IsOnMap();
        }},

@@ -74,6 +74,9 @@ std::vector<eng::Vec2> FloorDecor::WispDestinations() {
 }
 
 void FloorDecor::Clear() {
+  // Destroys are deferred to the frame's end: the old container gives up its
+  // name at once, so the new constructor does not fill it.
+  if (_container != nullptr) _container->SetName("Old decorations");
   for (const auto& child : Children()) child->Destroy();
   if (_wispLayer != nullptr) {
     for (const auto& child : _wispLayer->Children()) child->Destroy();

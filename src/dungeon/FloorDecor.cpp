@@ -74,6 +74,9 @@ std::vector<eng::Vec2> FloorDecor::WispDestinations() {
 }
 
 void FloorDecor::Clear() {
+  // Destroys are deferred to the frame's end: the old container gives up its
+  // name at once, so the new constructor does not fill it.
+  if (_container != nullptr) _container->SetName("Old decorations");
   for (const auto& child : Children()) child->Destroy();
   if (_wispLayer != nullptr) {
     for (const auto& child : _wispLayer->Children()) child->Destroy();
@@ -138,6 +141,13 @@ void FloorDecor::Dress(Dungeons::DungeonType dungeon, eng::Node& wispLayer) {
     eng::Image* wisp = Picture(wispLayer, "Wisp" + std::to_string(w + 1), "Textures/UI/Particles/Glow",
                                {70.0f + 16.0f * static_cast<float>(w), 70.0f + 16.0f * static_cast<float>(w)});
     wisp->SetColor(look.wisp.WithAlpha(0.42f));
+    // A bright heart inside the haze, so it reads as a wisp and not a smudge.
+    auto* core = wisp->AddChild<eng::Image>("WispCore");
+    core->SetTexture("Textures/UI/Particles/Glow");
+    core->SetRaycastTarget(false);
+    core->SetColor(eng::Color{1.0f, 1.0f, 1.0f, 0.8f});
+    core->Rect().anchorMin = core->Rect().anchorMax = {0.5f, 0.5f};
+    core->Rect().sizeDelta = {26.0f, 26.0f};
     auto* manager = wisp->AddChild<WispsManager>(std::string("WispsManager"), WispDestinations());
     wisp->Rect().anchoredPosition = wisp->AnchoredPositionFor(manager->GetNextDestination());
     wisp->StartRoutine("Drift", Drift(wisp, manager));

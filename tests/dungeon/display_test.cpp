@@ -352,6 +352,15 @@ TEST_F(Display, EveryFloorIsDressedAndTheSceneryTakesNoTap) {
       EXPECT_NE(picture->GetTexture()->Name().find(dungeon), std::string::npos) << picture->GetTexture()->Name();
     }
     ASSERT_EQ(decor->TorchLights().size(), static_cast<size_t>(FloorDecor::kTorches));
+    if (std::string(dungeon) == "TheAbyss") {
+      // Dressed again (a new look for the same floor): the scenery starts over, nothing doubles.
+      decor->Dress(Dungeons::DungeonType::TheAbyss, *HUD().Find("WispLayer"));
+      Advance(1.0f / 60.0f);
+      eng::Node* again = HUD().Find(BackgroundConstructor::kContainerName);
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(again->ChildCount(), static_cast<size_t>(FloorDecor::kDecorations));
+      EXPECT_EQ(HUD().Find("WispLayer")->ChildCount(), static_cast<size_t>(FloorDecor::kWisps));
+    }
     for (FlickeringLight* light : decor->TorchLights()) EXPECT_TRUE(light->IsFlickering());
     std::vector<eng::Vec2> before;
     for (eng::Image* wisp : decor->Wisps()) before.push_back(wisp->Rect().anchoredPosition);

@@ -113,7 +113,7 @@ void Persistent::OnDestroy() {
 
 void Persistent::SavePlayerData() {
   eng::Log::Info(Markup("#fe5900", "------ SAVING Player data ------"));
-  SaveFile::Write(_dataFilePath, *_gameData);
+  SaveFile::WriteInBackground(_dataFilePath, *_gameData);
   OnDataSavedOrLoaded.Invoke();
 }
 

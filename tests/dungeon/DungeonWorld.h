@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/Files.h"
 #include "support/EditedTables.h"
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ class DungeonWorld : public ::testing::Test {
     if (savedDevice_) eng::AudioDevice::Install(std::move(savedDevice_));
     sounds_ = nullptr;
     std::error_code ec;
+    eng::Files::WaitForWrites();  // saves are written in the background
     std::filesystem::remove_all(folder_, ec);
   }
 

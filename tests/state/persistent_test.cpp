@@ -173,16 +173,18 @@ TEST_F(PersistentTest, LoadRepairsValuesTheRulesCannotWorkWith) {
   EXPECT_TRUE(log_.Contains("Save data repaired: D_Volcano.D_Difficulty was 8, now 5", eng::LogLevel::Warning));
 }
 
-TEST_F(PersistentTest, FailedWriteKeepsThePreviousFileAndReachesTheCaller) {
+// Saves are written off the frame thread: a failed write is logged and keeps the
+// previous file, and the game goes on with its tree in memory.
+TEST_F(PersistentTest, FailedWriteKeepsThePreviousFileAndIsLogged) {
   Persistent& p = Start();
   p.Data().D_Player.D_PlayerCoins = 10;
   p.SavePlayerData();
-  int verified = 0;
-  Persistent::OnDataVerified.Subscribe([&] { ++verified; });
+  eng::Files::WaitForWrites();
   p.Data().D_Player.D_PlayerCoins = 20;
   eng::Files::FailNextWrite(eng::Files::FailStage::Rename);
-  EXPECT_THROW(p.SavePlayerData(), eng::FileError);
-  EXPECT_EQ(verified, 0);
+  p.SavePlayerData();
+  eng::Files::WaitForWrites();
+  EXPECT_TRUE(log_.Contains("saving failed", eng::LogLevel::Error));
   EXPECT_EQ(p.Data().D_Player.D_PlayerCoins, 20);
   auto kept = SaveFile::Read(savePath_);
   ASSERT_TRUE(kept);

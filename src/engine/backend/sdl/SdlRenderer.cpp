@@ -763,6 +763,7 @@ void SdlRenderer::Run(const Frame& f, const Op& op, const Pixels& region) {
 }
 
 void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget) {
+    areas_.push_back(Area{region.x0, region.y0, region.x1, region.y1});
     report_.pixels += region.Area();
     ++report_.regions;
     // The clear is skipped where the first draw paints the whole region opaquely
@@ -833,6 +834,7 @@ void SdlRenderer::EndTarget() {
 void SdlRenderer::RepaintShown() {
     if (!valid_ || !BeginTarget()) return;
     Paint(*shown_, TargetPixels(), true);
+    areas_.pop_back();  // the report stays the flush's
     SDL_RenderSetClipRect(renderer_, nullptr);
     EndTarget();
 }
@@ -841,6 +843,7 @@ bool SdlRenderer::Flush() {
     if (flushed_) return report_.changed;
     flushed_ = true;
     report_ = FlushReport{};
+    areas_.clear();
     BeginTarget();
     bool full = !valid_ || !partial_ || !current_->SameSetting(*shown_);
     std::vector<Pixels> regions;

@@ -71,6 +71,11 @@ public:
         int draws = 0;          // draws run (a draw crossing two regions counts twice)
     };
     const FlushReport& LastFlush() const { return report_; }
+    // The rectangles the last flush repainted, in target pixels (x0, y0, x1, y1).
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const std::vector<Area>& LastAreas() const { return areas_; }
 
     struct State;  // shared with uploaded textures
 
@@ -133,6 +138,7 @@ private:
     bool useTarget_ = false; // draws go to target_, copied to the window
     SDL_Texture* target_ = nullptr;
     FlushReport report_;
+    std::vector<Area> areas_;
 };
 
 }  // namespace eng

@@ -146,7 +146,11 @@ class DungeonWorld : public ::testing::Test {
   }
 
   void Tick(float seconds = 1.0f / 60.0f) { eng::World::Tick(seconds); }
-  void Advance(float seconds) { eng::World::Advance(seconds); }
+  // Real time stands still here: a save started meanwhile has reached the disk.
+  void Advance(float seconds) {
+    eng::World::Advance(seconds);
+    eng::Files::WaitForWrites();
+  }
 
   void CloseAllPopups() {
     for (int guard = 0; guard < 20 && PopupsManager::Instance() && !Popups().OpenPopups().empty(); ++guard) {

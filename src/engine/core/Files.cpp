@@ -22,8 +22,16 @@ namespace {
 constexpr int kNoFailure = -1;
 std::atomic<int> armedStage{kNoFailure};
 
+// A failure the test seam armed before a background write was queued belongs to
+// that write: the writer thread carries it here while it writes.
+thread_local int carriedStage = kNoFailure;
+
 // True when the test seam wants this stage to fail now (and disarms it).
 bool Injected(Files::FailStage stage) {
+    if (carriedStage == static_cast<int>(stage)) {
+        carriedStage = kNoFailure;
+        return true;
+    }
     int expected = static_cast<int>(stage);
     return armedStage.compare_exchange_strong(expected, kNoFailure);
 }
@@ -61,7 +69,11 @@ bool WriteAllBytes(std::FILE* f, std::string_view contents) {
 // back), and for each path the contents still waiting to be written.
 struct Writer {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<std::string>> waiting;  // path -> newest contents not yet started
+    struct Waiting {
+        std::string contents;       // the newest, not yet started
+        int failure = kNoFailure;   // a test failure armed when it was queued
+    };
+    std::map<std::string, std::shared_ptr<Waiting>> waiting;  // by path
     std::atomic<std::size_t> pending{0};
     JobWorker worker;  // last member: joined (finishing its jobs) before the rest goes
 };
@@ -82,18 +94,20 @@ void WaitIfWriting() {
 void Files::WriteAtomicInBackground(const std::filesystem::path& path, std::string contents) {
     Writer& w = TheWriter();
     const std::string key = path.string();
+    const int failure = armedStage.exchange(kNoFailure);
     {
         std::lock_guard lock(w.mutex);
         if (auto it = w.waiting.find(key); it != w.waiting.end()) {
-            *it->second = std::move(contents);  // the queued write takes the newest contents
+            it->second->contents = std::move(contents);  // the queued write takes the newest contents
+            if (failure != kNoFailure) it->second->failure = failure;
             return;
         }
-        w.waiting[key] = std::make_shared<std::string>(std::move(contents));
+        w.waiting[key] = std::make_shared<Writer::Waiting>(Writer::Waiting{std::move(contents), failure});
         ++w.pending;
     }
     w.worker.Add([key] {
         Writer& writer = TheWriter();
-        std::shared_ptr<std::string> bytes;
+        std::shared_ptr<Writer::Waiting> bytes;
         {
             std::lock_guard lock(writer.mutex);
             auto it = writer.waiting.find(key);
@@ -103,9 +117,12 @@ void Files::WriteAtomicInBackground(const std::filesystem::path& path, std::stri
             }
         }
         if (bytes) {
+            carriedStage = bytes->failure;
             try {
-                WriteAtomic(key, *bytes);
+                WriteAtomic(key, bytes->contents);
+                carriedStage = kNoFailure;
             } catch (const std::exception& e) {
+                carriedStage = kNoFailure;
                 const std::string reason = e.what();
                 Log::Error("Background saving failed, the file keeps its last saved contents: " + reason);
                 MainThread::Post([key, reason] { BackgroundWriteFailed().Invoke(key, reason); });

@@ -51,7 +51,8 @@ public:
     static void WritePlain(const std::filesystem::path& path, std::string_view contents);
 
     // Test seam: the next write that reaches this stage fails there as if the
-    // system had refused it. Plain writes have no Sync or Rename stage.
+    // system had refused it. Plain writes have no Sync or Rename stage. A background
+    // write queued while a failure is armed takes it with it.
     enum class FailStage { Open, Write, Flush, Sync, Rename };
     static void FailNextWrite(FailStage stage);
     static void ClearFailure();

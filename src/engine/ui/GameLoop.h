@@ -58,11 +58,13 @@ public:
 private:
     void PumpEvents();
     void DrawFrame();
+    void ReleaseAfterSceneChange();
 
     Platform& platform_;
     Color clear_ = Color::Black();
     int64_t frames_ = 0;
     int64_t framesShown_ = 0;
+    uint64_t scenesSeen_ = 0;
 };
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,20 @@ public:
     void PushClip(const Rect&) override {}
     void PopClip() override {}
 };
+
+// False when the system plainly has no graphics hardware to draw with.
+bool HasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
 
 // True for an OpenGL renderer whose driver is a software rasteriser.
 bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
@@ -64,7 +79,14 @@ SdlPlatform::SdlPlatform(Options options) {
         Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
         return;
     }
-    if (!options.forceSoftware) {
+    // Without a graphics device any GL driver rasterises on the processor; it is
+    // not even started then (it costs tens of megabytes and threads of its own).
+    const bool gpu = HasGraphicsDevice();
+    if (!gpu) {
+        Log::Info("Window: no graphics device; using SDL's software renderer");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (!options.forceSoftware && gpu) {
         // Presenting in step with the display paces the frames without a busy loop;
         // where vsync is refused the frame loop's sleep paces them.
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

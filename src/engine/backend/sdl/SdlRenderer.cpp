@@ -384,6 +384,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeig
 
 SdlRenderer::~SdlRenderer() {
     DrainGraveyard();
+    DropUnder();
     if (target_) SDL_DestroyTexture(target_);
     // The SDL_Renderer frees its other textures itself when it is destroyed.
     state_->alive = false;
@@ -408,6 +409,7 @@ void SdlRenderer::SetTargetSize(int width, int height) {
     box_ = Letterbox::Fit(width_, height_, kCanvasWidth, kCanvasHeight);
     clips_.clear();
     valid_ = false;
+    DropUnder();
     if (target_) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
@@ -743,6 +745,10 @@ std::vector<SdlRenderer::Pixels> SdlRenderer::Damage() const {
         for (size_t i = p; i < n - s; ++i) boxes.push_back(was.ops[i].box);
         for (size_t i = p; i < m - s; ++i) boxes.push_back(now.ops[i].box);
     }
+    return Regions(boxes, now);
+}
+
+std::vector<SdlRenderer::Pixels> SdlRenderer::Regions(const std::vector<Pixels>& boxes, const Frame& now) {
     std::vector<Pixels> regions;
     auto add = [&regions](Pixels box) {
         if (box.Empty()) return;
@@ -838,14 +844,32 @@ void SdlRenderer::Run(const Frame& f, const Op& op, const Pixels& region) {
     }
 }
 
-void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget) {
+void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget, size_t first, size_t end,
+                        bool fromUnder) {
+    end = std::min(end, f.ops.size());
     areas_.push_back(Area{region.x0, region.y0, region.x1, region.y1});
     report_.pixels += region.Area();
     ++report_.regions;
+    if (fromUnder) {
+        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderCopy(renderer_, under_, &r, &r);  // 1:1, opaque
+        // Where something under the backdrop moved since the picture was kept (a
+        // breathing cell), that part is painted live.
+        for (const Pixels& s : stale_) {
+            const Pixels live = Intersect(s, region);
+            if (live.Empty()) continue;
+            Paint(f, live, false, 0, first);
+            areas_.pop_back();
+            --report_.regions;
+            report_.pixels -= live.Area();
+        }
+    }
     // The clear is skipped where the first draw paints the whole region opaquely
     // (most screens start with a full-screen picture; painting it twice is waste).
-    bool covered = false;
+    bool covered = fromUnder || first > 0;
     for (const Op& op : f.ops) {
+        if (covered) break;
         if (Intersect(op.box, region).Empty()) continue;
         covered = op.opaque && Union(op.box, region) == op.box;
         break;
@@ -870,11 +894,61 @@ void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget) 
             else SDL_RenderFillRect(renderer_, &r);
         }
     }
-    for (const Op& op : f.ops) {
+    for (size_t i = first; i < end; ++i) {
+        const Op& op = f.ops[i];
         if (Intersect(op.box, region).Empty()) continue;
         Run(f, op, region);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+size_t SdlRenderer::BackdropEnd(const Frame& f) const {
+    // The last translucent fill over the whole canvas, with something under it.
+    for (size_t i = f.ops.size(); i-- > 1;) {
+        const Op& op = f.ops[i];
+        if (op.kind == Op::Kind::Fill && op.a < 255 && op.clip == f.canvas && op.box == f.canvas) return i + 1;
+    }
+    return 0;
+}
+
+bool SdlRenderer::SamePrefix(const Frame& a, const Frame& b, size_t n) const {
+    if (a.ops.size() < n || b.ops.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!SameOp(a.ops[i], a, b.ops[i], b)) return false;
+    return true;
+}
+
+void SdlRenderer::DropUnder() {
+    if (under_) SDL_DestroyTexture(under_);
+    under_ = nullptr;
+    underCount_ = 0;
+}
+
+bool SdlRenderer::KeepUnder(size_t count) {
+    // Paints what lies under the backdrop over the whole target and keeps a copy.
+    Paint(*current_, TargetPixels(), true, 0, count);
+    --report_.regions;
+    report_.pixels -= TargetPixels().Area();
+    areas_.pop_back();
+    if (!under_) under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!under_ || SDL_LockTexture(under_, nullptr, &pixels, &pitch) != 0) {
+        DropUnder();
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockTexture(under_);
+    if (!read) {
+        DropUnder();
+        return false;
+    }
+    SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
+    if (!underFrame_) underFrame_ = std::make_unique<Frame>();
+    *underFrame_ = *current_;
+    underCount_ = count;
+    return true;
 }
 
 bool SdlRenderer::BeginTarget() {
@@ -935,11 +1009,53 @@ bool SdlRenderer::Flush() {
         }
         full = static_cast<double>(area) > kMaxPartialShare * static_cast<double>(TargetPixels().Area());
     }
-    if (full) {
+    // Under a modal dialog whose backdrop has settled (the same as last frame), a kept
+    // picture of everything up to the backdrop stands in for those draws.
+    size_t under = prepare_ && !useTarget_ && partial_ ? BackdropEnd(*current_) : 0;
+    if (under > 0 && !(valid_ && shown_->ops.size() >= under &&
+                       SameOp(shown_->ops[under - 1], *shown_, current_->ops[under - 1], *current_)))
+        under = 0;
+    bool fromUnder = false, keep = false;
+    stale_.clear();
+    if (under > 0 && under_ && underCount_ == under) {
+        std::vector<Pixels> boxes;
+        for (size_t i = 0; i < under; ++i) {
+            if (SameOp(underFrame_->ops[i], *underFrame_, current_->ops[i], *current_)) continue;
+            boxes.push_back(underFrame_->ops[i].box);
+            boxes.push_back(current_->ops[i].box);
+        }
+        stale_ = Regions(boxes, *current_);
+        int64_t area = 0;
+        for (const Pixels& s : stale_) area += s.Area();
+        // Much of it out of date: keep a fresh picture instead.
+        if (area * 4 > TargetPixels().Area()) keep = true;
+        else fromUnder = true;
+    } else if (under > 0) {
+        keep = true;
+    }
+    if (keep) stale_.clear();
+    if (under == 0 && under_) DropUnder();
+    report_.underKept = fromUnder;
+    if (keep) {
+        // Settled for a frame: keep it, then the rest of this frame over it.
+        full = KeepUnder(under);
+        if (full) {
+            report_.full = true;
+            Paint(*current_, TargetPixels(), true, under);
+        } else {
+            full = true;
+            report_.full = true;
+            Paint(*current_, TargetPixels(), true);
+        }
+    } else if (full) {
         report_.full = true;
-        Paint(*current_, TargetPixels(), true);
+        if (fromUnder) Paint(*current_, TargetPixels(), true, under, SIZE_MAX, true);
+        else Paint(*current_, TargetPixels(), true);
     } else {
-        for (const Pixels& r : regions) Paint(*current_, r, false);
+        for (const Pixels& r : regions) {
+            if (fromUnder) Paint(*current_, r, false, under, SIZE_MAX, true);
+            else Paint(*current_, r, false);
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EndTarget();

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <memory>
 
 #include "data/ModelManager.h"
@@ -17,12 +19,14 @@
 #include "engine/backend/recording/RecordingAudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/GameLoop.h"
+#include "engine/ui/TextureStore.h"
 #include "state/Persistent.h"
 #include "ui/popups/PopupsManager.h"
 
@@ -64,6 +68,7 @@ struct DungeonBenchWorld {
     ModelManager::Reset();
     eng::AudioDevice::Install(std::move(savedDevice));
     eng::Clock::UseSystem();
+    eng::Files::WaitForWrites();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }
@@ -160,5 +165,43 @@ void BM_BusyFloorFrameDrawnHeadless(benchmark::State& state) {
 }
 // Arg 1: as the game draws (only what changed); arg 0: the whole target every frame.
 BENCHMARK(BM_BusyFloorFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A long session: floor after floor drawn as in play. What the process holds must
+// level off after the first floors (pictures, their device copies, cached text), so
+// the counters compare the resident memory after floor 5 with that after the last.
+size_t ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE)) / 1024u;
+}
+
+void BM_LongSessionFloors(benchmark::State& state) {
+  const int floors = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    eng::HeadlessPlatform platform;
+    DungeonBenchWorld world;
+    world.persistent->Data().D_Player.D_PlayerBaseLife = 1'000'000;
+    eng::GameLoop loop(platform);
+    size_t afterFive = 0;
+    for (int floor = 1; floor <= floors; ++floor) {
+      world.persistent->DescendInDungeon(0, std::nullopt);
+      loop.RunFrames(240);  // the curtain, the new floor's opening
+      while (PopupsManager::Instance() && !PopupsManager::Instance()->OpenPopups().empty())
+        PopupsManager::Instance()->OpenPopups().back()->CloseAndDestroy();
+      loop.RunFrames(30);
+      if (floor == 5) afterFive = ResidentKiB();
+    }
+    const size_t end = ResidentKiB();
+    state.counters["residentAfter5MiB"] = static_cast<double>(afterFive) / 1024.0;
+    state.counters["residentEndMiB"] = static_cast<double>(end) / 1024.0;
+    state.counters["growthPerFloorKiB"] =
+        floors > 5 ? (static_cast<double>(end) - static_cast<double>(afterFive)) / (floors - 5) : 0.0;
+    state.counters["deviceTexturesMiB"] =
+        static_cast<double>(platform.Backend()->UploadedTextureBytes()) / (1024.0 * 1024.0);
+    state.counters["cachedPictures"] = static_cast<double>(eng::TextureStore::Instance().CachedCount());
+  }
+}
+BENCHMARK(BM_LongSessionFloors)->Arg(30)->Arg(80)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -11,8 +11,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include "app/GrimhollowApp.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextureStore.h"
 
 namespace {
 
@@ -23,7 +28,7 @@ int RunOnce(const std::vector<std::string>& args) {
     return GrimhollowApp::Run(static_cast<int>(argv.size()), argv.data(), out, err);
 }
 
-void StartToFirstFrame(benchmark::State& state, const char* scene) {
+void StartToFirstFrame(benchmark::State& state, const char* scene, bool cold = false) {
     std::random_device rd;
     const auto dir = std::filesystem::temp_directory_path() /
                      ("gh-startup-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
@@ -36,6 +41,13 @@ void StartToFirstFrame(benchmark::State& state, const char* scene) {
     eng::Log::SetStderr(false);
     RunOnce(args);  // the first start writes the new game; measured starts load it
     for (auto _ : state) {
+        if (cold) {
+            // As a new process starts: no picture decoded, no font opened yet.
+            state.PauseTiming();
+            eng::TextureStore::Instance().Clear();
+            eng::FontStore::Instance().Clear();
+            state.ResumeTiming();
+        }
         if (RunOnce(args) != 0) {
             state.SkipWithError("the headless start failed");
             break;
@@ -47,9 +59,40 @@ void StartToFirstFrame(benchmark::State& state, const char* scene) {
 }
 
 void BM_StartupHeadlessTitle(benchmark::State& state) { StartToFirstFrame(state, nullptr); }
+void BM_StartupHeadlessTitleCold(benchmark::State& state) { StartToFirstFrame(state, nullptr, true); }
+
+// The yardstick: a bare SDL2 start in the same process, video up, a software
+// renderer on a 540 x 960 target, one TTF label drawn and presented, all torn down.
+void BM_StartupBareSdl(benchmark::State& state) {
+    const std::string font = std::string(GH_SOURCE_ASSETS) + "/fonts/Body.ttf";
+    for (auto _ : state) {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        TTF_Init();
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+        TTF_Font* face = TTF_OpenFont(font.c_str(), 36);
+        SDL_Surface* text = face ? TTF_RenderUTF8_Blended(face, "Grimhollow", SDL_Color{255, 255, 255, 255}) : nullptr;
+        SDL_Texture* label = text ? SDL_CreateTextureFromSurface(renderer, text) : nullptr;
+        SDL_RenderClear(renderer);
+        if (label) {
+            const SDL_Rect dst{20, 20, text->w, text->h};
+            SDL_RenderCopy(renderer, label, nullptr, &dst);
+        }
+        SDL_RenderPresent(renderer);
+        if (label) SDL_DestroyTexture(label);
+        if (text) SDL_FreeSurface(text);
+        if (face) TTF_CloseFont(face);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
 void BM_StartupHeadlessDemoScene(benchmark::State& state) { StartToFirstFrame(state, "Demo"); }
 
 }  // namespace
 
 BENCHMARK(BM_StartupHeadlessTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupHeadlessTitleCold)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupBareSdl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupHeadlessDemoScene)->Unit(benchmark::kMillisecond)->UseRealTime();

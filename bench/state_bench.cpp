@@ -58,12 +58,25 @@ struct LiveService : SaveFolder {
   Persistent* service = nullptr;
 };
 
+// What a save costs the frame thread: the tree enciphered and handed to the
+// background writer (wall time, so any wait for the disk would show).
 void BM_SavePlayerData(benchmark::State& state) {
   LiveService live;
   for (auto _ : state) live.service->SavePlayerData();
+  eng::Files::WaitForWrites();
 }
-// Wall time: the frame waits for the disk, not only for the processor.
 BENCHMARK(BM_SavePlayerData)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A save until it is on the disk: the frame thread's part, then the writer's
+// temporary file, fsync and rename.
+void BM_SavePlayerDataUntilSynced(benchmark::State& state) {
+  LiveService live;
+  for (auto _ : state) {
+    live.service->SavePlayerData();
+    eng::Files::WaitForWrites();
+  }
+}
+BENCHMARK(BM_SavePlayerDataUntilSynced)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_AtomicWriteOfTheSameBytes(benchmark::State& state) {
   SaveFolder save;

@@ -51,6 +51,8 @@ class RunScope {
   RunScope() : _stderr(eng::Log::StderrEnabled()), _assets(eng::App::AssetsFolder()) {}
   ~RunScope() {
     eng::World::Reset();
+    // Quitting waits for the last save to reach the disk.
+    eng::Files::WaitForWrites();
     eng::Input::Reset();
     eng::MainThread::Clear();
     if (_audio) eng::AudioDevice::Uninstall();

@@ -59,6 +59,7 @@ Persistent::~Persistent() {
   if (_subscribed) {
     OnDataSavedOrLoaded.Unsubscribe(_verifySubscription);
     eng::SceneManager::Instance().SceneLoaded.Unsubscribe(_sceneSubscription);
+    eng::Files::BackgroundWriteFailed().Unsubscribe(_writeFailedSubscription);
     _subscribed = false;
   }
   eng::SingletonSlot<Persistent>::Clear(this);
@@ -83,6 +84,10 @@ void Persistent::Awake() {
   _verifySubscription = OnDataSavedOrLoaded.Subscribe([this] { VerifyData(); });
   _sceneSubscription =
       eng::SceneManager::Instance().SceneLoaded.Subscribe([this](const std::string& name) { OnSceneLoaded(name); });
+  _writeFailedSubscription = eng::Files::BackgroundWriteFailed().Subscribe(
+      [this](const std::string& path, const std::string& why) {
+        if (path == _dataFilePath) NoteSaveFailure(why);
+      });
   _subscribed = true;
   eng::SingletonSlot<Persistent>::Set(this);
   if (Parent() != &eng::SceneManager::Instance().PersistentRoot()) KeepAcrossScenes();
@@ -102,6 +107,7 @@ void Persistent::Awake() {
   if (stale > 0) eng::Log::Info("Removed " + std::to_string(stale) + " stray temporary file(s) from the data folder");
 
   // The game goes on in memory even when the data folder cannot be written.
+  _startingUp = true;
   try {
     if (_dataFilePath.empty() || !eng::Files::Exists(_dataFilePath)) {
       ResetPlayerData();
@@ -111,6 +117,7 @@ void Persistent::Awake() {
   } catch (const std::exception& error) {
     eng::Log::Error(std::string("Could not write the save file: ") + error.what());
   }
+  _startingUp = false;
 }
 
 std::string Persistent::TakeStartupNotice() { return std::exchange(_startupNotice, std::string()); }
@@ -177,6 +184,7 @@ void Persistent::OnDestroy() {
   if (_subscribed) {
     OnDataSavedOrLoaded.Unsubscribe(_verifySubscription);
     eng::SceneManager::Instance().SceneLoaded.Unsubscribe(_sceneSubscription);
+    eng::Files::BackgroundWriteFailed().Unsubscribe(_writeFailedSubscription);
     _subscribed = false;
   }
   eng::SingletonSlot<Persistent>::Clear(this);
@@ -192,11 +200,19 @@ void Persistent::SavePlayerData() {
     OnDataSavedOrLoaded.Invoke();
     return;
   }
-  try {
-    SaveFile::Write(_dataFilePath, *_gameData);
-  } catch (const std::exception& error) {
-    NoteSaveFailure(error.what());
-    throw;
+  if (_startingUp) {
+    // Before the first frame nothing waits on the disk, and a folder that takes no
+    // saves is known in time for the title to say so.
+    try {
+      SaveFile::Write(_dataFilePath, *_gameData);
+    } catch (const std::exception& error) {
+      NoteSaveFailure(error.what());
+      throw;
+    }
+  } else {
+    // In play the disk never stalls a frame: a failure comes back on the frame
+    // thread through the writer's event (see Awake).
+    SaveFile::WriteInBackground(_dataFilePath, *_gameData);
   }
   OnDataSavedOrLoaded.Invoke();
 }

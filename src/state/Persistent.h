@@ -163,6 +163,8 @@ class Persistent : public eng::Node {
   int _lastBossDefeatDifficulty = 0;
   eng::Event<>::Handle _verifySubscription{};
   eng::Event<const std::string&>::Handle _sceneSubscription{};
+  eng::Event<const std::string&, const std::string&>::Handle _writeFailedSubscription{};
+  bool _startingUp = false;  // saves before the first frame are written at once
   bool _subscribed = false;
   bool _repairOnCheck = false;  // the running check follows a load
   std::string _startupNotice;

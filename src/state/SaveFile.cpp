@@ -30,3 +30,7 @@ std::optional<GameData> SaveFile::Read(const std::string& path, std::string* err
 }
 
 void SaveFile::Write(const std::string& path, const GameData& tree) { eng::Files::WriteAtomic(path, Encode(tree)); }
+
+void SaveFile::WriteInBackground(const std::string& path, const GameData& tree) {
+  eng::Files::WriteAtomicInBackground(path, Encode(tree));
+}

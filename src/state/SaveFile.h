@@ -21,4 +21,7 @@ class SaveFile {
   // Replaces the file as a whole (temporary file, flush, sync, rename): a
   // failed write leaves the previous file intact and throws eng::FileError.
   static void Write(const std::string& path, const GameData& tree);
+  // The same replacement by the background writer: the tree is enciphered now and
+  // written and synced off the frame thread (eng::Files::WriteAtomicInBackground).
+  static void WriteInBackground(const std::string& path, const GameData& tree);
 };

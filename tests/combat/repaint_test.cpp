@@ -9,7 +9,7 @@
 class RepaintTest : public CombatWorld {
  protected:
   struct Tally {
-    int frames = 0, unchanged = 0, partial = 0, mismatched = 0;
+    int frames = 0, unchanged = 0, partial = 0, mismatched = 0, overKept = 0;
   };
 
   // n frames; after each, the partial result is compared with a whole repaint.
@@ -23,6 +23,7 @@ class RepaintTest : public CombatWorld {
       ++tally.frames;
       if (!report.changed) ++tally.unchanged;
       if (report.changed && !report.full) ++tally.partial;
+      if (report.underKept) ++tally.overKept;
       const std::vector<uint32_t> left = platform.ReadPixels();
       renderer->RepaintShown();
       const std::vector<uint32_t> whole = platform.ReadPixels();
@@ -61,4 +62,5 @@ TEST_F(RepaintTest, PartialRepaintsMatchWholeOnesThroughAFight) {
   EXPECT_EQ(tally.mismatched, 0);
   // The comparison means something only if both kinds of frame came up.
   EXPECT_GT(tally.partial, tally.frames / 4) << "frames repainted in part";
+  EXPECT_GT(tally.overKept, tally.frames / 4) << "frames painted over the kept board under the dialog";
 }

@@ -256,7 +256,9 @@ TEST_F(SkillsTest, AFailedSaveInsideTheEnemysTurnOrATonicStallsNothing) {
   Advance(1.05f);
   EXPECT_EQ(Player().D_PlayerPotions, 1);
   EXPECT_EQ(fight->CurrentTurn(), EnemyPopup::ETurn::Player) << "the turn went on";
-  EXPECT_TRUE(Log().Contains("Disintegrate: saving failed", eng::LogLevel::Error));
+  eng::Files::WaitForWrites();
+  EXPECT_TRUE(Log().Contains("saving failed", eng::LogLevel::Error));
+  Log().Clear();
 
   // The tonic saves from a tap; its failure costs only the save.
   Fight(SkillEdits("Disease", true, true, 0, 0, 3));
@@ -270,5 +272,6 @@ TEST_F(SkillsTest, AFailedSaveInsideTheEnemysTurnOrATonicStallsNothing) {
   Tap("TonicsButton");
   EXPECT_EQ(Player().D_PlayerTonics, 0);
   EXPECT_EQ(second->GetEnemySkills()->ActiveSkill(), EnemySkillsDataIdentifier::None);
-  EXPECT_TRUE(Log().Contains("Tonic: saving failed", eng::LogLevel::Error));
+  eng::Files::WaitForWrites();
+  EXPECT_TRUE(Log().Contains("saving failed", eng::LogLevel::Error));
 }

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "engine/core/Files.h"
 #include "support/EditedTables.h"
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ class DungeonWorld : public ::testing::Test {
     if (savedDevice_) eng::AudioDevice::Install(std::move(savedDevice_));
     sounds_ = nullptr;
     std::error_code ec;
+    eng::Files::WaitForWrites();  // saves are written in the background
     std::filesystem::remove_all(folder_, ec);
   }
 
@@ -144,7 +146,11 @@ class DungeonWorld : public ::testing::Test {
   }
 
   void Tick(float seconds = 1.0f / 60.0f) { eng::World::Tick(seconds); }
-  void Advance(float seconds) { eng::World::Advance(seconds); }
+  // Real time stands still here: a save started meanwhile has reached the disk.
+  void Advance(float seconds) {
+    eng::World::Advance(seconds);
+    eng::Files::WaitForWrites();
+  }
 
   void CloseAllPopups() {
     for (int guard = 0; guard < 20 && PopupsManager::Instance() && !Popups().OpenPopups().empty(); ++guard) {

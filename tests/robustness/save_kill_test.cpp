@@ -16,6 +16,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -137,12 +138,11 @@ TEST(SaveUnderFire, AFullDiskKeepsTheOldSaveWholeAndLogsTheFailure) {
     scenes.Register("Dungeon", [](eng::Node&) {});
     Persistent* game = scenes.Root().AddChild<Persistent>();
     if (game->Data().D_Player.D_PlayerCoins != 321) ::_exit(4);
-    int code = 5;
-    try {
-      game->ChangeCoinsAmount(10, true);
-    } catch (const eng::FileError&) {
-      code = 0;
-    }
+    // The save runs on the background writer; its failure comes back on the frame thread.
+    game->ChangeCoinsAmount(10, true);
+    eng::Files::WaitForWrites();
+    eng::MainThread::Pump();
+    const int code = game->PendingStartupNotice().empty() ? 5 : 0;
     std::fflush(stderr);
     ::_exit(code);
   }
@@ -154,7 +154,7 @@ TEST(SaveUnderFire, AFullDiskKeepsTheOldSaveWholeAndLogsTheFailure) {
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save reached its caller\n" << err;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save reached the game\n" << err;
 
   const auto tree = SaveFile::Read(path);
   ASSERT_TRUE(tree);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "data/ModelManager.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
@@ -52,6 +53,7 @@ class StateFixture : public ::testing::Test {
     Persistent::links() = {};
     ModelManager::Reset();
     eng::App::SetAssetsFolder(previousAssets_);
+    eng::Files::WaitForWrites();  // saves are written in the background
     std::filesystem::remove_all(folder_);
   }
 

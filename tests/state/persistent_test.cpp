@@ -8,6 +8,7 @@
 #include "data/DepthEventDataRecord.h"
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
+#include "engine/core/MainThread.h"
 #include "engine/scene/World.h"
 #include "state/Encryptor.h"
 #include "state/SaveFile.h"
@@ -254,20 +255,24 @@ TEST_F(PersistentTest, ANumberOutside32BitsIsClampedAndTheRestOfTheSaveKept) {
   EXPECT_TRUE(p.PendingStartupNotice().empty());
 }
 
-TEST_F(PersistentTest, FailedWriteKeepsThePreviousFileAndReachesTheCaller) {
+// Saves are written off the frame thread: a failed write is logged and keeps the
+// previous file, and the game goes on with its tree in memory.
+TEST_F(PersistentTest, FailedWriteKeepsThePreviousFileAndIsLogged) {
   Persistent& p = Start();
   p.Data().D_Player.D_PlayerCoins = 10;
   p.SavePlayerData();
-  int verified = 0;
-  Persistent::OnDataVerified.Subscribe([&] { ++verified; });
+  eng::Files::WaitForWrites();
   p.Data().D_Player.D_PlayerCoins = 20;
   eng::Files::FailNextWrite(eng::Files::FailStage::Rename);
-  EXPECT_THROW(p.SavePlayerData(), eng::FileError);
-  EXPECT_EQ(verified, 0);
+  p.SavePlayerData();
+  eng::Files::WaitForWrites();
+  EXPECT_TRUE(log_.Contains("saving failed", eng::LogLevel::Error));
   EXPECT_EQ(p.Data().D_Player.D_PlayerCoins, 20);
   auto kept = SaveFile::Read(savePath_);
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->D_Player.D_PlayerCoins, 10);
+  eng::MainThread::Pump();
+  EXPECT_FALSE(p.PendingStartupNotice().empty()) << "the next title tells the player saving does not work";
 }
 
 // ---------------------------------------------------------------- rules

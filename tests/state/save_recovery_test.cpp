@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Files.h"
+#include "engine/core/MainThread.h"
 #include "state/Encryptor.h"
 #include "state/SaveFile.h"
 #include "StateFixture.h"
@@ -144,8 +145,12 @@ TEST_F(SaveRecoveryTest, AFolderThatCannotBeWrittenIsToldOnce) {
   EXPECT_TRUE(log_.Contains("The save file could not be written", eng::LogLevel::Error));
   EXPECT_EQ(p.TakeStartupNotice(), notice);
 
-  // Later failures are logged each time but told no more.
-  EXPECT_THROW(p.SavePlayerData(), eng::FileError);
+  // Later failures (written in the background) are logged each time but told no more.
+  log_.Clear();
+  p.SavePlayerData();
+  eng::Files::WaitForWrites();
+  eng::MainThread::Pump();
+  EXPECT_TRUE(log_.Contains("The save file could not be written", eng::LogLevel::Error));
   EXPECT_TRUE(p.PendingStartupNotice().empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Files.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
@@ -62,6 +63,7 @@ HeadlessWorld::HeadlessWorld(Options options)
 HeadlessWorld::~HeadlessWorld() {
     // Scene objects may hold voices of the recording device: they go first.
     ResetEngine();
+    eng::Files::WaitForWrites();  // nothing may land in the folder after it is gone
     eng::AudioDevice::Uninstall();
     if (previousAudio_) eng::AudioDevice::Install(std::move(previousAudio_));
     eng::Prefs::Instance().Close();
@@ -99,6 +101,7 @@ void HeadlessWorld::Advance(float seconds) {
         eng::Clock::Advance(ms);
         platform_.AdvanceClock(dt);
         loop_.Step(dt, false);
+        SettleWrites();
         left -= dt;
     }
 }
@@ -111,7 +114,14 @@ void HeadlessWorld::Frames(int n) {
         eng::Clock::Advance(ms);
         platform_.AdvanceClock(kStep);
         loop_.Frame(kStep);
+        SettleWrites();
     }
+}
+
+void HeadlessWorld::SettleWrites() {
+    // Real time stands still in a test: a save started in a step has reached the
+    // disk (or failed) before the next one, as it would have on a device.
+    if (eng::Files::PendingWrites() > 0) eng::Files::WaitForWrites();
 }
 
 eng::Node* HeadlessWorld::Tap(eng::Vec2 canvasPoint) {

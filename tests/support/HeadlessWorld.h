@@ -84,6 +84,7 @@ public:
     eng::RecordingAudioDevice& Sounds() { return *sounds_; }
 
 private:
+    void SettleWrites();
     static void ResetEngine();
 
     Options options_;

@@ -6,8 +6,15 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <unistd.h>
+
+#include "engine/core/JobWorker.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace eng {
 namespace {
@@ -25,8 +32,16 @@ bool ReadInjected() {
     return true;
 }
 
+// A failure the test seam armed before a background write was queued belongs to
+// that write: the writer thread carries it here while it writes.
+thread_local int carriedStage = kNoFailure;
+
 // True when the test seam wants this stage to fail now (and disarms it).
 bool Injected(Files::FailStage stage) {
+    if (carriedStage == static_cast<int>(stage)) {
+        carriedStage = kNoFailure;
+        return true;
+    }
     int expected = static_cast<int>(stage);
     return armedStage.compare_exchange_strong(expected, kNoFailure);
 }
@@ -60,14 +75,94 @@ bool WriteAllBytes(std::FILE* f, std::string_view contents) {
     return contents.empty() || std::fwrite(contents.data(), 1, contents.size(), f) == contents.size();
 }
 
+// The background writer: a worker of its own (picture loads never hold a save
+// back), and for each path the contents still waiting to be written.
+struct Writer {
+    std::mutex mutex;
+    struct Waiting {
+        std::string contents;       // the newest, not yet started
+        int failure = kNoFailure;   // a test failure armed when it was queued
+    };
+    std::map<std::string, std::shared_ptr<Waiting>> waiting;  // by path
+    std::atomic<std::size_t> pending{0};
+    JobWorker worker;  // last member: joined (finishing its jobs) before the rest goes
+};
+
+Writer& TheWriter() {
+    // Never destroyed: a save queued by a static destructor still has a writer,
+    // and the process does not end before WaitForWrites in an orderly quit.
+    static Writer* writer = new Writer;
+    return *writer;
+}
+
+void WaitIfWriting() {
+    if (TheWriter().pending.load() > 0) Files::WaitForWrites();
+}
+
 }  // namespace
 
+void Files::WriteAtomicInBackground(const std::filesystem::path& path, std::string contents) {
+    Writer& w = TheWriter();
+    const std::string key = path.string();
+    const int failure = armedStage.exchange(kNoFailure);
+    {
+        std::lock_guard lock(w.mutex);
+        if (auto it = w.waiting.find(key); it != w.waiting.end()) {
+            it->second->contents = std::move(contents);  // the queued write takes the newest contents
+            if (failure != kNoFailure) it->second->failure = failure;
+            return;
+        }
+        w.waiting[key] = std::make_shared<Writer::Waiting>(Writer::Waiting{std::move(contents), failure});
+        ++w.pending;
+    }
+    w.worker.Add([key] {
+        Writer& writer = TheWriter();
+        std::shared_ptr<Writer::Waiting> bytes;
+        {
+            std::lock_guard lock(writer.mutex);
+            auto it = writer.waiting.find(key);
+            if (it != writer.waiting.end()) {
+                bytes = it->second;
+                writer.waiting.erase(it);  // a save from now on queues a write of its own
+            }
+        }
+        if (bytes) {
+            carriedStage = bytes->failure;
+            try {
+                WriteAtomic(key, bytes->contents);
+                carriedStage = kNoFailure;
+            } catch (const std::exception& e) {
+                carriedStage = kNoFailure;
+                const std::string reason = e.what();
+                Log::Error("Background saving failed, the file keeps its last saved contents: " + reason);
+                MainThread::Post([key, reason] { BackgroundWriteFailed().Invoke(key, reason); });
+            }
+        }
+        --writer.pending;
+    });
+}
+
+void Files::WaitForWrites() {
+    TheWriter().worker.WaitIdle();
+}
+
+std::size_t Files::PendingWrites() {
+    return TheWriter().pending.load();
+}
+
+Event<const std::string&, const std::string&>& Files::BackgroundWriteFailed() {
+    static Event<const std::string&, const std::string&> event;
+    return event;
+}
+
 bool Files::Exists(const std::filesystem::path& path) {
+    WaitIfWriting();
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
 bool Files::Delete(const std::filesystem::path& path) {
+    WaitIfWriting();  // a queued write would bring the file back
     std::error_code ec;
     std::filesystem::remove(path, ec);
     return !std::filesystem::exists(path, ec);

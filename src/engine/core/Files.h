@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/core/Event.h"
 
 namespace eng {
 
@@ -28,6 +31,23 @@ public:
     // renames it over the target, so the target holds either the old or the
     // new contents whole. Throws FileError (and removes the temporary) on failure.
     static void WriteAtomic(const std::filesystem::path& path, std::string_view contents);
+    // WriteAtomic on the background writer: returns at once, so a frame never waits
+    // for the disk. Writes run one after another in the order they were queued; a
+    // write still waiting when a newer one for the same path comes is dropped (the
+    // newer holds all it had), so the latest contents always win. A failure keeps
+    // the old file whole, as WriteAtomic does, and is logged as an error
+    // ("... saving failed ...") and raised through BackgroundWriteFailed on the
+    // frame thread.
+    static void WriteAtomicInBackground(const std::filesystem::path& path, std::string contents);
+    // Blocks until every background write queued so far has finished (quitting,
+    // and tests). Exists, Delete and the reads of a path wait by themselves while
+    // a write to that path is queued, so they never see an older file.
+    static void WaitForWrites();
+    // Background writes queued or running.
+    static std::size_t PendingWrites();
+    // Path and reason of a failed background write, delivered on the frame thread.
+    static Event<const std::string&, const std::string&>& BackgroundWriteFailed();
+
     // Replaces the file's contents in place. Throws FileError on failure.
     static void WritePlain(const std::filesystem::path& path, std::string_view contents);
 
@@ -42,7 +62,8 @@ public:
                                       std::filesystem::file_time_type olderThan);
 
     // Test seam: the next write that reaches this stage fails there as if the
-    // system had refused it. Plain writes have no Sync or Rename stage.
+    // system had refused it. Plain writes have no Sync or Rename stage. A background
+    // write queued while a failure is armed takes it with it.
     enum class FailStage { Open, Write, Flush, Sync, Rename };
     static void FailNextWrite(FailStage stage);
     // Test seam: the next read fails with this errno value (EACCES, EIO...).

@@ -88,6 +88,7 @@ void SceneManager::ProcessPendingLoad() {
 void SceneManager::Replace(const std::string& name) {
     ClearTree(*root_);
     current_ = name;
+    ++loads_;
     Log::Info("Loading scene " + name);
     // Copied: a builder may register scenes while it runs.
     Builder builder = builders_.find(name)->second;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +35,8 @@ public:
     bool IsLoadPending() const { return pending_.has_value(); }
     // Empty before the first load.
     const std::string& CurrentName() const { return current_; }
+    // Scenes built so far (a scene loaded again counts again).
+    uint64_t LoadCount() const { return loads_; }
 
     // The current scene's root (stretched over the canvas) and the root of kept objects.
     // Both are drawn and ticked: the scene first, the persistent objects above it.
@@ -55,6 +59,7 @@ private:
 
     std::map<std::string, Builder, std::less<>> builders_;
     std::optional<std::string> pending_;
+    uint64_t loads_ = 0;
     std::string current_;
     std::unique_ptr<Node> root_;
     std::unique_ptr<Node> persistent_;

@@ -37,8 +37,10 @@ public:
     size_t CachedRasterCount() const { return lru_.size(); }
     void ClearRasterCache();
     // Cache limits; the oldest pictures go first.
-    static constexpr size_t kMaxCachedRasters = 1024;
-    static constexpr size_t kMaxCachedBytes = 64u * 1024u * 1024u;
+    // A screen's labels take a few hundred kilobytes; text that scales adds a raster
+    // per size while it moves. Enough for several screens, not a session's worth.
+    static constexpr size_t kMaxCachedRasters = 512;
+    static constexpr size_t kMaxCachedBytes = 12u * 1024u * 1024u;
 
 protected:
     virtual std::shared_ptr<Texture> Rasterize(std::string_view utf8, int pixelSize) = 0;

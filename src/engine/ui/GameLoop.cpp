@@ -4,10 +4,12 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Platform.h"
 #include "engine/ui/SceneDrawer.h"
+#include "engine/ui/TextureStore.h"
 
 namespace eng {
 
@@ -34,12 +36,23 @@ void GameLoop::DrawFrame() {
     SceneDrawer::DrawScene(renderer);
 }
 
+void GameLoop::ReleaseAfterSceneChange() {
+    // Pictures only the last scene drew are let go once the next one is built (its
+    // own are held by its widgets by then), with their device copies: a long
+    // session keeps what its current scene shows, not all it ever showed.
+    const uint64_t loads = SceneManager::Instance().LoadCount();
+    if (loads == scenesSeen_) return;
+    scenesSeen_ = loads;
+    TextureStore::Instance().ReleaseUnused();
+}
+
 void GameLoop::Step(float dt, bool draw) {
     PumpEvents();
     BeforeTick.Invoke(dt);
     World::Tick(dt);
     Input::Update();
     if (AudioDevice::HasCurrent()) AudioDevice::Current().Update(dt);
+    ReleaseAfterSceneChange();
     bool shown = false;
     if (draw) {
         DrawFrame();

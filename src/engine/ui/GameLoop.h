@@ -64,12 +64,14 @@ public:
 private:
     void PumpEvents();
     void DrawFrame();
+    void ReleaseAfterSceneChange();
 
     Platform& platform_;
     Color clear_ = Color::Black();
     std::function<void()> closeHandler_;
     int64_t frames_ = 0;
     int64_t framesShown_ = 0;
+    uint64_t scenesSeen_ = 0;
 };
 
 }  // namespace eng

@@ -73,3 +73,49 @@ TEST(Files, PlainWriteFailureInjection) {
     EXPECT_EQ(Files::ReadAll(path), "y");
     Files::ClearFailure();
 }
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+
+TEST(Files, BackgroundWritesLandInOrderAndTheLatestWins) {
+    CoreTestDir dir;
+    const std::string save = dir / "save.dat";
+    const std::string other = dir / "other.dat";
+    for (int i = 0; i < 50; ++i) Files::WriteAtomicInBackground(save, "save " + std::to_string(i));
+    Files::WriteAtomicInBackground(other, "other");
+    Files::WriteAtomicInBackground(save, "last");
+    // A read while writes are queued waits for them: it never sees an older file.
+    EXPECT_EQ(Files::ReadAll(save), "last");
+    EXPECT_EQ(Files::ReadAll(other), "other");
+    EXPECT_EQ(Files::PendingWrites(), 0u);
+    EXPECT_EQ(EntriesIn(dir.path), 2u) << "no temporary file left behind";
+
+    // A delete after a queued write is not undone by it.
+    Files::WriteAtomicInBackground(other, "again");
+    EXPECT_TRUE(Files::Delete(other));
+    Files::WaitForWrites();
+    EXPECT_FALSE(Files::Exists(other));
+}
+
+TEST(Files, FailedBackgroundWriteKeepsTheOldFileAndIsReportedOnTheFrameThread) {
+    CoreTestDir dir;
+    const std::string save = dir / "save.dat";
+    Files::WriteAtomic(save, "old contents");
+    eng::MainThread::Clear();
+    std::vector<std::string> failed;
+    auto subscription = eng::Subscription::To(Files::BackgroundWriteFailed(),
+                                          [&](const std::string& path, const std::string&) { failed.push_back(path); });
+    eng::LogCapture log;
+    Files::FailNextWrite(Files::FailStage::Sync);
+    Files::WriteAtomicInBackground(save, "new contents");
+    Files::WaitForWrites();
+    EXPECT_EQ(Files::ReadAll(save), "old contents");
+    EXPECT_EQ(EntriesIn(dir.path), 1u);
+    EXPECT_TRUE(log.Contains("saving failed", eng::LogLevel::Error));
+    EXPECT_TRUE(failed.empty()) << "listeners hear of it on the frame thread only";
+    eng::MainThread::Pump();
+    EXPECT_EQ(failed, std::vector<std::string>{save});
+    // The next save goes through.
+    Files::WriteAtomicInBackground(save, "newer contents");
+    EXPECT_EQ(Files::ReadAll(save), "newer contents");
+}

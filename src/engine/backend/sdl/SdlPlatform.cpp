@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
@@ -21,6 +24,39 @@ public:
     void PushClip(const Rect&) override {}
     void PopClip() override {}
 };
+
+// False when the system plainly has no graphics hardware to draw with.
+bool HasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// True for an OpenGL renderer whose driver is a software rasteriser.
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString(kGlRenderer);
+    if (!text) return false;
+    const std::string driver = reinterpret_cast<const char*>(text);
+    Log::Info("Window: GL driver " + driver);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (driver.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -43,12 +79,30 @@ SdlPlatform::SdlPlatform(Options options) {
         Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
         return;
     }
-    if (!options.forceSoftware) {
+    // Without a graphics device any GL driver rasterises on the processor; it is
+    // not even started then (it costs tens of megabytes and threads of its own).
+    const bool gpu = HasGraphicsDevice();
+    if (!gpu) {
+        Log::Info("Window: no graphics device; using SDL's software renderer");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (!options.forceSoftware && gpu) {
         // Presenting in step with the display paces the frames without a busy loop;
         // where vsync is refused the frame loop's sleep paces them.
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!sdlRenderer_) Log::Warning(std::string("Window: no hardware renderer, using software: ") + SDL_GetError());
+    }
+    if (sdlRenderer_ && DrawsOnTheProcessor(sdlRenderer_)) {
+        // A GL driver that rasterises on the processor (llvmpipe and the like) costs
+        // far more per frame than SDL's own software renderer, which also lets a
+        // frame send only the parts of the window it changed.
+        Log::Info("Window: the GL driver draws on the processor; using SDL's software renderer");
+        SDL_DestroyRenderer(sdlRenderer_);
+        sdlRenderer_ = nullptr;
+        // The window's pixels go to the display as they are (shared memory), not
+        // through a GL texture drawn by that same driver.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
@@ -174,6 +228,14 @@ bool SdlPlatform::EndFrame() {
     // A frame the same as the one shown is not presented at all: a still screen
     // costs the walk over the scene and nothing more.
     if (!renderer_ || !renderer_->Flush()) return false;
+    if (renderer_->PreparesCopies() && !renderer_->LastFlush().full) {
+        // SDL's software renderer draws into the window's surface; only the
+        // repainted parts need to reach the screen.
+        SDL_RenderFlush(sdlRenderer_);
+        std::vector<SDL_Rect> rects;
+        for (const auto& a : renderer_->LastAreas()) rects.push_back(SDL_Rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+        if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0) return true;
+    }
     SDL_RenderPresent(sdlRenderer_);
     return true;
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -122,21 +124,63 @@ private:
 };
 
 // Pictures are kept as straight RGBA bytes; device textures use ARGB8888, the
-// layout SDL's software blitters have their fast paths for. Converted once here.
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const uint8_t* rgba, bool opaque) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+// layout SDL's software blitters have their fast paths for. The pixels are written
+// straight into the texture where the renderer lets it be locked (the software
+// renderer: no second full-size buffer, no extra copy).
+template <class Fill>
+SDL_Texture* FillTexture(SDL_Renderer* renderer, int w, int h, bool lockable, Fill&& fill) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       lockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
-    std::vector<uint32_t> argb(count);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* p = rgba + i * 4u;
-        argb[i] = static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[0]) << 16 |
-                  static_cast<uint32_t>(p[1]) << 8 | p[2];
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (lockable && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+        fill(static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / 4u);
+        SDL_UnlockTexture(t);
+    } else {
+        std::vector<uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));
+        fill(argb.data(), static_cast<size_t>(w));
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
     }
-    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+uint32_t Argb(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | b;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const uint8_t* rgba, bool lockable) {
+    SDL_Texture* t = FillTexture(renderer, w, h, lockable, [&](uint32_t* dst, size_t pitch) {
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* p = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4u;
+            uint32_t* o = dst + static_cast<size_t>(y) * pitch;
+            for (int x = 0; x < w; ++x, p += 4) o[x] = Argb(p[0], p[1], p[2], p[3]);
+        }
+    });
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+// Rows of a resampled picture do not depend on each other: a big one is split into
+// bands worked out at the same time (start-up resamples several full pictures
+// before the first frame). Each pixel is computed exactly as alone. Returns
+// whether every band came out opaque.
+template <class Band>
+bool ForRows(int h, int64_t samples, Band&& band) {
+    constexpr int64_t kSamplesPerThread = 400000;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int threads = static_cast<int>(std::clamp<int64_t>(samples / kSamplesPerThread, 1, std::min(4u, cores)));
+    if (threads <= 1 || h < threads * 8) return band(0, h);
+    std::vector<std::future<bool>> others;
+    const int step = (h + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t) {
+        const int first = t * step, end = std::min(h, first + step);
+        if (first < end) others.push_back(std::async(std::launch::async, [&band, first, end] { return band(first, end); }));
+    }
+    bool opaque = band(0, std::min(h, step));
+    for (auto& f : others) opaque = f.get() && opaque;
+    return opaque;
 }
 
 // The shrink by a whole power of two (the full-screen pictures drawn at half size):
@@ -144,7 +188,7 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const uint8_t* rg
 // reduces to an alpha-weighted mean of each k x k block. The sums are whole numbers,
 // exact in float, and the final step is the general loop's own, so the pixels are
 // bit for bit the same.
-bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, std::vector<uint8_t>& out,
+bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch,
                          bool* opaque) {
     const int W = tex.Width();
     const int H = tex.Height();
@@ -161,34 +205,61 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
     const float n = static_cast<float>(k * k);
     const uint8_t* src = tex.Pixels().data();
     const size_t rowBytes = static_cast<size_t>(W) * 4u;
-    out.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u, 0);
-    bool allOpaque = true;
-    for (int j = 0; j < h; ++j) {
-        uint8_t* o = &out[static_cast<size_t>(j) * static_cast<size_t>(w) * 4u];
-        const uint8_t* rowStart = src + static_cast<size_t>(y0 + j * k) * rowBytes + static_cast<size_t>(x0) * 4u;
-        for (int i = 0; i < w; ++i, o += 4) {
-            uint32_t r = 0, g = 0, b = 0, a = 0;
-            for (int sj = 0; sj < k; ++sj) {
-                const uint8_t* p = rowStart + static_cast<size_t>(sj) * rowBytes + static_cast<size_t>(i * k) * 4u;
-                for (int si = 0; si < k; ++si, p += 4) {
-                    const uint32_t pa = p[3];
-                    r += pa * p[0];
-                    g += pa * p[1];
-                    b += pa * p[2];
-                    a += pa;
-                }
-            }
-            const float fa = static_cast<float>(a);
-            if (a > 0) {
-                o[0] = static_cast<uint8_t>(std::clamp(static_cast<float>(r) / fa * tr, 0.0f, 255.0f) + 0.5f);
-                o[1] = static_cast<uint8_t>(std::clamp(static_cast<float>(g) / fa * tg, 0.0f, 255.0f) + 0.5f);
-                o[2] = static_cast<uint8_t>(std::clamp(static_cast<float>(b) / fa * tb, 0.0f, 255.0f) + 0.5f);
-            }
-            o[3] = static_cast<uint8_t>(std::clamp(fa / n * ta, 0.0f, 255.0f) + 0.5f);
-            if (o[3] != 255) allOpaque = false;
-        }
+    // A block of opaque texels has a = 255 n and r = 255 S (S the sum of the block's
+    // values), so the general step's r / a * t is a function of S alone: one table
+    // per channel, filled with that very expression, gives the same bytes.
+    const int maxSum = 255 * k * k;
+    std::vector<uint8_t> lut(static_cast<size_t>(maxSum + 1) * 3u);
+    const float opaqueA = static_cast<float>(255 * k * k);
+    for (int S = 0; S <= maxSum; ++S) {
+        const float r = static_cast<float>(255 * S);
+        lut[static_cast<size_t>(S) * 3u + 0] = static_cast<uint8_t>(std::clamp(r / opaqueA * tr, 0.0f, 255.0f) + 0.5f);
+        lut[static_cast<size_t>(S) * 3u + 1] = static_cast<uint8_t>(std::clamp(r / opaqueA * tg, 0.0f, 255.0f) + 0.5f);
+        lut[static_cast<size_t>(S) * 3u + 2] = static_cast<uint8_t>(std::clamp(r / opaqueA * tb, 0.0f, 255.0f) + 0.5f);
     }
-    *opaque = allOpaque;
+    const uint8_t opaqueAlpha = static_cast<uint8_t>(std::clamp(opaqueA / n * ta, 0.0f, 255.0f) + 0.5f);
+    auto band = [&](int firstRow, int endRow) {
+        bool allOpaque = true;
+        for (int j = firstRow; j < endRow; ++j) {
+            uint32_t* row = dst + static_cast<size_t>(j) * pitch;
+            uint8_t o[4];
+            const uint8_t* rowStart = src + static_cast<size_t>(y0 + j * k) * rowBytes + static_cast<size_t>(x0) * 4u;
+            for (int i = 0; i < w; ++i) {
+                uint32_t r = 0, g = 0, b = 0, a = 0;
+                uint32_t sr = 0, sg = 0, sb = 0;
+                for (int sj = 0; sj < k; ++sj) {
+                    const uint8_t* p = rowStart + static_cast<size_t>(sj) * rowBytes + static_cast<size_t>(i * k) * 4u;
+                    for (int si = 0; si < k; ++si, p += 4) {
+                        const uint32_t pa = p[3];
+                        sr += p[0];
+                        sg += p[1];
+                        sb += p[2];
+                        r += pa * p[0];
+                        g += pa * p[1];
+                        b += pa * p[2];
+                        a += pa;
+                    }
+                }
+                if (a == static_cast<uint32_t>(maxSum)) {
+                    row[i] = Argb(lut[sr * 3u], lut[sg * 3u + 1], lut[sb * 3u + 2], opaqueAlpha);
+                    if (opaqueAlpha != 255) allOpaque = false;
+                    continue;
+                }
+                o[0] = o[1] = o[2] = 0;
+                const float fa = static_cast<float>(a);
+                if (a > 0) {
+                    o[0] = static_cast<uint8_t>(std::clamp(static_cast<float>(r) / fa * tr, 0.0f, 255.0f) + 0.5f);
+                    o[1] = static_cast<uint8_t>(std::clamp(static_cast<float>(g) / fa * tg, 0.0f, 255.0f) + 0.5f);
+                    o[2] = static_cast<uint8_t>(std::clamp(static_cast<float>(b) / fa * tb, 0.0f, 255.0f) + 0.5f);
+                }
+                o[3] = static_cast<uint8_t>(std::clamp(fa / n * ta, 0.0f, 255.0f) + 0.5f);
+                if (o[3] != 255) allOpaque = false;
+                row[i] = Argb(o[0], o[1], o[2], o[3]);
+            }
+        }
+        return allOpaque;
+    };
+    *opaque = ForRows(h, static_cast<int64_t>(w) * h * k * k, band);
     return true;
 }
 
@@ -200,9 +271,8 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
 // row (this runs over every pixel of full-screen pictures at start-up). The
 // arithmetic per sample is the same as doing it all in the inner loop, in the same
 // order, so the result is bit for bit what it was.
-std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, bool* opaque) {
-    std::vector<uint8_t> fast;
-    if (ResampleWholeFactor(tex, uv, w, h, tint, fast, opaque)) return fast;
+void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch, bool* opaque) {
+    if (ResampleWholeFactor(tex, uv, w, h, tint, dst, pitch, opaque)) return;
     const int W = tex.Width();
     const int H = tex.Height();
     const uint8_t* src = tex.Pixels().data();
@@ -213,8 +283,7 @@ std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h
     const int nx = std::clamp(static_cast<int>(std::ceil(std::fabs(stepX))), 1, 4);
     const int ny = std::clamp(static_cast<int>(std::ceil(std::fabs(stepY))), 1, 4);
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
-    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
-    bool allOpaque = true;
+    // (each band of rows keeps its own flag)
 
     // One tap: the two neighbouring texels along an axis and the fraction between them.
     struct Tap {
@@ -233,55 +302,60 @@ std::vector<uint8_t> Resample(const Texture& tex, const UvRect& uv, int w, int h
             t.second = static_cast<size_t>(std::clamp(x0 + 1, 0, W - 1)) * 4u;
         }
     }
-    std::vector<Tap> rows(static_cast<size_t>(ny));
     const size_t rowBytes = static_cast<size_t>(W) * 4u;
     const float n = static_cast<float>(nx * ny);
 
-    for (int j = 0; j < h; ++j) {
-        for (int sj = 0; sj < ny; ++sj) {
-            const float y = sy0 + (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / static_cast<float>(ny)) * stepY - 0.5f;
-            const int y0 = static_cast<int>(std::floor(y));
-            Tap& t = rows[static_cast<size_t>(sj)];
-            t.f = y - static_cast<float>(y0);
-            t.g = 1 - t.f;
-            t.first = static_cast<size_t>(std::clamp(y0, 0, H - 1)) * rowBytes;
-            t.second = static_cast<size_t>(std::clamp(y0 + 1, 0, H - 1)) * rowBytes;
-        }
-        uint8_t* o = &out[static_cast<size_t>(j) * static_cast<size_t>(w) * 4u];
-        const Tap* column = columns.data();
-        for (int i = 0; i < w; ++i, o += 4, column += nx) {
-            float r = 0, g = 0, b = 0, a = 0;
+    auto band = [&](int firstRow, int endRow) {
+        bool allOpaque = true;
+        std::vector<Tap> rows(static_cast<size_t>(ny));
+        for (int j = firstRow; j < endRow; ++j) {
             for (int sj = 0; sj < ny; ++sj) {
-                const Tap& row = rows[static_cast<size_t>(sj)];
-                const uint8_t* top = src + row.first;
-                const uint8_t* bottom = src + row.second;
-                for (int si = 0; si < nx; ++si) {
-                    const Tap& c = column[si];
-                    const uint8_t* p[4] = {top + c.first, top + c.second, bottom + c.first, bottom + c.second};
-                    const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
-                    for (int k = 0; k < 4; ++k) {
-                        const float wa = wgt[k] * static_cast<float>(p[k][3]);
-                        r += wa * static_cast<float>(p[k][0]);
-                        g += wa * static_cast<float>(p[k][1]);
-                        b += wa * static_cast<float>(p[k][2]);
-                        a += wa;
+                const float y = sy0 + (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / static_cast<float>(ny)) * stepY - 0.5f;
+                const int y0 = static_cast<int>(std::floor(y));
+                Tap& t = rows[static_cast<size_t>(sj)];
+                t.f = y - static_cast<float>(y0);
+                t.g = 1 - t.f;
+                t.first = static_cast<size_t>(std::clamp(y0, 0, H - 1)) * rowBytes;
+                t.second = static_cast<size_t>(std::clamp(y0 + 1, 0, H - 1)) * rowBytes;
+            }
+            uint32_t* row = dst + static_cast<size_t>(j) * pitch;
+            uint8_t o[4];
+            const Tap* column = columns.data();
+            for (int i = 0; i < w; ++i, column += nx) {
+                float r = 0, g = 0, b = 0, a = 0;
+                for (int sj = 0; sj < ny; ++sj) {
+                    const Tap& row = rows[static_cast<size_t>(sj)];
+                    const uint8_t* top = src + row.first;
+                    const uint8_t* bottom = src + row.second;
+                    for (int si = 0; si < nx; ++si) {
+                        const Tap& c = column[si];
+                        const uint8_t* p[4] = {top + c.first, top + c.second, bottom + c.first, bottom + c.second};
+                        const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
+                        for (int k = 0; k < 4; ++k) {
+                            const float wa = wgt[k] * static_cast<float>(p[k][3]);
+                            r += wa * static_cast<float>(p[k][0]);
+                            g += wa * static_cast<float>(p[k][1]);
+                            b += wa * static_cast<float>(p[k][2]);
+                            a += wa;
+                        }
                     }
                 }
+                if (a > 0.0f) {
+                    o[0] = static_cast<uint8_t>(std::clamp(r / a * tr, 0.0f, 255.0f) + 0.5f);
+                    o[1] = static_cast<uint8_t>(std::clamp(g / a * tg, 0.0f, 255.0f) + 0.5f);
+                    o[2] = static_cast<uint8_t>(std::clamp(b / a * tb, 0.0f, 255.0f) + 0.5f);
+                } else {
+                    o[0] = o[1] = o[2] = 0;
+                }
+                const float alpha = std::clamp(a / n * ta, 0.0f, 255.0f);
+                o[3] = static_cast<uint8_t>(alpha + 0.5f);
+                if (o[3] != 255) allOpaque = false;
+                row[i] = Argb(o[0], o[1], o[2], o[3]);
             }
-            if (a > 0.0f) {
-                o[0] = static_cast<uint8_t>(std::clamp(r / a * tr, 0.0f, 255.0f) + 0.5f);
-                o[1] = static_cast<uint8_t>(std::clamp(g / a * tg, 0.0f, 255.0f) + 0.5f);
-                o[2] = static_cast<uint8_t>(std::clamp(b / a * tb, 0.0f, 255.0f) + 0.5f);
-            } else {
-                o[0] = o[1] = o[2] = 0;
-            }
-            const float alpha = std::clamp(a / n * ta, 0.0f, 255.0f);
-            o[3] = static_cast<uint8_t>(alpha + 0.5f);
-            if (o[3] != 255) allOpaque = false;
         }
-    }
-    *opaque = allOpaque;
-    return out;
+        return allOpaque;
+    };
+    *opaque = ForRows(h, static_cast<int64_t>(w) * h * nx * ny, band);
 }
 
 
@@ -310,6 +384,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeig
 
 SdlRenderer::~SdlRenderer() {
     DrainGraveyard();
+    DropUnder();
     if (target_) SDL_DestroyTexture(target_);
     // The SDL_Renderer frees its other textures itself when it is destroyed.
     state_->alive = false;
@@ -334,6 +409,7 @@ void SdlRenderer::SetTargetSize(int width, int height) {
     box_ = Letterbox::Fit(width_, height_, kCanvasWidth, kCanvasHeight);
     clips_.clear();
     valid_ = false;
+    DropUnder();
     if (target_) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
@@ -431,7 +507,7 @@ void* SdlRenderer::Upload(const Texture& texture) {
     if (texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
     DeviceTexture* device = DeviceFor(texture, state_);
     if (device->base_) return device->base_;
-    device->base_ = MakeTexture(renderer_, texture.Width(), texture.Height(), texture.Pixels().data(), false);
+    device->base_ = MakeTexture(renderer_, texture.Width(), texture.Height(), texture.Pixels().data(), prepare_);
     if (!device->base_) {
         Log::Error(std::string("Renderer: cannot create texture '") + texture.Name() + "': " + SDL_GetError());
         return nullptr;
@@ -512,9 +588,11 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
         }
     }
     bool opaque = false;
-    const std::vector<uint8_t> pixels = Resample(texture, uv, w, h, key.tint, &opaque);
-    SDL_Texture* t = MakeTexture(renderer_, w, h, pixels.data(), opaque);
+    SDL_Texture* t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
+        Resample(texture, uv, w, h, key.tint, dst, pitch, &opaque);
+    });
     if (!t) return false;
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++state_->uploads;
     state_->bytes += static_cast<int64_t>(w) * h * 4;
     if (device->copies_.size() >= kMaxCopiesPerTexture) {
@@ -667,6 +745,10 @@ std::vector<SdlRenderer::Pixels> SdlRenderer::Damage() const {
         for (size_t i = p; i < n - s; ++i) boxes.push_back(was.ops[i].box);
         for (size_t i = p; i < m - s; ++i) boxes.push_back(now.ops[i].box);
     }
+    return Regions(boxes, now);
+}
+
+std::vector<SdlRenderer::Pixels> SdlRenderer::Regions(const std::vector<Pixels>& boxes, const Frame& now) {
     std::vector<Pixels> regions;
     auto add = [&regions](Pixels box) {
         if (box.Empty()) return;
@@ -762,13 +844,32 @@ void SdlRenderer::Run(const Frame& f, const Op& op, const Pixels& region) {
     }
 }
 
-void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget) {
+void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget, size_t first, size_t end,
+                        bool fromUnder) {
+    end = std::min(end, f.ops.size());
+    areas_.push_back(Area{region.x0, region.y0, region.x1, region.y1});
     report_.pixels += region.Area();
     ++report_.regions;
+    if (fromUnder) {
+        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderCopy(renderer_, under_, &r, &r);  // 1:1, opaque
+        // Where something under the backdrop moved since the picture was kept (a
+        // breathing cell), that part is painted live.
+        for (const Pixels& s : stale_) {
+            const Pixels live = Intersect(s, region);
+            if (live.Empty()) continue;
+            Paint(f, live, false, 0, first);
+            areas_.pop_back();
+            --report_.regions;
+            report_.pixels -= live.Area();
+        }
+    }
     // The clear is skipped where the first draw paints the whole region opaquely
     // (most screens start with a full-screen picture; painting it twice is waste).
-    bool covered = false;
+    bool covered = fromUnder || first > 0;
     for (const Op& op : f.ops) {
+        if (covered) break;
         if (Intersect(op.box, region).Empty()) continue;
         covered = op.opaque && Union(op.box, region) == op.box;
         break;
@@ -793,11 +894,61 @@ void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget) 
             else SDL_RenderFillRect(renderer_, &r);
         }
     }
-    for (const Op& op : f.ops) {
+    for (size_t i = first; i < end; ++i) {
+        const Op& op = f.ops[i];
         if (Intersect(op.box, region).Empty()) continue;
         Run(f, op, region);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+size_t SdlRenderer::BackdropEnd(const Frame& f) const {
+    // The last translucent fill over the whole canvas, with something under it.
+    for (size_t i = f.ops.size(); i-- > 1;) {
+        const Op& op = f.ops[i];
+        if (op.kind == Op::Kind::Fill && op.a < 255 && op.clip == f.canvas && op.box == f.canvas) return i + 1;
+    }
+    return 0;
+}
+
+bool SdlRenderer::SamePrefix(const Frame& a, const Frame& b, size_t n) const {
+    if (a.ops.size() < n || b.ops.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!SameOp(a.ops[i], a, b.ops[i], b)) return false;
+    return true;
+}
+
+void SdlRenderer::DropUnder() {
+    if (under_) SDL_DestroyTexture(under_);
+    under_ = nullptr;
+    underCount_ = 0;
+}
+
+bool SdlRenderer::KeepUnder(size_t count) {
+    // Paints what lies under the backdrop over the whole target and keeps a copy.
+    Paint(*current_, TargetPixels(), true, 0, count);
+    --report_.regions;
+    report_.pixels -= TargetPixels().Area();
+    areas_.pop_back();
+    if (!under_) under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!under_ || SDL_LockTexture(under_, nullptr, &pixels, &pitch) != 0) {
+        DropUnder();
+        return false;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    SDL_UnlockTexture(under_);
+    if (!read) {
+        DropUnder();
+        return false;
+    }
+    SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
+    if (!underFrame_) underFrame_ = std::make_unique<Frame>();
+    *underFrame_ = *current_;
+    underCount_ = count;
+    return true;
 }
 
 bool SdlRenderer::BeginTarget() {
@@ -833,6 +984,7 @@ void SdlRenderer::EndTarget() {
 void SdlRenderer::RepaintShown() {
     if (!valid_ || !BeginTarget()) return;
     Paint(*shown_, TargetPixels(), true);
+    areas_.pop_back();  // the report stays the flush's
     SDL_RenderSetClipRect(renderer_, nullptr);
     EndTarget();
 }
@@ -841,6 +993,7 @@ bool SdlRenderer::Flush() {
     if (flushed_) return report_.changed;
     flushed_ = true;
     report_ = FlushReport{};
+    areas_.clear();
     BeginTarget();
     bool full = !valid_ || !partial_ || !current_->SameSetting(*shown_);
     std::vector<Pixels> regions;
@@ -856,11 +1009,53 @@ bool SdlRenderer::Flush() {
         }
         full = static_cast<double>(area) > kMaxPartialShare * static_cast<double>(TargetPixels().Area());
     }
-    if (full) {
+    // Under a modal dialog whose backdrop has settled (the same as last frame), a kept
+    // picture of everything up to the backdrop stands in for those draws.
+    size_t under = prepare_ && !useTarget_ && partial_ ? BackdropEnd(*current_) : 0;
+    if (under > 0 && !(valid_ && shown_->ops.size() >= under &&
+                       SameOp(shown_->ops[under - 1], *shown_, current_->ops[under - 1], *current_)))
+        under = 0;
+    bool fromUnder = false, keep = false;
+    stale_.clear();
+    if (under > 0 && under_ && underCount_ == under) {
+        std::vector<Pixels> boxes;
+        for (size_t i = 0; i < under; ++i) {
+            if (SameOp(underFrame_->ops[i], *underFrame_, current_->ops[i], *current_)) continue;
+            boxes.push_back(underFrame_->ops[i].box);
+            boxes.push_back(current_->ops[i].box);
+        }
+        stale_ = Regions(boxes, *current_);
+        int64_t area = 0;
+        for (const Pixels& s : stale_) area += s.Area();
+        // Much of it out of date: keep a fresh picture instead.
+        if (area * 4 > TargetPixels().Area()) keep = true;
+        else fromUnder = true;
+    } else if (under > 0) {
+        keep = true;
+    }
+    if (keep) stale_.clear();
+    if (under == 0 && under_) DropUnder();
+    report_.underKept = fromUnder;
+    if (keep) {
+        // Settled for a frame: keep it, then the rest of this frame over it.
+        full = KeepUnder(under);
+        if (full) {
+            report_.full = true;
+            Paint(*current_, TargetPixels(), true, under);
+        } else {
+            full = true;
+            report_.full = true;
+            Paint(*current_, TargetPixels(), true);
+        }
+    } else if (full) {
         report_.full = true;
-        Paint(*current_, TargetPixels(), true);
+        if (fromUnder) Paint(*current_, TargetPixels(), true, under, SIZE_MAX, true);
+        else Paint(*current_, TargetPixels(), true);
     } else {
-        for (const Pixels& r : regions) Paint(*current_, r, false);
+        for (const Pixels& r : regions) {
+            if (fromUnder) Paint(*current_, r, false, under, SIZE_MAX, true);
+            else Paint(*current_, r, false);
+        }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EndTarget();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -69,8 +70,14 @@ public:
         int regions = 0;        // rectangles repainted (full: 1)
         int64_t pixels = 0;     // pixels in those rectangles
         int draws = 0;          // draws run (a draw crossing two regions counts twice)
+        bool underKept = false; // painted over the kept picture of what lies under a dialog
     };
     const FlushReport& LastFlush() const { return report_; }
+    // The rectangles the last flush repainted, in target pixels (x0, y0, x1, y1).
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const std::vector<Area>& LastAreas() const { return areas_; }
 
     struct State;  // shared with uploaded textures
 
@@ -108,7 +115,16 @@ private:
     void Record(Op op, const float bounds[4]);
     bool SameOp(const Op& a, const Frame& fa, const Op& b, const Frame& fb) const;
     std::vector<Pixels> Damage() const;
-    void Paint(const Frame& frame, const Pixels& region, bool wholeTarget);
+    // Boxes to repaint merged into a few regions, grown over draws that must be redrawn whole.
+    static std::vector<Pixels> Regions(const std::vector<Pixels>& boxes, const Frame& now);
+    // Paints draws [first, end) of the frame into the region: over the clear, or,
+    // with fromUnder, over the kept picture of what lies under the backdrop.
+    void Paint(const Frame& frame, const Pixels& region, bool wholeTarget, size_t first = 0, size_t end = SIZE_MAX,
+               bool fromUnder = false);
+    size_t BackdropEnd(const Frame& frame) const;
+    bool SamePrefix(const Frame& a, const Frame& b, size_t n) const;
+    bool KeepUnder(size_t count);
+    void DropUnder();
     void Run(const Frame& frame, const Op& op, const Pixels& region);
     bool BeginTarget();
     void EndTarget();
@@ -132,7 +148,15 @@ private:
     bool flushed_ = true;    // current_ has run
     bool useTarget_ = false; // draws go to target_, copied to the window
     SDL_Texture* target_ = nullptr;
+    // What lies under a modal dialog's backdrop (the board and the backdrop over it),
+    // kept as one picture while those draws stay the same: a frame that changes the
+    // dialog copies it instead of blending the whole board and backdrop again.
+    SDL_Texture* under_ = nullptr;
+    std::unique_ptr<Frame> underFrame_;
+    size_t underCount_ = 0;
+    std::vector<Pixels> stale_;  // where draws under the backdrop differ from the kept picture
     FlushReport report_;
+    std::vector<Area> areas_;
 };
 
 }  // namespace eng

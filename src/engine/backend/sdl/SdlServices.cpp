@@ -21,9 +21,13 @@
 namespace eng {
 namespace {
 
-// Copies any SDL surface into straight RGBA rows.
+// Copies any SDL surface into straight RGBA rows. A surface that already is RGBA
+// is copied as it is; the rows are appended, never zeroed first (a full-screen
+// picture is 8 MB, and start-up pays for every pass over it).
 std::optional<TextureStore::Decoded> ToRgba(SDL_Surface* surface, std::string* error) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         if (error) *error = SDL_GetError();
         return std::nullopt;
@@ -31,14 +35,15 @@ std::optional<TextureStore::Decoded> ToRgba(SDL_Surface* surface, std::string* e
     TextureStore::Decoded out;
     out.width = rgba->w;
     out.height = rgba->h;
-    out.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4u);
+    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4u;
+    out.rgba.reserve(rowBytes * static_cast<size_t>(rgba->h));
     SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4u,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                    static_cast<size_t>(rgba->w) * 4u);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        out.rgba.insert(out.rgba.end(), row, row + rowBytes);
+    }
     SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    if (rgba != surface) SDL_FreeSurface(rgba);
     return out;
 }
 

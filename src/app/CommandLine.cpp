@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr const char* kDeveloperGroup = "Developer and QA options";
+
 constexpr const char* kScriptHelp =
     "Session script lines: wait SECONDS | tap X Y | tap NAME | tap-if NAME | key NAME |\n"
     "shot FILE.png | quit. Blank lines and lines starting with # are skipped.\n"
@@ -29,6 +31,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
                                       std::ostream& err) {
   CLI::App cli("Grimhollow: a dungeon crawler.", "grimhollow");
   cli.footer(kScriptHelp);
+  // A player needs the first group only; the rest serve testers and developers.
+  cli.option_defaults()->group("Options");
+  cli.get_help_ptr()->group("Options");
 
   bool version = false;
   cli.add_flag("--version", version, "Print the version and exit");
@@ -36,16 +41,20 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       ->type_name("DIR");
   cli.add_option("--assets", options.assetsDir, "Assets folder")->type_name("DIR");
   std::uint32_t seed = 0;
-  CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the random source")->type_name("N");
-  CLI::Option* headless = cli.add_flag("--headless", options.headless, "Run without a window");
+  CLI::Option* seedOption =
+      cli.add_option("--seed", seed, "Seed of the random source")->type_name("N")->group(kDeveloperGroup);
+  CLI::Option* headless =
+      cli.add_flag("--headless", options.headless, "Run without a window")->group(kDeveloperGroup);
   int frames = 0;
   CLI::Option* framesOption = cli.add_option("--frames", frames, "Headless: frames of 1/60 s to run")
                                   ->type_name("N")
                                   ->check(CLI::Range(0, 100'000'000))
-                                  ->needs(headless);
+                                  ->needs(headless)
+                                  ->group(kDeveloperGroup);
   cli.add_option("--screenshot", options.screenshot, "Headless: write the last frame as a PNG")
       ->type_name("FILE.png")
       ->needs(headless)
+      ->group(kDeveloperGroup)
       ->check([](const std::string& file) -> std::string {
         if (file.size() > 4) {
           std::string ext = file.substr(file.size() - 4);
@@ -54,13 +63,16 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
         }
         return "the screenshot must be a .png file";
       });
-  cli.add_option("--script", options.script, "Play a session script")->type_name("FILE");
+  cli.add_option("--script", options.script, "Play a session script")->type_name("FILE")->group(kDeveloperGroup);
   cli.add_option("--dungeon", options.dungeon, "Start a descent at once (TheCaves, TheCaves:7, ...)")
-      ->type_name("TYPE[:DEPTH]");
+      ->type_name("TYPE[:DEPTH]")
+      ->group(kDeveloperGroup);
   cli.add_option("--scene", options.scene, "Open this registered scene instead of the title (Demo)")
-      ->type_name("NAME");
+      ->type_name("NAME")
+      ->group(kDeveloperGroup);
 
   CLI::App* save = cli.add_subcommand("save", "Turn a save file into its XML (decode) and back (encode)");
+  save->group("Developer and QA commands");
   save->fallthrough();  // the program's own options may follow "save decode FILE"
   std::string mode;
   save->add_option("mode", mode, "decode or encode")->required()->check(CLI::IsMember({"decode", "encode"}));

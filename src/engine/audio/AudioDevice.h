@@ -62,8 +62,16 @@ public:
 
     AudioMixer& Mixer() { return mixer_; }
 
-    // Advances mixer moves and every voice by the real frame time.
+    // Advances mixer moves and every voice by the real frame time. Suspended,
+    // nothing advances.
     virtual void Update(float dt);
+
+    // Holds every sounding voice where it is (the game went to the background)
+    // and lets them go on again. The voices keep their own state, so game code
+    // that asks whether music plays sees no difference; a clip started while
+    // suspended waits, held at its start.
+    void SetSuspended(bool suspended);
+    bool Suspended() const { return suspended_; }
 
     size_t VoiceCount() const { return voices_.size(); }
 
@@ -83,6 +91,7 @@ private:
 
     AudioMixer mixer_;
     std::vector<AudioVoice*> voices_;
+    bool suspended_ = false;
 };
 
 // Plays nothing and decodes nothing: what Current() gives when no device was

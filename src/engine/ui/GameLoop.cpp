@@ -18,7 +18,7 @@ void GameLoop::PumpEvents() {
     while (platform_.PollEvent(e)) {
         if (e.type == PlatformEvent::Type::Quit)
             App::Quit();
-        else
+        else if (!activity_.Handle(e))
             Input::Handle(e);
     }
 }
@@ -36,9 +36,11 @@ void GameLoop::Step(float dt, bool draw) {
     BeforeTick.Invoke(dt);
     World::Tick(dt);
     if (AudioDevice::HasCurrent()) AudioDevice::Current().Update(dt);
-    if (draw) {
+    // Minimised, nobody sees a frame: drawing one would only cost time.
+    if (draw && platform_.IsVisible()) {
         DrawFrame();
         platform_.EndFrame();
+        ++framesDrawn_;
     }
     ++frames_;
 }
@@ -49,6 +51,10 @@ int GameLoop::RunWindowed() {
         const double start = platform_.RealTime();
         Frame(static_cast<float>(std::max(0.0, start - last)));
         last = start;
+        if (!platform_.IsVisible()) {
+            platform_.WaitForEvent(kHiddenFrameSeconds);
+            continue;
+        }
         const int fps = App::TargetFrameRate();
         if (fps > 0) {
             const double wait = 1.0 / fps - (platform_.RealTime() - start);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/ui/AppActivity.h"
 #include "engine/scene/Math.h"
 
 namespace eng {
@@ -52,6 +53,13 @@ public:
     bool SaveScreenshot(const std::string& path);
 
     int64_t FramesRun() const { return frames_; }
+    // Frames that drew (a hidden window's frames draw nothing).
+    int64_t FramesDrawn() const { return framesDrawn_; }
+    // Focus and visibility of the window, as the platform reported them.
+    const AppActivity& Activity() const { return activity_; }
+
+    // While hidden, frames come this often and wait for events in between.
+    static constexpr double kHiddenFrameSeconds = 0.25;
 
 private:
     void PumpEvents();
@@ -60,6 +68,8 @@ private:
     Platform& platform_;
     Color clear_ = Color::Black();
     int64_t frames_ = 0;
+    int64_t framesDrawn_ = 0;
+    AppActivity activity_;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "scrolls/ScrollsPopup.h"
 #include "state/Persistent.h"
 #include "ui/curtain/Fader.h"
+#include "ui/popups/SettingsKey.h"
 #include "ui/title/TitleScene.h"
 
 std::string GameSetup::FirstScene() { return std::string(EnumName(Persistent::Scenes::MainMenuDungeon)); }
@@ -19,6 +20,7 @@ void GameSetup::RegisterScenes() {
   RegisterDungeonScene();
   RegisterTitleScene();
   eng::DemoScene::Register();
+  SettingsKey::Install();
 }
 
 bool GameSetup::Start(const std::string& scene, std::string* error) {

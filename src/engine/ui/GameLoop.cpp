@@ -18,8 +18,10 @@ void GameLoop::PumpEvents() {
     while (platform_.PollEvent(e)) {
         if (e.type == PlatformEvent::Type::Quit)
             App::Quit();
-        else if (!activity_.Handle(e))
+        else if (!activity_.Handle(e)) {
+            if (e.type == PlatformEvent::Type::PointerDown) focus_.HideRing();
             Input::Handle(e);
+        }
     }
 }
 
@@ -29,6 +31,7 @@ void GameLoop::DrawFrame() {
     SceneDrawer::ApplySceneLayouts();
     platform_.BeginFrame(clear_);
     SceneDrawer::DrawScene(renderer);
+    focus_.Draw(renderer);
 }
 
 void GameLoop::Step(float dt, bool draw) {

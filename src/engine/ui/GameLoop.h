@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/ui/AppActivity.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/scene/Math.h"
 
 namespace eng {
@@ -57,6 +58,8 @@ public:
     int64_t FramesDrawn() const { return framesDrawn_; }
     // Focus and visibility of the window, as the platform reported them.
     const AppActivity& Activity() const { return activity_; }
+    // Keyboard and controller play over whatever the screen shows.
+    FocusNavigator& Focus() { return focus_; }
 
     // While hidden, frames come this often and wait for events in between.
     static constexpr double kHiddenFrameSeconds = 0.25;
@@ -70,6 +73,7 @@ private:
     int64_t frames_ = 0;
     int64_t framesDrawn_ = 0;
     AppActivity activity_;
+    FocusNavigator focus_;
 };
 
 }  // namespace eng

@@ -205,6 +205,8 @@ bool SdlPlatform::PollEvent(PlatformEvent& out) {
                 }
                 out.type = PlatformEvent::Type::Key;
                 out.key = e.key.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(e.key.keysym.sym);
+                // Tab walks forwards; with Shift it walks back.
+                if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) != 0) out.key = "Shift+Tab";
                 return true;
             default:
                 break;

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Platform.h"
@@ -54,6 +55,12 @@ int GameLoop::RunWindowed() {
         const double start = platform_.RealTime();
         Frame(static_cast<float>(std::max(0.0, start - last)));
         last = start;
+        if (framesDrawn_ == 1 && !firstFrameLogged_) {
+            // Start-up as the player feels it: from the window system's start to a picture.
+            firstFrameLogged_ = true;
+            Log::Info("First frame shown " + std::to_string(static_cast<int>(platform_.RealTime() * 1000.0)) +
+                      " ms after the window system started");
+        }
         if (!platform_.IsVisible()) {
             platform_.WaitForEvent(kHiddenFrameSeconds);
             continue;

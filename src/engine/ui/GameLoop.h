@@ -72,6 +72,7 @@ private:
     Color clear_ = Color::Black();
     int64_t frames_ = 0;
     int64_t framesDrawn_ = 0;
+    bool firstFrameLogged_ = false;
     AppActivity activity_;
     FocusNavigator focus_;
 };

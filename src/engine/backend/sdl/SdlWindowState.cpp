@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -48,7 +49,7 @@ SDL_Window* SdlWindowState::Create(const std::string& title, bool remember) {
     SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
     Log::Info("Window: " + std::to_string(r.w) + " x " + std::to_string(r.h) + " at " + std::to_string(r.x) +
               ", " + std::to_string(r.y) + (state_.fullscreen ? ", fullscreen" : "") +
-              (saved ? " (as last time)" : ""));
+              (saved && *saved == state_ ? " (as last time)" : ""));
     return window_;
 }
 
@@ -60,7 +61,22 @@ void SdlWindowState::ReadWindowedRect() {
     WindowPlacement::Rect r;
     SDL_GetWindowPosition(window_, &r.x, &r.y);
     SDL_GetWindowSize(window_, &r.w, &r.h);
-    if (r.w > 0 && r.h > 0) state_.rect = r;
+    // Window managers place a new window's frame where asked, so the frame's
+    // corner is what is kept: the inside's corner would creep down by the
+    // title bar on every start.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        r.x -= left;
+        r.y -= top;
+    }
+    if (r.w < WindowPlacement::kMinWidth || r.h < WindowPlacement::kMinHeight) {
+        // Not every window manager honours the minimum; below it the text is unreadable.
+        r.w = std::max(r.w, WindowPlacement::kMinWidth);
+        r.h = std::max(r.h, WindowPlacement::kMinHeight);
+        SDL_SetWindowSize(window_, r.w, r.h);
+    }
+    state_.rect = r;
 }
 
 void SdlWindowState::Track(const SDL_Event& e) {

@@ -10,7 +10,6 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "needs $tool (Debian packages xvfb, xdotool)" >&2; exit 1; }
 done
 scratch="$(mktemp -d)"
-display=":$((90 + RANDOM % 100))"
 cleanup() {
   [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
@@ -19,10 +18,12 @@ cleanup() {
 trap cleanup EXIT
 
 cmake --install "$build" --prefix "$scratch/usr" >/dev/null
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to the pipe.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
-export DISPLAY="$display" ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+read -r -t 10 number <&3 || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number" ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 
 ticks="$(getconf CLK_TCK)"

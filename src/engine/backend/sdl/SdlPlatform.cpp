@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -13,6 +14,9 @@
 
 namespace eng {
 namespace {
+
+// The desktop entry's name without ".desktop" (packaging/).
+constexpr const char* kDesktopId = "com.grimhollow.Grimhollow";
 
 bool HasDisplay() {
     const char* x11 = SDL_getenv("DISPLAY");
@@ -61,6 +65,11 @@ SdlPlatform::SdlPlatform(Options options) {
         Fail(NoDisplayReason());
         return;
     }
+    // The desktop matches the window to its menu entry (name, icon) by this
+    // class; a player's own setting wins.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Grimhollow");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (!HasDisplay()) {
             Fail(NoDisplayReason());

@@ -127,6 +127,8 @@ bool SdlPlatform::Fail(std::string reason) {
     return false;
 }
 
+unsigned SdlPlatform::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
 std::string SdlPlatform::RendererName() const {
     SDL_RendererInfo info{};
     if (!sdlRenderer_ || SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !info.name) return {};
@@ -254,11 +256,10 @@ bool SdlPlatform::ControllerEvent(const SDL_Event& e, PlatformEvent& out) {
         }
         case SDL_CONTROLLERAXISMOTION: {
             if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
-            SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.caxis.which);
-            if (!pad) return false;
-            const float x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f;
-            const float y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f;
-            out.key = stick_.Stick(x, y);
+            // The event's own value: by the time it is read the stick may have moved on.
+            const float value = static_cast<float>(e.caxis.value) / 32767.0f;
+            (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_) = value;
+            out.key = stick_.Stick(stickX_, stickY_);
             break;
         }
         default: return false;

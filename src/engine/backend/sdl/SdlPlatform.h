@@ -39,6 +39,8 @@ public:
     bool Ok() const { return renderer_ != nullptr; }
     // Why not Ok, in one line ("no display: ...", "cannot create the window: ...").
     const std::string& Error() const { return error_; }
+    // SDL's id of the window (0 when none), for events made up by tests.
+    unsigned WindowId() const;
     // "opengl", "software", ... (empty when not Ok)
     std::string RendererName() const;
 
@@ -65,6 +67,8 @@ private:
 
     SdlWindowState windowState_;
     GamepadKeys stick_;
+    float stickX_ = 0.0f;  // the left stick, -1..1
+    float stickY_ = 0.0f;
     std::string error_;
     bool controllersStarted_ = false;
     SDL_Window* window_ = nullptr;

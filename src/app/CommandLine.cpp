@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <ostream>
 #include <vector>
 
@@ -8,7 +9,12 @@
 
 namespace {
 
+// The player's options come first in --help; these serve testers and developers.
 constexpr const char* kDeveloperGroup = "Developer and QA options";
+constexpr std::array<const char*, 8> kDeveloperOptions = {
+    "--seed", "--headless", "--frames", "--screenshot", "--script", "--dungeon", "--scene", "--debug",
+};
+constexpr std::array<const char*, 3> kDeveloperCommands = {"save", "report", "simulate"};
 
 constexpr const char* kScriptHelp =
     "Session script lines: wait SECONDS | tap X Y | tap NAME | tap-if NAME | key NAME |\n"
@@ -31,9 +37,6 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
                                       std::ostream& err) {
   CLI::App cli("Grimhollow: a dungeon crawler.", "grimhollow");
   cli.footer(kScriptHelp);
-  // A player needs the first group only; the rest serve testers and developers.
-  cli.option_defaults()->group("Options");
-  cli.get_help_ptr()->group("Options");
 
   bool version = false;
   cli.add_flag("--version", version, "Print the version and exit");
@@ -41,20 +44,16 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       ->type_name("DIR");
   cli.add_option("--assets", options.assetsDir, "Assets folder")->type_name("DIR");
   std::uint32_t seed = 0;
-  CLI::Option* seedOption =
-      cli.add_option("--seed", seed, "Seed of the random source")->type_name("N")->group(kDeveloperGroup);
-  CLI::Option* headless =
-      cli.add_flag("--headless", options.headless, "Run without a window")->group(kDeveloperGroup);
+  CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the random source")->type_name("N");
+  CLI::Option* headless = cli.add_flag("--headless", options.headless, "Run without a window");
   int frames = 0;
   CLI::Option* framesOption = cli.add_option("--frames", frames, "Headless: frames of 1/60 s to run")
                                   ->type_name("N")
                                   ->check(CLI::Range(0, 100'000'000))
-                                  ->needs(headless)
-                                  ->group(kDeveloperGroup);
+                                  ->needs(headless);
   cli.add_option("--screenshot", options.screenshot, "Headless: write the last frame as a PNG")
       ->type_name("FILE.png")
       ->needs(headless)
-      ->group(kDeveloperGroup)
       ->check([](const std::string& file) -> std::string {
         if (file.size() > 4) {
           std::string ext = file.substr(file.size() - 4);
@@ -63,20 +62,31 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
         }
         return "the screenshot must be a .png file";
       });
-  cli.add_option("--script", options.script, "Play a session script")->type_name("FILE")->group(kDeveloperGroup);
+  cli.add_option("--script", options.script, "Play a session script")->type_name("FILE");
   cli.add_option("--dungeon", options.dungeon, "Start a descent at once (TheCaves, TheCaves:7, ...)")
-      ->type_name("TYPE[:DEPTH]")
-      ->group(kDeveloperGroup);
+      ->type_name("TYPE[:DEPTH]");
   cli.add_option("--scene", options.scene, "Open this registered scene instead of the title (Demo)")
-      ->type_name("NAME")
-      ->group(kDeveloperGroup);
+      ->type_name("NAME");
 
   CLI::App* save = cli.add_subcommand("save", "Turn a save file into its XML (decode) and back (encode)");
-  save->group("Developer and QA commands");
   save->fallthrough();  // the program's own options may follow "save decode FILE"
   std::string mode;
   save->add_option("mode", mode, "decode or encode")->required()->check(CLI::IsMember({"decode", "encode"}));
   save->add_option("file", options.saveFile, "The file to read")->required()->type_name("FILE");
+
+  // Grouped by name once everything is declared, so an option added later
+  // only needs its name in the lists above.
+  cli.get_help_ptr()->group("Options");
+  for (CLI::Option* option : cli.get_options()) {
+    for (const char* name : kDeveloperOptions) {
+      if (option->check_name(name)) option->group(kDeveloperGroup);
+    }
+  }
+  for (CLI::App* command : cli.get_subcommands({})) {
+    for (const char* name : kDeveloperCommands) {
+      if (command->get_name() == name) command->group("Developer and QA commands");
+    }
+  }
 
   std::vector<std::string> args;
   for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);  // CLI11 wants them reversed
@@ -89,8 +99,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
     out << cli.help("", CLI::AppFormatMode::All);
     return kSuccess;
   } catch (const CLI::ParseError& e) {
-    err << "grimhollow: " << OneLine(e.what()) << "\n"
-        << "Run with --help for more information.\n";
+    // One line, like every other failure.
+    err << "grimhollow: " << OneLine(e.what()) << " (see grimhollow --help)\n";
     return kUsage;
   }
 
@@ -102,8 +112,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   if (framesOption->count() > 0) options.frames = frames;
   if (save->parsed()) options.save = mode == "decode" ? AppOptions::SaveMode::Decode : AppOptions::SaveMode::Encode;
   if (!options.dungeon.empty() && !options.scene.empty()) {
-    err << "grimhollow: --dungeon and --scene exclude each other\n"
-        << "Run with --help for more information.\n";
+    err << "grimhollow: --dungeon and --scene exclude each other (see grimhollow --help)\n";
     return kUsage;
   }
   return std::nullopt;

@@ -104,6 +104,13 @@ TEST_F(DesktopTest, HelpPutsThePlayersOptionsBeforeTheDevelopersGroup) {
     EXPECT_NE(at, std::string::npos) << developer;
     EXPECT_GT(at, group) << developer;
   }
+  EXPECT_GT(help.out.find("save "), group) << "the save tool is a developer's command";
+
+  // A usage error is one line too, pointing at the help.
+  const Result usage = Run({"--bogus"});
+  EXPECT_EQ(usage.code, 2);
+  EXPECT_TRUE(OneErrorLine(usage.err)) << usage.err;
+  EXPECT_NE(usage.err.find("--help"), std::string::npos);
 }
 
 TEST_F(DesktopTest, FailuresAreOneGrimhollowLineAndExitOne) {

@@ -104,7 +104,7 @@ TEST_F(DesktopTest, HelpPutsThePlayersOptionsBeforeTheDevelopersGroup) {
     EXPECT_NE(at, std::string::npos) << developer;
     EXPECT_GT(at, group) << developer;
   }
-  EXPECT_GT(help.out.find("save "), group) << "the save tool is a developer's command";
+  EXPECT_GT(help.out.find("\n  save "), group) << "the save tool is a developer's command";
 
   // A usage error is one line too, pointing at the help.
   const Result usage = Run({"--bogus"});

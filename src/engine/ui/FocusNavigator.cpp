@@ -55,12 +55,31 @@ std::vector<Node*> Focusable() {
 
 FocusNavigator::FocusNavigator() {
     keys_ = Subscription::To(Input::KeyPressed(), [this](const std::string& key) { HandleKey(key); });
-    scenes_ = Subscription::To(SceneManager::Instance().SceneLoaded, [this](const std::string&) { SetFocus(nullptr); });
+    scenes_ = Subscription::To(SceneManager::Instance().SceneLoaded, [this](const std::string&) { Forget(); });
 }
 
 void FocusNavigator::SetFocus(Node* node) {
     focused_ = node;
     focusedName_ = node ? node->Name() : std::string();
+}
+
+void FocusNavigator::Forget() {
+    SetFocus(nullptr);
+    previous_ = nullptr;
+    previousName_.clear();
+}
+
+void FocusNavigator::RememberCovered(const std::vector<Node*>& nodes) {
+    if (focused_ == nullptr || std::find(nodes.begin(), nodes.end(), focused_) != nodes.end()) return;
+    // Still in the tree (covered by a dialog, say) rather than gone: the place to come back to.
+    std::vector<Node*> all;
+    SceneManager& scenes = SceneManager::Instance();
+    Collect(scenes.Root(), 1.0f, all);
+    Collect(scenes.PersistentRoot(), 1.0f, all);
+    if (std::find(all.begin(), all.end(), focused_) != all.end() && focused_->Name() == focusedName_) {
+        previous_ = focused_;
+        previousName_ = focusedName_;
+    }
 }
 
 std::vector<Node*> FocusNavigator::Candidates() {
@@ -101,6 +120,15 @@ Node* FocusNavigator::Focused() const {
     return Reachable(focused_) ? focused_ : nullptr;
 }
 
+Node* FocusNavigator::Current(const std::vector<Node*>& nodes) const {
+    auto among = [&nodes](Node* n, const std::string& name) {
+        return n != nullptr && std::find(nodes.begin(), nodes.end(), n) != nodes.end() && n->Name() == name;
+    };
+    if (among(focused_, focusedName_)) return focused_;
+    if (among(previous_, previousName_)) return previous_;
+    return nullptr;
+}
+
 bool FocusNavigator::HandleKey(std::string_view key) {
     if (key == "Left" || key == "A") {
         Move(Direction::Left);
@@ -125,11 +153,12 @@ bool FocusNavigator::HandleKey(std::string_view key) {
 void FocusNavigator::Step(int by) {
     const std::vector<Node*> nodes = Candidates();
     shown_ = true;
+    RememberCovered(nodes);
     if (nodes.empty()) {
         SetFocus(nullptr);
         return;
     }
-    const auto it = std::find(nodes.begin(), nodes.end(), Focused());
+    const auto it = std::find(nodes.begin(), nodes.end(), Current(nodes));
     if (it == nodes.end()) {
         SetFocus(by >= 0 ? nodes.front() : nodes.back());
         return;
@@ -142,8 +171,10 @@ void FocusNavigator::Step(int by) {
 void FocusNavigator::Move(Direction direction) {
     const std::vector<Node*> nodes = Candidates();
     shown_ = true;
-    Node* current = Focused();
-    if (current == nullptr || nodes.size() < 2) {
+    RememberCovered(nodes);
+    Node* current = Current(nodes);
+    // No focus yet, or back from a closed dialog: the first key only shows the ring.
+    if (current == nullptr || current != focused_ || nodes.size() < 2) {
         SetFocus(nodes.empty() ? nullptr : (current ? current : nodes.front()));
         return;
     }

@@ -55,11 +55,19 @@ private:
     void Activate();
 
     void SetFocus(Node* node);
+    void Forget();
+    // Keeps the focused widget as the place to return to when it is covered.
+    void RememberCovered(const std::vector<Node*>& nodes);
+    // The focused widget among `nodes`; else the one focused before it (the
+    // board cell a closed dialog covered), so play resumes where it left off.
+    Node* Current(const std::vector<Node*>& nodes) const;
 
     // Compared by address (and name) only: the widget may be gone and its
     // memory reused, so a new scene starts without focus.
     Node* focused_ = nullptr;
     std::string focusedName_;
+    Node* previous_ = nullptr;
+    std::string previousName_;
     bool shown_ = false;
     Subscription keys_;
     Subscription scenes_;

@@ -9,6 +9,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/GamepadKeys.h"
 #include "engine/ui/Image.h"
+#include "engine/scene/World.h"
 
 namespace eng::testing {
 namespace {
@@ -122,6 +123,20 @@ TEST_F(FocusTest, ReturnAndSpacePressTheFocusedWidgetOnlyOnceTheRingShows) {
     EXPECT_EQ(Focus(), "");
     Input::Key("Return");
     EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(FocusTest, ClosingADialogGivesTheFocusBackToTheWidgetItCovered) {
+    Board(2, 2);
+    EXPECT_EQ(Keys({"Tab", "Tab", "Down"}), "1,1");
+    Dialog();
+    Node* blocker = Root().FindChild("Blocker");
+    dynamic_cast<Button*>(blocker->FindChild("Yes"))->OnClick.Subscribe([blocker] { blocker->Destroy(); });
+    EXPECT_EQ(Focus(), "") << "the covered cell cannot be pressed";
+    EXPECT_EQ(Keys({"Right", "Right", "Return"}), "");
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Yes"}));
+    World::Tick(0.0f);  // the dialog goes at the end of the frame
+    EXPECT_EQ(Keys({"Left"}), "1,1") << "the first key after the dialog shows the old place";
+    EXPECT_EQ(Keys({"Left"}), "1,0");
 }
 
 TEST_F(FocusTest, SyntheticControllerDrivesTheSamePaths) {

@@ -29,10 +29,11 @@ void Collect(Node& node, float opacity, std::vector<Node*>& out) {
 }
 
 // Whether a tap at the widget's centre reaches it (and not a dialog above it).
+// The scene must be laid out already.
 bool Reachable(Node* node) {
     const Rect r = node->CanvasRect();
     if (r.width <= 0.0f || r.height <= 0.0f) return false;
-    for (Node* n = Input::Raycast(node->CanvasCenter()); n != nullptr; n = n->Parent()) {
+    for (Node* n = Input::RaycastLaidOut(node->CanvasCenter()); n != nullptr; n = n->Parent()) {
         if (n == node) return true;
         if (dynamic_cast<Clickable*>(n)) return false;  // another widget is in the way
     }
@@ -110,6 +111,11 @@ std::vector<Node*> FocusNavigator::Candidates() {
 }
 
 Node* FocusNavigator::Focused() const {
+    SceneDrawer::ApplySceneLayouts();
+    return FocusedAsLaidOut();
+}
+
+Node* FocusNavigator::FocusedAsLaidOut() const {
     if (focused_ == nullptr) return nullptr;
     // Found among the live widgets before it is touched: the old one may be freed.
     std::vector<Node*> all;
@@ -227,7 +233,8 @@ void FocusNavigator::Activate() {
 
 void FocusNavigator::Draw(Renderer& renderer) const {
     if (!shown_) return;
-    Node* current = Focused();
+    // The frame has laid the scene out before drawing it.
+    Node* current = FocusedAsLaidOut();
     if (current == nullptr) return;
     Rect r = current->CanvasRect();
     r.x -= kRingMargin;

@@ -42,7 +42,8 @@ public:
     // A pointer was used: the ring goes until the next navigation key.
     void HideRing() { shown_ = false; }
 
-    // The ring around the focused widget, above everything else.
+    // The ring around the focused widget, above everything else. Call it after
+    // the frame's layouts and scene drawing (GameLoop does).
     void Draw(Renderer& renderer) const;
 
     static constexpr float kRingThickness = 8.0f;
@@ -55,6 +56,7 @@ private:
     void Activate();
 
     void SetFocus(Node* node);
+    Node* FocusedAsLaidOut() const;
     void Forget();
     // Keeps the focused widget as the place to return to when it is covered.
     void RememberCovered(const std::vector<Node*>& nodes);

@@ -75,6 +75,7 @@ void AudioDevice::SetSuspended(bool suspended) {
         else
             voice->OnResume();
     }
+    OnSuspended(suspended);
 }
 
 void AudioDevice::DetachVoices() {

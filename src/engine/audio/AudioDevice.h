@@ -80,6 +80,9 @@ protected:
     virtual std::unique_ptr<AudioVoice> MakeVoice(std::string name) = 0;
     // A voice of this device started a clip.
     virtual void OnVoicePlayed(const AudioVoice& /*voice*/) {}
+    // After the voices were held (true) or let go again (false): a backend may
+    // stop its output altogether while nothing can sound.
+    virtual void OnSuspended(bool /*suspended*/) {}
     // Detaches every voice; backends call it before tearing down their output.
     void DetachVoices();
     const std::vector<AudioVoice*>& Voices() const { return voices_; }

@@ -27,6 +27,9 @@ std::filesystem::path AssetsLocator::Choose(const std::string& requested, const 
     const auto installed = program.parent_path().parent_path() / "share" / "grimhollow";
     std::error_code ec;
     if (std::filesystem::is_directory(installed, ec)) return installed;
+    // A copy unpacked as one folder keeps them right beside the program.
+    const auto beside = program.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) return beside;
     // An installed program (in a bin/ folder) must not wander off to the
     // source tree it was built from: its own folder is the one to report.
     if (program.parent_path().filename() == "bin") return installed;

@@ -13,8 +13,9 @@ class AssetsLocator {
   static std::string FirstMissing(const std::filesystem::path& folder);
 
   // The folder to use: `requested` when not empty; else ../share/grimhollow
-  // beside `program` when it is there or when the program lies in a bin/
-  // folder (installed); else `built` (a program run from its build folder).
+  // beside `program` when it is there; else assets/ right beside it; else
+  // ../share/grimhollow anyway when the program lies in a bin/ folder
+  // (installed); else `built` (a program run from its build folder).
   static std::filesystem::path Choose(const std::string& requested, const std::filesystem::path& program,
                                       const std::filesystem::path& built);
 

@@ -149,6 +149,7 @@ TEST_F(DesktopTest, WindowWithoutAnyDisplayStopsWithOneLine) {
 TEST_F(DesktopTest, AssetsAreFoundBesideTheInstalledProgramFirst) {
   const fs::path prefix = dir / "usr";
   Tree("usr/share/grimhollow", {"data/DungeonData.csv"});
+  Tree("unpacked/assets", {"data/DungeonData.csv"});
   const fs::path built = dir / "src" / "assets";
   struct Case {
     const char* what;
@@ -162,6 +163,7 @@ TEST_F(DesktopTest, AssetsAreFoundBesideTheInstalledProgramFirst) {
       {"installed without its assets names its own folder", "", dir / "opt" / "bin" / "grimhollow",
        dir / "opt" / "share" / "grimhollow"},
       {"run from a build folder", "", dir / "build" / "grimhollow", built},
+      {"unpacked as one folder", "", dir / "unpacked" / "grimhollow", dir / "unpacked" / "assets"},
       {"program path unknown", "", fs::path(), built},
   };
   for (const Case& c : cases) EXPECT_EQ(AssetsLocator::Choose(c.requested, c.program, built), c.expected) << c.what;

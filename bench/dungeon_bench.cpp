@@ -25,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/GameLoop.h"
 #include "engine/ui/TextureStore.h"
 #include "state/Persistent.h"
@@ -203,5 +204,35 @@ void BM_LongSessionFloors(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LongSessionFloors)->Arg(30)->Arg(80)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Keyboard play on a busy floor: one arrow key (every focusable widget found,
+// each checked by a raycast at its centre, then the nearest one that way).
+void BM_FocusArrowKeyOnFloor(benchmark::State& state) {
+  DungeonBenchWorld world;
+  world.persistent->Data().D_Player.D_PlayerBaseLife = 1'000'000;
+  BusyFloor();
+  eng::FocusNavigator focus;
+  const char* keys[] = {"Right", "Down", "Left", "Up"};
+  int i = 0;
+  for (auto _ : state) {
+    focus.HandleKey(keys[i++ % 4]);
+  }
+}
+BENCHMARK(BM_FocusArrowKeyOnFloor)->Unit(benchmark::kMicrosecond);
+
+// What the ring costs every frame while shown: checking its widget is still
+// focusable and drawing it (the frame's layouts are done already).
+void BM_FocusRingPerFrame(benchmark::State& state) {
+  eng::HeadlessPlatform platform;
+  DungeonBenchWorld world;
+  world.persistent->Data().D_Player.D_PlayerBaseLife = 1'000'000;
+  BusyFloor();
+  eng::FocusNavigator focus;
+  focus.HandleKey("Tab");
+  for (auto _ : state) {
+    focus.Draw(platform.GetRenderer());
+  }
+}
+BENCHMARK(BM_FocusRingPerFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,7 +6,8 @@ set -euo pipefail
 GH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GH_PACKAGES=(build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libsndfile1-dev
-  libssl-dev libpugixml-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev)
+  libssl-dev libpugixml-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  dpkg-dev appstream desktop-file-utils)
 
 gh_install_packages() {
   local missing=()

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <ostream>
 #include <vector>
 
@@ -10,6 +11,13 @@
 #include "engine/core/App.h"
 
 namespace {
+
+// The player's options come first in --help; these serve testers and developers.
+constexpr const char* kDeveloperGroup = "Developer and QA options";
+constexpr std::array<const char*, 8> kDeveloperOptions = {
+    "--seed", "--headless", "--frames", "--screenshot", "--script", "--dungeon", "--scene", "--debug",
+};
+constexpr std::array<const char*, 3> kDeveloperCommands = {"save", "report", "simulate"};
 
 constexpr const char* kScriptHelp =
     "Session script lines: wait SECONDS | tap X Y | tap NAME | tap-if NAME | key NAME |\n"
@@ -96,6 +104,20 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       ->check(CLI::Range(EnemyReport::kMinDifficulty, EnemyReport::kMaxDifficulty));
   enemies->add_flag("--csv", enemyReport.csv, "Comma-separated values with a header line");
 
+  // Grouped by name once everything is declared, so an option added later
+  // only needs its name in the lists above.
+  cli.get_help_ptr()->group("Options");
+  for (CLI::Option* option : cli.get_options()) {
+    for (const char* name : kDeveloperOptions) {
+      if (option->check_name(name)) option->group(kDeveloperGroup);
+    }
+  }
+  for (CLI::App* command : cli.get_subcommands({})) {
+    for (const char* name : kDeveloperCommands) {
+      if (command->get_name() == name) command->group("Developer and QA commands");
+    }
+  }
+
   std::vector<std::string> args;
   for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);  // CLI11 wants them reversed
   try {
@@ -107,8 +129,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
     out << cli.help("", CLI::AppFormatMode::All);
     return kSuccess;
   } catch (const CLI::ParseError& e) {
-    err << "grimhollow: " << OneLine(e.what()) << "\n"
-        << "Run with --help for more information.\n";
+    // One line, like every other failure.
+    err << "grimhollow: " << OneLine(e.what()) << " (see grimhollow --help)\n";
     return kUsage;
   }
 
@@ -121,8 +143,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   if (enemies->parsed()) options.enemyReport = enemyReport;
   if (save->parsed()) options.save = mode == "decode" ? AppOptions::SaveMode::Decode : AppOptions::SaveMode::Encode;
   if (!options.dungeon.empty() && !options.scene.empty()) {
-    err << "grimhollow: --dungeon and --scene exclude each other\n"
-        << "Run with --help for more information.\n";
+    err << "grimhollow: --dungeon and --scene exclude each other (see grimhollow --help)\n";
     return kUsage;
   }
   return std::nullopt;

@@ -18,6 +18,7 @@
 #include "ui/menus/CreditsPopup.h"
 #include "ui/menus/SettingsPopup.h"
 #include "ui/menus/TutorialPopup.h"
+#include "ui/popups/SettingsKey.h"
 #include "ui/title/TitleScene.h"
 
 std::string GameSetup::FirstScene() { return std::string(EnumName(Persistent::Scenes::MainMenuDungeon)); }
@@ -38,6 +39,7 @@ void GameSetup::RegisterScenes() {
   eng::DemoScene::Register();
   RegisterEnemyReportScene();
   GrimhollowDebugger::InstallLinks();
+  SettingsKey::Install();
 }
 
 bool GameSetup::Start(const std::string& scene, std::string* error) {

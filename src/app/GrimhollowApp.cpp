@@ -5,6 +5,7 @@
 #include <ostream>
 #include <unistd.h>
 
+#include "app/AssetsLocator.h"
 #include "app/CommandLine.h"
 #include "app/GameScriptHost.h"
 #include "app/GameSetup.h"
@@ -89,17 +90,10 @@ void OpenLog(const std::string& folder) {
   if (eng::Log::File().empty()) eng::Log::SetStderr(true);
 }
 
-std::string DefaultAssets() {
-  const std::string built = eng::App::AssetsFolder();
-  if (std::filesystem::is_directory(built)) return built;
-  // An installed copy keeps its assets next to the program.
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const auto beside = exe.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside)) return beside.string();
-  }
-  return built;
+// The log's own path, for error lines that send the player there.
+std::string SeeTheLog() {
+  const std::string file = eng::Log::File();
+  return file.empty() ? "(see the log)" : "(see the log " + file + ")";
 }
 
 // A failure that escapes a frame (a tap handler whose save hit a full disk, say)
@@ -155,12 +149,12 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   OpenLog(eng::App::DataFolder());
   eng::Log::Info("Grimhollow " + eng::App::Version() + ", data folder " + eng::App::DataFolder());
 
-  if (!options.assetsDir.empty()) {
-    if (!std::filesystem::is_directory(options.assetsDir)) return BadInput(err, "no assets folder at " + options.assetsDir);
-    eng::App::SetAssetsFolder(options.assetsDir);
-  } else {
-    eng::App::SetAssetsFolder(DefaultAssets());
-  }
+  std::filesystem::path assets;
+  const std::string assetsProblem =
+      AssetsLocator::Locate(options.assetsDir, AssetsLocator::ProgramPath(), eng::App::AssetsFolder(), assets);
+  if (!assetsProblem.empty()) return BadInput(err, assetsProblem);
+  eng::App::SetAssetsFolder(assets);
+  eng::Log::Info("Assets folder " + assets.string());
   eng::Prefs::Instance().Open(std::filesystem::path(eng::App::DataFolder()) / kPrefsFile);
 
   const std::uint32_t seed = options.seed.value_or(
@@ -177,12 +171,12 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   std::unique_ptr<eng::Platform> platform;
   if (options.headless) {
     auto headless = std::make_unique<eng::HeadlessPlatform>();
-    if (!headless->Ok()) return BadInput(err, "cannot start the headless renderer (see the log)");
+    if (!headless->Ok()) return BadInput(err, "cannot start the headless renderer " + SeeTheLog());
     platform = std::move(headless);
     eng::AudioDevice::Install(std::make_unique<eng::SilentAudioDevice>());
   } else {
     auto window = std::make_unique<eng::SdlPlatform>();
-    if (!window->Ok()) return BadInput(err, "cannot open the game window (see the log)");
+    if (!window->Ok()) return BadInput(err, "cannot open the game window: " + window->Error());
     eng::Log::Info("Renderer " + window->RendererName());
     platform = std::move(window);
     eng::AudioDevice::Install(eng::AudioDevice::Open());
@@ -241,7 +235,7 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   }
   if (runner && runner->Failed()) return BadInput(err, options.script + ": " + runner->Error());
   if (!options.screenshot.empty() && !loop.SaveScreenshot(options.screenshot)) {
-    return BadInput(err, "cannot write the screenshot " + options.screenshot + " (see the log)");
+    return BadInput(err, "cannot write the screenshot " + options.screenshot + " " + SeeTheLog());
   }
   eng::Log::Info("Frames run: " + std::to_string(loop.FramesRun()));
   return CommandLine::kSuccess;
@@ -263,10 +257,12 @@ int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std
                                                           : SaveTool::Encode(options.saveFile, out, err);
     }
     if (options.enemyReport) {
+      // The report reads the tables alone, so a folder of tables is enough.
       if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
         return BadInput(err, "no assets folder at " + options.assetsDir);
       }
-      eng::App::SetAssetsFolder(options.assetsDir.empty() ? DefaultAssets() : options.assetsDir);
+      eng::App::SetAssetsFolder(
+          AssetsLocator::Choose(options.assetsDir, AssetsLocator::ProgramPath(), eng::App::AssetsFolder()));
       return EnemyReportCommand::Run(*options.enemyReport, out, err);
     }
     return RunGame(options, scope, err);

@@ -60,8 +60,22 @@ std::unique_ptr<AudioVoice> AudioDevice::CreateVoice(std::string name) {
 }
 
 void AudioDevice::Update(float dt) {
+    if (suspended_) return;
     mixer_.Update(dt);
     for (AudioVoice* voice : voices_) voice->Update(dt);
+}
+
+void AudioDevice::SetSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    for (AudioVoice* voice : voices_) {
+        if (voice->GetState() != AudioVoice::State::Playing) continue;
+        if (suspended)
+            voice->OnPause();
+        else
+            voice->OnResume();
+    }
+    OnSuspended(suspended);
 }
 
 void AudioDevice::DetachVoices() {

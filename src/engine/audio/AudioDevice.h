@@ -62,8 +62,16 @@ public:
 
     AudioMixer& Mixer() { return mixer_; }
 
-    // Advances mixer moves and every voice by the real frame time.
+    // Advances mixer moves and every voice by the real frame time. Suspended,
+    // nothing advances.
     virtual void Update(float dt);
+
+    // Holds every sounding voice where it is (the game went to the background)
+    // and lets them go on again. The voices keep their own state, so game code
+    // that asks whether music plays sees no difference; a clip started while
+    // suspended waits, held at its start.
+    void SetSuspended(bool suspended);
+    bool Suspended() const { return suspended_; }
 
     size_t VoiceCount() const { return voices_.size(); }
 
@@ -72,6 +80,9 @@ protected:
     virtual std::unique_ptr<AudioVoice> MakeVoice(std::string name) = 0;
     // A voice of this device started a clip.
     virtual void OnVoicePlayed(const AudioVoice& /*voice*/) {}
+    // After the voices were held (true) or let go again (false): a backend may
+    // stop its output altogether while nothing can sound.
+    virtual void OnSuspended(bool /*suspended*/) {}
     // Detaches every voice; backends call it before tearing down their output.
     void DetachVoices();
     const std::vector<AudioVoice*>& Voices() const { return voices_; }
@@ -83,6 +94,7 @@ private:
 
     AudioMixer mixer_;
     std::vector<AudioVoice*> voices_;
+    bool suspended_ = false;
 };
 
 // Plays nothing and decodes nothing: what Current() gives when no device was

@@ -47,7 +47,10 @@ void AudioVoice::Play() {
     position_ = 0.0f;
     state_ = State::Playing;
     OnPlay();
-    if (device_ != nullptr) device_->VoicePlayed(*this);
+    if (device_ != nullptr) {
+        device_->VoicePlayed(*this);
+        if (device_->Suspended()) OnPause();
+    }
 }
 
 void AudioVoice::Pause() {
@@ -63,7 +66,8 @@ void AudioVoice::Pause() {
 void AudioVoice::Resume() {
     if (state_ != State::Paused) return;
     state_ = State::Playing;
-    OnResume();
+    // A suspended device resumes its playing voices itself when it comes back.
+    if (device_ == nullptr || !device_->Suspended()) OnResume();
 }
 
 void AudioVoice::Stop() {

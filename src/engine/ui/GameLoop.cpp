@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
@@ -23,8 +24,10 @@ void GameLoop::PumpEvents() {
                 closeHandler_();
             else
                 App::Quit();
-        } else
+        } else if (!activity_.Handle(e)) {
+            if (e.type == PlatformEvent::Type::PointerDown) focus_.HideRing();
             Input::Handle(e);
+        }
     }
 }
 
@@ -34,6 +37,7 @@ void GameLoop::DrawFrame() {
     SceneDrawer::ApplySceneLayouts();
     platform_.BeginFrame(clear_);
     SceneDrawer::DrawScene(renderer);
+    focus_.Draw(renderer);
 }
 
 void GameLoop::ReleaseAfterSceneChange() {
@@ -54,9 +58,11 @@ void GameLoop::Step(float dt, bool draw) {
     if (AudioDevice::HasCurrent()) AudioDevice::Current().Update(dt);
     ReleaseAfterSceneChange();
     bool shown = false;
-    if (draw) {
+    // Minimised, nobody sees a frame: drawing one would only cost time.
+    if (draw && platform_.IsVisible()) {
         DrawFrame();
         shown = platform_.EndFrame();
+        ++framesDrawn_;
     }
     if (shown) ++framesShown_;
     ++frames_;
@@ -68,6 +74,16 @@ int GameLoop::RunWindowed() {
         const double start = platform_.RealTime();
         Frame(static_cast<float>(std::max(0.0, start - last)));
         last = start;
+        if (framesDrawn_ == 1 && !firstFrameLogged_) {
+            // Start-up as the player feels it: from the window system's start to a picture.
+            firstFrameLogged_ = true;
+            Log::Info("First frame shown " + std::to_string(static_cast<int>(platform_.RealTime() * 1000.0)) +
+                      " ms after the window system started");
+        }
+        if (!platform_.IsVisible()) {
+            platform_.WaitForEvent(kHiddenFrameSeconds);
+            continue;
+        }
         // Also with vsync: a display that grants it but does not wait (a virtual one)
         // and a still frame that presented nothing are paced by the sleep.
         const int fps = App::TargetFrameRate();

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/ui/AppActivity.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/scene/Math.h"
 
 namespace eng {
@@ -60,6 +62,15 @@ public:
     int64_t FramesRun() const { return frames_; }
     // Frames that drew and presented something (a still screen presents nothing).
     int64_t FramesShown() const { return framesShown_; }
+    // Frames that drew (a hidden window's frames draw nothing).
+    int64_t FramesDrawn() const { return framesDrawn_; }
+    // Focus and visibility of the window, as the platform reported them.
+    const AppActivity& Activity() const { return activity_; }
+    // Keyboard and controller play over whatever the screen shows.
+    FocusNavigator& Focus() { return focus_; }
+
+    // While hidden, frames come this often and wait for events in between.
+    static constexpr double kHiddenFrameSeconds = 0.25;
 
 private:
     void PumpEvents();
@@ -72,6 +83,10 @@ private:
     int64_t frames_ = 0;
     int64_t framesShown_ = 0;
     uint64_t scenesSeen_ = 0;
+    int64_t framesDrawn_ = 0;
+    bool firstFrameLogged_ = false;
+    AppActivity activity_;
+    FocusNavigator focus_;
 };
 
 }  // namespace eng

@@ -72,8 +72,12 @@ void FindLast(Node& node, std::string_view name, float opacity, Node*& found) {
 }  // namespace
 
 Node* Input::Raycast(Vec2 p) {
-    SceneManager& scenes = SceneManager::Instance();
     SceneDrawer::ApplySceneLayouts();
+    return RaycastLaidOut(p);
+}
+
+Node* Input::RaycastLaidOut(Vec2 p) {
+    SceneManager& scenes = SceneManager::Instance();
     if (Node* hit = HitIn(scenes.PersistentRoot(), p)) return hit;
     return HitIn(scenes.Root(), p);
 }

@@ -42,6 +42,9 @@ public:
 
     // The topmost raycast target under the point, or nullptr.
     static Node* Raycast(Vec2 canvasPoint);
+    // The same without laying the scene out first, for callers that test many
+    // points after one SceneDrawer::ApplySceneLayouts.
+    static Node* RaycastLaidOut(Vec2 canvasPoint);
     // A whole tap (down and up at the point). Returns the node whose OnTap ran, or nullptr.
     static Node* Tap(Vec2 canvasPoint);
     static TapResult TapDetailed(Vec2 canvasPoint);

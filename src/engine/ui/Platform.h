@@ -18,6 +18,10 @@ struct PlatformEvent {
         Key,          // a key went down; key holds its name ("Escape", "Return", "A", "F1", ...)
         Resize,       // the window changed size; width and height in pixels
         Quit,         // the user closed the window
+        FocusLost,    // another program has the keyboard now
+        FocusGained,
+        Hidden,       // minimised or otherwise out of sight
+        Shown,
     };
     Type type = Type::Quit;
     Vec2 position{};  // canvas units (may lie in the letterbox bars, outside 0..1080 x 0..1920)
@@ -55,6 +59,10 @@ public:
     // Waits (windowed) or moves the manual clock on (headless).
     virtual void Sleep(double seconds) = 0;
     virtual bool IsHeadless() const = 0;
+    // False while the window is minimised or hidden: frames then draw nothing.
+    virtual bool IsVisible() const { return true; }
+    // Waits until an event arrives or `seconds` pass (idle frames of a hidden window).
+    virtual void WaitForEvent(double seconds) { Sleep(seconds); }
 
     // Target size in pixels and where the canvas sits in it.
     virtual int TargetWidth() const = 0;

@@ -79,3 +79,32 @@ TEST_F(OpenAlTest, VoicesSurviveTheDeviceClosingFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OpenAlTest, SuspendHoldsEverySourceAndResumeLetsThemGoOn) {
+    auto fx = device->CreateVoice("sfx");
+    fx->SetClip(eng::SndfileDecoder::Decode((dir.path / "fx.wav").string(), "fx"));
+    auto music = device->CreateVoice("music");
+    music->SetClip(eng::SndfileDecoder::Probe((dir.path / "music.wav").string(), "music"));
+    music->SetLoop(true);
+    music->Play();
+    device->SetSuspended(true);
+    fx->Play();  // started in the background: held at its start
+    device->Update(0.5f);
+    for (auto* voice : {fx.get(), music.get()}) {
+        EXPECT_TRUE(voice->IsPlaying()) << voice->Name() << ": the game still sees it playing";
+    }
+    EXPECT_FLOAT_EQ(fx->Time(), 0.0f);
+    device->SetSuspended(false);
+    device->Update(0.0f);
+    EXPECT_TRUE(fx->IsPlaying());
+    EXPECT_TRUE(music->IsPlaying());
+    // Paused by the game, a voice stays paused through a suspend.
+    music->Pause();
+    device->SetSuspended(true);
+    device->SetSuspended(false);
+    EXPECT_TRUE(music->IsPaused());
+}
+
+}  // namespace

@@ -84,6 +84,9 @@ bool HeadlessPlatform::PollEvent(PlatformEvent& event) {
     if (events_.empty()) return false;
     event = std::move(events_.front());
     events_.pop_front();
+    // An injected minimise works like a window's: frames stop drawing until shown.
+    if (event.type == PlatformEvent::Type::Hidden) visible_ = false;
+    if (event.type == PlatformEvent::Type::Shown) visible_ = true;
     return true;
 }
 

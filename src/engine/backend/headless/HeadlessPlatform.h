@@ -43,6 +43,7 @@ public:
     double RealTime() const override { return clock_; }
     void Sleep(double seconds) override { AdvanceClock(seconds); }
     bool IsHeadless() const override { return true; }
+    bool IsVisible() const override { return visible_; }
     int TargetWidth() const override { return width_; }
     int TargetHeight() const override { return height_; }
 
@@ -68,6 +69,7 @@ private:
     int width_;
     int height_;
     double clock_ = 0.0;
+    bool visible_ = true;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "engine/backend/openal/OpenAlVoice.h"
 #include "engine/backend/openal/SndfileDecoder.h"
@@ -106,6 +107,19 @@ void OpenAlAudioDevice::ReleaseUnusedBuffers() {
         } else {
             ++it;
         }
+    }
+}
+
+void OpenAlAudioDevice::OnSuspended(bool suspended) {
+    // Held sources make no sound, but the mixer would still wake many times a
+    // second to mix silence; the pause extension stops it.
+    if (!device_ || !alcIsExtensionPresent(device_, "ALC_SOFT_pause_device")) return;
+    if (suspended) {
+        if (auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device_, "alcDevicePauseSOFT")))
+            pause(device_);
+    } else if (auto resume =
+                   reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device_, "alcDeviceResumeSOFT"))) {
+        resume(device_);
     }
 }
 

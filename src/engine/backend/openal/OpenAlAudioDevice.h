@@ -34,6 +34,8 @@ public:
 
 protected:
     std::unique_ptr<AudioVoice> MakeVoice(std::string name) override;
+    // Stops OpenAL's mixing thread while the game is in the background.
+    void OnSuspended(bool suspended) override;
 
 private:
     OpenAlAudioDevice(ALCdevice* device, ALCcontext* context);

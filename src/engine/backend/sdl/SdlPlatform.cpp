@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
@@ -15,6 +17,34 @@
 
 namespace eng {
 namespace {
+
+// The desktop entry's name without ".desktop" (packaging/).
+constexpr const char* kDesktopId = "com.grimhollow.Grimhollow";
+
+bool HasDisplay() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::string NoDisplayReason() {
+    return "there is no display (neither $DISPLAY for X11 nor $WAYLAND_DISPLAY for Wayland is set)";
+}
+
+// SDL_VIDEODRIVER=dummy (tests) or offscreen is a deliberate choice, not a fallback.
+bool VideoDriverAskedFor(const char* driver) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && SDL_strcasecmp(asked, driver) == 0;
+}
+
+// Controllers come and go while the game runs; each is opened when it appears.
+void OpenController(int index) {
+    if (!SDL_IsGameController(index)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(index)) {
+        const char* name = SDL_GameControllerName(pad);
+        Log::Info(std::string("Controllers: ") + (name ? name : "a controller") + " connected");
+    }
+}
 
 class NullRenderer final : public Renderer {
 public:
@@ -65,18 +95,42 @@ SdlPlatform::SdlPlatform() : SdlPlatform(Options{}) {}
 SdlPlatform::SdlPlatform(Options options) {
     InstallSdlServices();
     startTicks_ = SDL_GetPerformanceCounter();
+    // Asking the window systems without a display only fills stderr with their complaints.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!HasDisplay() && !(asked && *asked)) {
+        Fail(NoDisplayReason());
+        return;
+    }
+    // The desktop matches the window to its menu entry (name, icon) by this
+    // class; a player's own setting wins.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Grimhollow");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error(std::string("Window: SDL video could not start: ") + SDL_GetError());
+        if (!HasDisplay()) {
+            Fail(NoDisplayReason());
+        } else {
+            Fail(std::string("the window system could not start: ") + SDL_GetError());
+        }
         return;
     }
     videoStarted_ = true;
+    // SDL falls back to drawing off-screen when no window system answers; a
+    // game nobody can see would run for ever, so that is an error unless asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !VideoDriverAskedFor(driver) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        Fail(NoDisplayReason());
+        return;
+    }
+    // A controller is a bonus: without the subsystem the keyboard still plays.
+    controllersStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllersStarted_) Log::Warning(std::string("Controllers: not available: ") + SDL_GetError());
     // Touches arrive as finger events; the mouse copies SDL would add are ignored below.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(1, options.width), std::max(1, options.height),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = windowState_.Create(options.title, options.rememberPlacement);
     if (!window_) {
-        Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
+        Fail(std::string("cannot create the window: ") + SDL_GetError());
         return;
     }
     // Without a graphics device any GL driver rasterises on the processor; it is
@@ -106,7 +160,7 @@ SdlPlatform::SdlPlatform(Options options) {
     }
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
-        Log::Error(std::string("Window: cannot create a renderer: ") + SDL_GetError());
+        Fail(std::string("cannot create a renderer: ") + SDL_GetError());
         return;
     }
     SDL_GetRendererOutputSize(sdlRenderer_, &width_, &height_);
@@ -118,11 +172,21 @@ SdlPlatform::SdlPlatform(Options options) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (window_) windowState_.Save();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
+    if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
+
+bool SdlPlatform::Fail(std::string reason) {
+    error_ = std::move(reason);
+    Log::Error("Window: " + error_);
+    return false;
+}
+
+unsigned SdlPlatform::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 std::string SdlPlatform::RendererName() const {
     SDL_RendererInfo info{};
@@ -162,6 +226,7 @@ bool SdlPlatform::PollEvent(PlatformEvent& out) {
                 out.type = PlatformEvent::Type::Quit;
                 return true;
             case SDL_WINDOWEVENT:
+                windowState_.Track(e);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
                     RefreshSize();
                     out.type = PlatformEvent::Type::Resize;
@@ -171,10 +236,17 @@ bool SdlPlatform::PollEvent(PlatformEvent& out) {
                 }
                 // Uncovered again: the window system may have dropped what was shown.
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED && renderer_) renderer_->Invalidate();
+                if (WindowEvent(e, out)) return true;
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 if (renderer_) renderer_->Invalidate();
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERAXISMOTION:
+                if (ControllerEvent(e, out)) return true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -202,14 +274,69 @@ bool SdlPlatform::PollEvent(PlatformEvent& out) {
             }
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)) {
+                    windowState_.ToggleFullscreen();
+                    break;
+                }
                 out.type = PlatformEvent::Type::Key;
                 out.key = e.key.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(e.key.keysym.sym);
+                // Tab walks forwards; with Shift it walks back.
+                if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT) != 0) out.key = "Shift+Tab";
                 return true;
             default:
                 break;
         }
     }
     return false;
+}
+
+bool SdlPlatform::WindowEvent(const SDL_Event& e, PlatformEvent& out) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.type = PlatformEvent::Type::FocusLost; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.type = PlatformEvent::Type::FocusGained; return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: out.type = PlatformEvent::Type::Hidden; return true;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: out.type = PlatformEvent::Type::Shown; return true;
+        default: return false;
+    }
+}
+
+bool SdlPlatform::ControllerEvent(const SDL_Event& e, PlatformEvent& out) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); return false;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) {
+                SDL_GameControllerClose(pad);
+                Log::Info("Controllers: a controller was unplugged");
+            }
+            return false;
+        case SDL_CONTROLLERBUTTONDOWN: {
+            const char* name =
+                SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            out.key = GamepadKeys::KeyForButton(name ? name : "");
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return false;
+            // The event's own value: by the time it is read the stick may have moved on.
+            const float value = static_cast<float>(e.caxis.value) / 32767.0f;
+            (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? stickX_ : stickY_) = value;
+            out.key = stick_.Stick(stickX_, stickY_);
+            break;
+        }
+        default: return false;
+    }
+    if (out.key.empty()) return false;
+    out.type = PlatformEvent::Type::Key;
+    return true;
+}
+
+void SdlPlatform::WaitForEvent(double seconds) {
+    if (!videoStarted_) return Sleep(seconds);
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::lround(std::max(0.0, seconds) * 1000.0)));
 }
 
 Renderer& SdlPlatform::GetRenderer() {

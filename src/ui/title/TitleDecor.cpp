@@ -45,8 +45,8 @@ eng::Vec2 ScreenPoint(const eng::Node& item, const eng::Node& screen, eng::Vec2 
 TitleDecor::Layout TitleDecor::TitleLayout() {
   Layout layout;
   layout.windows = CastleWindows();
-  layout.windowGlowSize = 96.0f;
-  layout.windowGlowOpacity = 0.7f;
+  layout.windowGlowSize = 88.0f;
+  layout.windowGlowOpacity = 0.65f;
   layout.wisps = 3;
   // The sky beside the towers and the fog on the hill, clear of the title and buttons.
   layout.wispDestinations = {{130.0f, 640.0f},  {950.0f, 560.0f},  {380.0f, 300.0f},  {720.0f, 380.0f},

@@ -221,7 +221,8 @@ void Map::RefreshMap() {
       markers[i]->Init(type);
     }
   }
-  if (decor != nullptr) decor->Resume();
+  // A dialog closing over the title must not wake the hidden map's scenery.
+  if (decor != nullptr && IsActiveInHierarchy()) decor->Resume();
 }
 
 void Map::StopFXs() {

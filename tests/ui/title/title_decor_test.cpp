@@ -197,6 +197,7 @@ TEST_F(TitleDecorations, TheMapsSceneryRestsWithItsEffects) {
   eng::Input::Key("Escape");
   world_->Advance(0.6f);
   EXPECT_FALSE(title->IsPaused());
+  EXPECT_TRUE(decor->IsPaused()) << "the hidden map stays at rest";
 }
 
 TEST(TitleDecorLooks, DrawsNothingFromTheGamesSharedRandomSource) {

@@ -16,6 +16,7 @@
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/title/Map.h"
+#include "ui/title/TitleDecor.h"
 
 
 namespace {
@@ -96,6 +97,8 @@ void MainMenu::BuildTitleScreen() {
   background->Rect().Stretch();
   background->SetTexture("Textures/UI/TitleBackground");
   background->SetRaycastTarget(false);
+  // The graveyard lies under the darkness with the rest of the landscape.
+  decor = titleScreen->AddChild<TitleDecor>("TitleScreenDecor");
 
   auto* icon = titleScreen->AddChild<eng::Image>("GameIcon");
   icon->SetTexture("Textures/UI/Logo");
@@ -114,6 +117,11 @@ void MainMenu::BuildTitleScreen() {
   gameIconLight->SetRadius(1000.0f, 0.3f);
   gameIconLight->SetVignette(0.8f);
   gameIconLight->SetColor(eng::Color::FromHex("#1a0d26"));
+  // Lit windows and wisps shine through the darkness, even before the light has risen.
+  auto* glows = titleScreen->AddChild<eng::Node>("TitleScreenGlows");
+  glows->Rect().Stretch();
+  decor->Dress(TitleDecor::TitleLayout(), *glows);
+  decor->PauseWhileDialogsOpen();
 
   titleLabel = titleScreen->AddChild<eng::Label>("TitleLabel");
   titleLabel->Rect().anchorMin = titleLabel->Rect().anchorMax = {0.5f, 0.0f};

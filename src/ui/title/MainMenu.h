@@ -14,6 +14,7 @@ class Label;
 class Light2D;
 class Animator;
 }  // namespace eng
+class TitleDecor;
 
 class MainMenu : public eng::Node {
  public:
@@ -42,6 +43,7 @@ class MainMenu : public eng::Node {
   void DisableInputBlocker();
   bool IsInputBlocked() const;
   eng::Node* InputBlocker() const { return inputBlocker; }
+  TitleDecor* Decor() const { return decor; }
 
   // The back key on the title scene with no dialog open: map -> title, title -> quit question.
   void OnBack();
@@ -88,6 +90,7 @@ class MainMenu : public eng::Node {
   eng::Node* logo = nullptr;
   eng::Light2D* gameIconLight = nullptr;
   eng::Node* inputBlocker = nullptr;
+  TitleDecor* decor = nullptr;
   bool allowInteractions = false;
   bool _onMap = false;
   // Straight from a dungeon the curtain still covers the screen: the map is simply there.

@@ -14,6 +14,7 @@
 #include "ui/ParticleFXItem.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/title/TitleDecor.h"
 
 namespace {
 constexpr float kFirstY = 540.0f;
@@ -78,6 +79,13 @@ void Map::Awake() {
   vignette->SetVignette(0.7f);
   vignette->SetRadius(1150.0f, 0.35f);
   vignette->SetColor(eng::Color::FromHex("#1a0d26"));
+  // Above the vignette: in the dark margins the relics would not show at all. Resting
+  // until the map is shown, it wakes and sleeps with the dungeon effects.
+  decor = AddChild<TitleDecor>("MapDecor");
+  decor->Pause();
+  auto* glows = AddChild<eng::Node>("MapGlows");
+  glows->Rect().Stretch();
+  decor->Dress(TitleDecor::MapLayout(), *glows);
 
   auto* header = AddChild<eng::Label>("MapTitleLabel");
   header->Rect().anchorMin = header->Rect().anchorMax = {0.5f, 0.0f};
@@ -213,9 +221,12 @@ void Map::RefreshMap() {
       markers[i]->Init(type);
     }
   }
+  // A dialog closing over the title must not wake the hidden map's scenery.
+  if (decor != nullptr && IsActiveInHierarchy()) decor->Resume();
 }
 
 void Map::StopFXs() {
+  if (decor != nullptr) decor->Pause();
   for (ParticleFXItem* fx : fxs) {
     if (fx != nullptr) fx->Particle()->Stop(true, true);
   }

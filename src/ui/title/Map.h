@@ -15,6 +15,7 @@ class Image;
 }  // namespace eng
 class DungeonDifficultyMarker;
 class ParticleFXItem;
+class TitleDecor;
 class TheDungeonData;
 
 class Map : public eng::Node {
@@ -53,6 +54,8 @@ class Map : public eng::Node {
   DungeonDifficultyMarker* DifficultyMarker(Dungeons::DungeonType type) const { return markers[Index(type)]; }
   // Whether any of the five effects is emitting.
   bool AnyFXPlaying() const;
+  // The map's scenery; it rests and wakes with the effects.
+  TitleDecor* Decor() const { return decor; }
 
  protected:
   void Awake() override;
@@ -74,4 +77,5 @@ class Map : public eng::Node {
   eng::Subscription _popupOpened;
   eng::Subscription _popupClosed;
   bool _listening = false;
+  TitleDecor* decor = nullptr;
 };

@@ -1,3 +1,6 @@
+// The game-state service's rules in one place (start-up, saving, scene changes,
+// the descent's state and the operations on the save), as they call each other;
+// the load's repairs live apart in SaveRepair.
 #include "state/Persistent.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// One file on purpose: recording a frame, finding where it differs from the last
+// one and repainting only there all work on the same recorded frames and the same
+// SDL renderer, and the picture resampling writes straight into SDL textures; split
+// apart, each piece would need the others' private state.
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include <SDL.h>

@@ -59,7 +59,14 @@ constexpr ScrollDataIdentifier kAllKinds[] = {
 };
 }  // namespace
 
-ScrollsManager::ScrollsManager() : eng::Node("ScrollsManager") { eng::SingletonSlot<ScrollsManager>::Set(this); }
+ScrollsManager::ScrollsManager() : eng::Node("ScrollsManager") {
+  eng::SingletonSlot<ScrollsManager>::Set(this);
+  RegisterWithTheFloor();
+}
+
+void ScrollsManager::RegisterWithTheFloor() {
+  dungeon_links::SetScrollsMaker([]() -> DungeonScrollsLink* { return &Ensure(); });
+}
 
 ScrollsManager::~ScrollsManager() { eng::SingletonSlot<ScrollsManager>::Clear(this); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// What the floor's tiles ask of the board that made them (DungeonEngine
-// implements it), reached through dungeon_links::Board() so no tile includes
-// the board.
+// What the floor's tiles and the flow dialogs ask of the board (DungeonEngine
+// implements it), reached through dungeon_links::Board() so none of them
+// includes the board.
 
 #include <vector>
 
@@ -17,4 +17,6 @@ class DungeonBoardLink {
   virtual const std::vector<TreasureTile*>& ListOfTreasureTiles() const = 0;
   virtual const std::vector<ScrollTile*>& ListOfScrollTiles() const = 0;
   virtual const ::EnemyStatsSO& EnemyStatsSO() const = 0;
+  // Leaving the floor: every countdown on it stops.
+  virtual void StopAllTimers() = 0;
 };

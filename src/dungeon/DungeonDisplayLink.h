@@ -1,6 +1,7 @@
 #pragma once
-// What the floor's tiles ask of the display (DungeonHUD implements it), reached
-// through dungeon_links::Display() so no tile includes the display.
+// What the floor's tiles and the flow dialogs ask of the display (DungeonHUD
+// implements it), reached through dungeon_links::Display() so none of them
+// includes the display.
 
 class BasePopup;
 
@@ -13,4 +14,7 @@ class DungeonDisplayLink {
   virtual void DamagePlayer(int damage, bool crit) = 0;
   // The fight a tile has just opened.
   virtual void SetOpenEnemyPopup(BasePopup* popup) = 0;
+  // The exit dialog darkens the floor; the portal dialog lights the stone.
+  virtual void DimGlobalLight() = 0;
+  virtual void ActivatePortalStone() = 0;
 };

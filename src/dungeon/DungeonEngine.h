@@ -51,7 +51,7 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   // The tiles within one cell spacing of this one: its orthogonal neighbours.
   std::vector<Tile*> GetListOfSurroundingTilesName(const Tile* revealedTile) const override;
   // Stops every bomb's and then every gas cell's countdown.
-  void StopAllTimers();
+  void StopAllTimers() override;
   // Developer tools: gives cell `index` a fresh, hidden and locked tile of another
   // kind (the typed lists follow, in cell order). nullptr for a bad index.
   Tile* ReplaceTile(int index, TileTypes kind);

@@ -36,7 +36,7 @@ class DungeonHUD : public eng::Node, public DungeonDisplayLink {
   void HealPlayer(int healAmount);
   void OnPotionButtonPressed();
   void OnScrollsPopupButtonPressed();
-  void ActivatePortalStone();
+  void ActivatePortalStone() override;
   void ShowLifeLossOverlay(bool criticalDamage);
   void UpdatePlayerDefenseWithAnimation();
   void EnableInputBlocker();
@@ -44,7 +44,7 @@ class DungeonHUD : public eng::Node, public DungeonDisplayLink {
   // The blocker element; the scene lifts it above the dialogs so that it swallows
   // their taps too.
   eng::Node* InputBlocker() const;
-  void DimGlobalLight();
+  void DimGlobalLight() override;
   void SetBottomBarVisibility(bool visible);
   void PlayScrollHealingEffect();
   void PlayScrollStrenghtAttackParticle();

@@ -10,11 +10,14 @@ Every group of units that reach each other is printed with its members and one
 shortest circle through it, so a new circle names the files to look at.
 
 Usage: python3 tools/include_cycles.py [--largest N] [--known FILE] [src folder]
+       python3 tools/include_cycles.py --self-test
   --largest N   also prints the N largest files under the folder, by lines
   --known FILE  circles still being taken apart, one a line (its units, space
                 separated; '#' starts a comment): a circle whose units all lie in
                 one known line is reported but tolerated, any other fails, and a
                 known line that no longer matches a circle is named so it goes
+  --self-test   runs the checker on small made-up trees (a circle through a
+                source, one through a relative include, none, a known one)
 Exit code 0 when there is no circle (or only known ones), 1 when there is one,
 2 on a bad argument or file.
 """
@@ -141,6 +144,60 @@ def largest_files(root, count):
     return sorted(sizes, key=lambda s: (-s[0], s[1]))[:count]
 
 
+def self_test():
+    import contextlib
+    import io
+    import tempfile
+
+    def tree(files):
+        root = tempfile.mkdtemp(prefix="include_cycles_")
+        for path, text in files.items():
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+        return root
+
+    def run(args):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(out):
+            code = main(args)
+        return code, out.getvalue()
+
+    # The header/source pair is one unit: a source including a header that leads back is a circle.
+    through_source = tree({
+        "rules/Fight.h": "#pragma once\n", "rules/Fight.cpp": '#include "rules/Fight.h"\n#include "screen/View.h"\n',
+        "screen/View.h": "#pragma once\n#include <vector>\n", "screen/View.cpp": '#include "screen/View.h"\n#include "rules/Fight.h"\n',
+        "base/Log.h": "#pragma once\n", "base/Log.cpp": '#include "base/Log.h"\n',
+    })
+    relative = tree({"a/A.h": '#pragma once\n#include "B.h"\n', "a/B.h": '#pragma once\n#include "A.h"\n'})
+    clean = tree({"a/A.h": "#pragma once\n", "a/A.cpp": '#include "a/A.h"\n#include "b/B.h"\n#include "missing/X.h"\n',
+                  "b/B.h": "#pragma once\n", "b/B.cpp": '#include "b/B.h"\n'})
+    known = os.path.join(through_source, "known.txt")
+    with open(known, "w", encoding="utf-8") as f:
+        f.write("# still being taken apart\nrules/Fight screen/View\n")
+    stale = os.path.join(clean, "known.txt")
+    with open(stale, "w", encoding="utf-8") as f:
+        f.write("a/A b/B\n")
+
+    cases = [
+        ("circle through a source", [through_source], 1, "rules/Fight -> screen/View -> rules/Fight"),
+        ("circle through relative includes", [relative], 1, "a/A -> a/B -> a/A"),
+        ("no circle", [clean], 0, "0 circle(s)"),
+        ("known circle tolerated", ["--known", known, through_source], 0, "known circle 1"),
+        ("a known circle that is gone fails", ["--known", stale, clean], 1, "known circle gone"),
+        ("missing folder", [os.path.join(clean, "nope")], 2, "no such folder"),
+    ]
+    failures = 0
+    for name, args, want_code, want_text in cases:
+        code, text = run(args)
+        if code != want_code or want_text not in text:
+            failures += 1
+            print(f"FAIL {name}: exit {code} (wanted {want_code}), output:\n{text}")
+    print(f"self-test: {len(cases) - failures} of {len(cases)} cases pass")
+    return 1 if failures else 0
+
+
 def main(argv):
     largest = 0
     root = None
@@ -148,6 +205,8 @@ def main(argv):
     args = list(argv)
     while args:
         a = args.pop(0)
+        if a == "--self-test":
+            return self_test()
         if a == "--largest":
             if not args or not args[0].isdigit():
                 print("--largest needs a number", file=sys.stderr)

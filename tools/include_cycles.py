@@ -251,7 +251,7 @@ def main(argv):
         home = next((i for i, k in enumerate(known) if set(group) <= k), None)
         if home is None:
             unknown += 1
-            tag = "NEW "
+            tag = "NEW " if known_file is not None else ""
         else:
             used.add(home)
             tag = "known "

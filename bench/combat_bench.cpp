@@ -8,6 +8,7 @@
 #include <span>
 
 #include "combat/EnemyPopup.h"
+#include "combat/EnemyPopupUI.h"
 #include "data/ModelManager.h"
 #include "dungeon/DungeonEngine.h"
 #include "dungeon/DungeonEntry.h"
@@ -36,7 +37,7 @@ struct FightBenchWorld {
     ModelManager::Reset();
     RegisterDungeonScene();
     RegisterTitleScene();
-    EnemyPopup::RegisterTemplate();
+    EnemyPopupUI::RegisterTemplate();
     auto& scenes = eng::SceneManager::Instance();
     scenes.LoadImmediately("MainMenuDungeon");
     persistent = scenes.PersistentRoot().AddChild<Persistent>();

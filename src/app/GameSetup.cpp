@@ -1,7 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "audio/AudioEngine.h"
-#include "combat/EnemyPopup.h"
+#include "combat/EnemyPopupUI.h"
 #include "data/EnumNames.h"
 #include "devtools/EnemyReportFactory.h"
 #include "devtools/GrimhollowDebugger.h"
@@ -25,7 +25,7 @@ std::string GameSetup::FirstScene() { return std::string(EnumName(Persistent::Sc
 
 void GameSetup::RegisterScenes() {
   // Dialog templates first: a scene may open a dialog as soon as it is built.
-  EnemyPopup::RegisterTemplate();
+  EnemyPopupUI::RegisterTemplate();
   ScrollsPopup::RegisterTemplate();
   SettingsPopup::RegisterTemplate();
   TutorialPopup::RegisterTemplate();

@@ -1,7 +1,7 @@
 #include "combat/EnemyInfoPanel.h"
 
 #include "combat/EnemyPopup.h"
-#include "combat/EnemyPopupUI.h"
+#include "combat/CombatView.h"
 #include "combat/EnemySkills.h"
 #include "data/EnemyDataRecord.h"
 #include "data/EnemySkillsDataRecord.h"
@@ -146,7 +146,7 @@ void EnemyInfoPanel::Setup(EnemyPopup* enemyPopup) {
                                                       dungeon_links::TalentActive(kTalentSturdyShield)));
     _critChancesLabel->SetText(std::to_string(data->ChanceToCrit()) + "% Critical Hit (Damage x 2)");
   }
-  if (EnemyPopupUI* ui = enemyPopup->UI()) _attackImage->SetTexture(ui->GetEnemyTypeTexture(_enemyTile->Type()));
+  if (CombatView* view = enemyPopup->View()) _attackImage->SetTexture(view->GetEnemyTypeTexture(_enemyTile->Type()));
 
   const EnemySkillsDataRecord* skill = _enemyTile->SkillData();
   _skillContainer->SetActive(skill != nullptr);

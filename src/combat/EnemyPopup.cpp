@@ -4,7 +4,7 @@
 #include <string>
 
 #include "audio/AudioEngine.h"
-#include "combat/EnemyPopupUI.h"
+#include "combat/CombatView.h"
 #include "combat/EnemySkills.h"
 #include "data/EnemyDataRecord.h"
 #include "data/EnemySkillsDataRecord.h"
@@ -17,8 +17,6 @@
 #include "dungeon/EnemyTile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/scene/Tween.h"
-#include "engine/ui/Button.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
 #include "state/StaticUtility.h"
@@ -46,52 +44,51 @@ std::string TurnName(EnemyPopup::ETurn turn) { return turn == EnemyPopup::ETurn:
 int AtLeastOne(int value) { return value < 2 ? 1 : value; }
 }  // namespace
 
-EnemyPopup::EnemyPopup() : BasePopup("EnemyPopup") {
+EnemyPopup::EnemyPopup(const ScreenMaker& makeScreen) : BasePopup("EnemyPopup") {
   Rect().Stretch();
-  _UI = AddChild<EnemyPopupUI>();
-  _enemySkills = _UI->Skills();
-  _skullContainer = _UI->SkullContainer();
-  _scrollsPopupButton = _UI->ScrollsButton();
-  _attackButton = _UI->AttackButton();
-  _defenseButton = _UI->DefenseButton();
-  _potionsButton = _UI->PotionsButton();
-  _tonicsButton = _UI->TonicsButton();
-  _debuffInfoButton = _UI->DebuffInfoButton();
-  _enemyInfoPanelButton = _UI->EnemyInfoButton();
-  _passTurnButton = _UI->PassTurnButton();
-  X_Button = _UI->CloseButton();
+  if (makeScreen) makeScreen(*this);
+  if (_view == nullptr) eng::Log::Error("EnemyPopup - made without a screen");
+}
+
+void EnemyPopup::AttachScreen(const ScreenParts& parts) {
+  _UI = parts.ui;
+  _view = parts.view;
+  _enemySkills = parts.skills;
+  _skullContainer = parts.skullContainer;
+  _scrollsPopupButton = parts.scrollsButton;
+  _attackButton = parts.attackButton;
+  _defenseButton = parts.defenseButton;
+  _potionsButton = parts.potionsButton;
+  _tonicsButton = parts.tonicsButton;
+  _debuffInfoButton = parts.debuffInfoButton;
+  _enemyInfoPanelButton = parts.enemyInfoButton;
+  _passTurnButton = parts.passTurnButton;
+  X_Button = parts.closeButton;
 }
 
 EnemyPopup::~EnemyPopup() = default;
 
-void EnemyPopup::RegisterTemplate() {
-  PopupsManager::RegisterTemplate(PopupsTypes::EnemyPopup, [] { return std::make_unique<EnemyPopup>(); });
+void EnemyPopup::RegisterTemplate(ScreenMaker makeScreen) {
+  PopupsManager::RegisterTemplate(PopupsTypes::EnemyPopup,
+                                  [makeScreen] { return std::make_unique<EnemyPopup>(makeScreen); });
 }
 
 void EnemyPopup::Awake() {
   BasePopup::Awake();
-  auto wire = [this](eng::Button* button, std::function<void()> action) {
-    if (button != nullptr) _connections.push_back(eng::Subscription::To(button->OnClick, std::move(action)));
-  };
-  wire(_scrollsPopupButton, [this] {
-    // A cast ends the player's turn, so the scrolls open only on it: during the
-    // enemy's half second before its attack (the button is still there) a cast
-    // would start a second chain of turns, and the enemy would strike twice.
-    if (!PlayerTurnAccepted()) return;
-    if (DungeonHUD* hud = DungeonHUD::Instance()) hud->OnScrollsPopupButtonPressed();
-  });
-  wire(_potionsButton, [this] { OnPotionButtonPressed(); });
-  wire(_tonicsButton, [this] { OnTonicsButtonPressed(); });
-  wire(_attackButton, [this] { OnAttackButtonPressed(); });
-  wire(_defenseButton, [this] { OnDefenseButtonPressed(); });
-  wire(_passTurnButton, [this] { OnPassTurnButtonPressed(); });
-  wire(_debuffInfoButton, [this] { _UI->OnDebuffInfoButtonPressed(); });
-  wire(_enemyInfoPanelButton, [this] { _UI->OnEnemyInfoButtonPressed(); });
-  _connections.push_back(eng::Subscription::To(EnemyHitPlayerEvent, [this](int damage) { _UI->OnEnemyHitPlayer(damage); }));
-  _connections.push_back(eng::Subscription::To(PlayerHitEnemyEvent, [this](int damage) { _UI->OnPlayerHitEnemy(damage); }));
+  // The screen wires its own buttons to the operations below.
+  _connections.push_back(eng::Subscription::To(EnemyHitPlayerEvent, [this](int damage) { _view->OnEnemyHitPlayer(damage); }));
+  _connections.push_back(eng::Subscription::To(PlayerHitEnemyEvent, [this](int damage) { _view->OnPlayerHitEnemy(damage); }));
 
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->SetBottomBarVisibility(false);
-  if (_passTurnButton != nullptr) _passTurnButton->SetActive(false);
+  _view->SetPassTurnButtonShown(false);
+}
+
+void EnemyPopup::OnScrollsButtonPressed() {
+  // A cast ends the player's turn, so the scrolls open only on it: during the
+  // enemy's half second before its attack (the button is still there) a cast
+  // would start a second chain of turns, and the enemy would strike twice.
+  if (!PlayerTurnAccepted()) return;
+  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->OnScrollsPopupButtonPressed();
 }
 
 void EnemyPopup::OnDestroy() {
@@ -109,9 +106,9 @@ void EnemyPopup::Open(const std::any& extraData) {
     return;
   }
   _tile = *tile;
-  _UI->Setup(_tile, this);
-  if (_skullContainer != nullptr) _skullContainer->Rect().localScale = {0.0f, 0.0f};
-  _enemySkills->Setup(this);
+  _view->Setup(_tile, this);
+  _view->HideDeathMark();
+  _enemySkills->Setup(_tile, _view, &EnemyHitPlayerEvent);
 
   SetWhoIsStarting();
   if (_currentTurn == ETurn::Enemy) PrepareUpcomingAttack();
@@ -128,12 +125,12 @@ void EnemyPopup::Open(const std::any& extraData) {
     AudioEngine::Play(AudioEngine::Clips::Healing);
     persistent->AddLife(
         StaticUtility::RoundedPercentageOf(8.0f, static_cast<float>(persistent->Data().D_Player.D_PlayerBaseLife)));
-    _UI->PlayScrollHealingEffect();
+    _view->PlayScrollHealingEffect();
   }
 
-  if (EventActive(DepthEventDataIdentifier::Scarecrow) && _potionsButton != nullptr) _potionsButton->SetActive(false);
+  if (EventActive(DepthEventDataIdentifier::Scarecrow)) _view->SetPotionsButtonShown(false);
   if (EventActive(DepthEventDataIdentifier::SpiderQueen)) _enemySkills->InflictSkill(EnemySkillsDataIdentifier::Poison, 0);
-  if (EventActive(DepthEventDataIdentifier::VoidKing) && X_Button != nullptr) X_Button->SetActive(false);
+  if (EventActive(DepthEventDataIdentifier::VoidKing)) _view->SetCloseButtonShown(false);
 
   if (!_tile->IsBoss() && eng::Random::Shared().Range(0, 3) == 0 && _tile->EnemyCoinsLoot() > 0) {
     AddToLoot(TreasureDataIdentifier::Coin, _tile->EnemyCoinsLoot());
@@ -146,13 +143,13 @@ void EnemyPopup::SetWhoIsStarting() {
   const int draw = eng::Random::Shared().Range(0, 2);
   if (draw == 0 && !EventActive(DepthEventDataIdentifier::LightsUp)) {
     _currentTurn = ETurn::Enemy;
-    _UI->ShowAmbushedMessage();
+    _view->ShowAmbushedMessage();
     eng::Log::Info("Enemy start first");
   } else {
     _currentTurn = ETurn::Player;
     eng::Log::Info("Player start first");
   }
-  _UI->SetTurnMarker(static_cast<int>(_currentTurn));
+  _view->SetTurnMarker(static_cast<int>(_currentTurn));
 }
 
 // ---- turns ----
@@ -160,7 +157,7 @@ void EnemyPopup::SetWhoIsStarting() {
 eng::Routine EnemyPopup::ContinueBattle() {
   _turnReady = false;
   co_await eng::Wait(kTurnHalfWaitSeconds);
-  _UI->SetTurnMarker(static_cast<int>(_currentTurn));
+  _view->SetTurnMarker(static_cast<int>(_currentTurn));
   co_await eng::Wait(kTurnHalfWaitSeconds);
   if (_currentTurn == ETurn::Enemy) {
     HideBattleButtons();
@@ -168,7 +165,7 @@ eng::Routine EnemyPopup::ContinueBattle() {
     SwitchTurnAndContinueBattle();
   } else {
     --_shieldCooldown;
-    _UI->SetDefenseCooldownUI(_shieldCooldown);
+    _view->SetDefenseCooldownUI(_shieldCooldown);
     if (_enemySkipTurnsInCombat == 0) PrepareUpcomingAttack();
     NormaliseBattleButtons();
     // Only now is the enemy's answer prepared and the shield's cooldown
@@ -194,7 +191,7 @@ void EnemyPopup::SwitchTurnAndContinueBattle() {
       --_enemySkipTurnsInCombat;
       eng::Log::Info("Enemy skips this Turn");
     }
-    _UI->SetFrozenIcon(_enemySkipTurnsInCombat > 0);
+    _view->SetFrozenIcon(_enemySkipTurnsInCombat > 0);
   }
   StartRoutine("ContinueBattle", ContinueBattle());
 }
@@ -213,8 +210,8 @@ void EnemyPopup::PrepareUpcomingAttack() {
     const int maxAttack = stats != nullptr ? stats->EnemyMaxAttack() : 0;
     _preparedAttackValue = EnemyTile::DrawBelow(minAttack, maxAttack);
   }
-  _UI->RotateEnemyAttackFrame();
-  _UI->UpdateEnemyAttackUI(prepared, _tile->Type(), _preparedAttackValue);
+  _view->RotateEnemyAttackFrame();
+  _view->UpdateEnemyAttackUI(prepared, _tile->Type(), _preparedAttackValue);
 }
 
 // Potions and tonics have no turn of their own, but wait for the opening
@@ -228,7 +225,7 @@ bool EnemyPopup::PlayerTurnAccepted() const {
 void EnemyPopup::OnAttackButtonPressed() {
   eng::Log::Info("TURN: " + TurnName(_currentTurn));
   if (!PlayerTurnAccepted()) return;
-  _UI->PlayAttackSound();
+  _view->PlayAttackSound();
   HitEnemy(0, false);
   SwitchTurnAndContinueBattle();
 }
@@ -304,8 +301,8 @@ void EnemyPopup::HitEnemy(int extraDamage, bool /*stun*/) {
 void EnemyPopup::HitPlayer() {
   if (_tile == nullptr || !_tile->IsAlive()) return;
   if (dungeon_links::TalentActive(kTalentDodge) && eng::Random::Shared().Range(0, 99) <= 6) return;
-  if (_UI->ShieldIsUp()) {
-    _UI->RemoveShield();
+  if (_view->ShieldIsUp()) {
+    _view->RemoveShield();
     return;
   }
 
@@ -329,7 +326,7 @@ void EnemyPopup::HitPlayer() {
     const int wear = eng::Random::Shared().Range(0, 99);
     if (wear <= chance && persistent != nullptr && persistent->PlayerBonusedDefense() >= 1) {
       persistent->ChangeDefenseAmount(-(data != nullptr ? data->DamageToDefense() : 0), false);
-      _UI->UpdatePlayerDefenseWithAnimation();
+      _view->UpdatePlayerDefenseWithAnimation();
     }
   }
 
@@ -342,12 +339,12 @@ void EnemyPopup::OnDefenseButtonPressed() {
   Persistent* persistent = Persistent::Instance();
   if (persistent == nullptr || _closing || _tile == nullptr) return;
   if (!PlayerTurnAccepted()) return;
-  if (persistent->PlayerBonusedDefense() <= 0 || _UI->ShieldIsUp() || _shieldCooldown > 0) return;
+  if (persistent->PlayerBonusedDefense() <= 0 || _view->ShieldIsUp() || _shieldCooldown > 0) return;
   persistent->ChangeDefenseAmount(-1, false);
-  _UI->UpdatePlayerDefenseWithAnimation();
-  _UI->EnableShieldOnHearth();
+  _view->UpdatePlayerDefenseWithAnimation();
+  _view->EnableShieldOnHearth();
   _shieldCooldown = kShieldCooldownTurns;
-  _UI->SetDefenseCooldownUI(kShieldCooldownTurns);
+  _view->SetDefenseCooldownUI(kShieldCooldownTurns);
 }
 
 void EnemyPopup::OnPotionButtonPressed() {
@@ -356,7 +353,7 @@ void EnemyPopup::OnPotionButtonPressed() {
   const PlayerData& player = persistent->Data().D_Player;
   if (persistent->CurrentPlayerLife() >= player.D_PlayerBaseLife || player.D_PlayerPotions <= 0) return;
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->OnPotionButtonPressed();
-  _UI->PlayPotionSFX();
+  _view->PlayPotionSFX();
   AudioEngine::Play(AudioEngine::Clips::DrinkPotion);
 }
 
@@ -368,7 +365,7 @@ void EnemyPopup::OnTonicsButtonPressed() {
   if (Inventory* inventory = Inventory::Instance()) {
     dungeon_links::Saving("Tonic", [inventory] { inventory->RemoveItem(TownItemsRoot::Tonic, 1); });
   }
-  _UI->PlayTonicSFX();
+  _view->PlayTonicSFX();
   AudioEngine::Play(AudioEngine::Clips::DrinkPotion);
 }
 
@@ -378,7 +375,7 @@ void EnemyPopup::SetEnemySkipTurnsCount(int amountOfTurns) { _enemySkipTurnsInCo
 
 void EnemyPopup::AddToLoot(TreasureDataIdentifier type, int amount) {
   if (type == TreasureDataIdentifier::Coin) _coinsLoot = StaticUtility::SaturatingAdd(_coinsLoot, amount);
-  _UI->ShowLoot(type, _coinsLoot);
+  _view->ShowLoot(type, _coinsLoot);
 }
 
 void EnemyPopup::RemoveEnemyArmor() {
@@ -391,12 +388,7 @@ void EnemyPopup::Update(float) {
   if (_tile == nullptr || _closing) return;
   if (!_tile->IsAlive() && !_deathAnimPlayed) {
     _deathAnimPlayed = true;
-    if (_skullContainer != nullptr) {
-      _skullContainer->Rect().localScale = {0.0f, 0.0f};
-      eng::Tween::Scale(_skullContainer, 1.0f, kDeathMarkSeconds).OnComplete([this] { CloseAndDestroy(); });
-    } else {
-      CloseAndDestroy();
-    }
+    _view->PlayDeathMark(kDeathMarkSeconds, [this] { CloseAndDestroy(); });
     return;
   }
   // The display closes the fight when a hit takes the last life; a wound taken
@@ -423,13 +415,7 @@ void EnemyPopup::CloseAndDestroy() {
 
 // ---- buttons ----
 
-void EnemyPopup::ResizeBattleButtons(float scale) {
-  for (eng::Button* button : {_scrollsPopupButton, _attackButton, _defenseButton, _potionsButton}) {
-    if (button == nullptr) continue;
-    eng::Tween::Kill(button);
-    eng::Tween::Scale(button, scale, kButtonResizeSeconds);
-  }
-}
+void EnemyPopup::ResizeBattleButtons(float scale) { _view->ResizeBattleButtons(scale, kButtonResizeSeconds); }
 
 void EnemyPopup::HideBattleButtons() { ResizeBattleButtons(0.0f); }
 void EnemyPopup::NormaliseBattleButtons() { ResizeBattleButtons(1.0f); }

@@ -8,8 +8,13 @@
 //
 // Being in combat means the display's OpenEnemyPopup is set: the tile sets it,
 // this dialog clears it when it closes.
+//
+// The rules and the state of the fight live here; the screen (EnemyPopupUI) is
+// attached by the template's screen maker and hears of every change through
+// CombatView, so no widget header is included here.
 
 #include <any>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +27,7 @@ namespace eng {
 class Button;
 class Node;
 }  // namespace eng
+class CombatView;
 class EnemyPopupUI;
 class EnemySkills;
 class EnemyTile;
@@ -33,11 +39,33 @@ class EnemyPopup : public BasePopup {
  public:
   enum class ETurn : int { Player = 0, Enemy = 1 };
 
-  EnemyPopup();
+  // Builds the screen into a new fight; it calls AttachScreen.
+  using ScreenMaker = std::function<void(EnemyPopup&)>;
+  // The parts of the screen the fight keeps: the view it tells, the skills'
+  // node and the widgets tests and the display reach through the fight.
+  struct ScreenParts {
+    EnemyPopupUI* ui = nullptr;
+    CombatView* view = nullptr;
+    EnemySkills* skills = nullptr;
+    eng::Node* skullContainer = nullptr;
+    eng::Button* scrollsButton = nullptr;
+    eng::Button* attackButton = nullptr;
+    eng::Button* defenseButton = nullptr;
+    eng::Button* potionsButton = nullptr;
+    eng::Button* tonicsButton = nullptr;
+    eng::Button* debuffInfoButton = nullptr;
+    eng::Button* enemyInfoButton = nullptr;
+    eng::Button* passTurnButton = nullptr;
+    eng::Button* closeButton = nullptr;
+  };
+
+  explicit EnemyPopup(const ScreenMaker& makeScreen);
   ~EnemyPopup() override;
 
-  // Registers the fight as the template of PopupsTypes::EnemyPopup.
-  static void RegisterTemplate();
+  // Registers the fight as the template of PopupsTypes::EnemyPopup, each one
+  // with the screen `makeScreen` builds (EnemyPopupUI::RegisterTemplate).
+  static void RegisterTemplate(ScreenMaker makeScreen);
+  void AttachScreen(const ScreenParts& parts);
 
   void Open(const std::any& extraData) override;
   // Stops the turns, leaves combat, brings the display's bottom bar back and
@@ -45,6 +73,8 @@ class EnemyPopup : public BasePopup {
   void CloseAndDestroy() override;
 
   // ---- buttons ----
+  // The scrolls open only on the player's accepted turn (see the source).
+  void OnScrollsButtonPressed();
   void OnAttackButtonPressed();
   void OnDefenseButtonPressed();
   void OnPotionButtonPressed();
@@ -78,6 +108,8 @@ class EnemyPopup : public BasePopup {
   ETurn CurrentTurn() const { return _currentTurn; }
   EnemyTile* GetEnemyTile() const { return _tile; }
   EnemyPopupUI* UI() const { return _UI; }
+  // The screen as the rules see it; nullptr before a screen is attached.
+  CombatView* View() const { return _view; }
   EnemySkills* GetEnemySkills() const { return _enemySkills; }
   // The player's attack less the disease weakness; never below 1.
   int CurrentWeaponValue() const;
@@ -124,6 +156,7 @@ class EnemyPopup : public BasePopup {
   bool FightUnderWay() const;
 
   EnemyPopupUI* _UI = nullptr;
+  CombatView* _view = nullptr;
   EnemySkills* _enemySkills = nullptr;
   eng::Node* _skullContainer = nullptr;
   eng::Button* _scrollsPopupButton = nullptr;

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "combat/EnemyPopup.h"
-#include "combat/EnemyPopupUI.h"
+#include "combat/CombatView.h"
 #include "data/EnemyDataRecord.h"
 #include "data/EnemySkillsDataRecord.h"
 #include "data/ModelManager.h"
@@ -12,8 +11,6 @@
 #include "dungeon/EnemyTile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/TextureStore.h"
 #include "dungeon/DungeonLinks.h"
 #include "state/Inventory.h"
@@ -23,50 +20,15 @@ namespace {
 constexpr float kIconSize = 120.0f;
 }  // namespace
 
-EnemySkills::EnemySkills() : eng::Node("EnemySkills") {
-  Rect().sizeDelta = {kIconSize, kIconSize};
+EnemySkills::EnemySkills() : eng::Node("EnemySkills") { Rect().sizeDelta = {kIconSize, kIconSize}; }
 
-  _playerDebuffIconContainer = AddChild<eng::Node>("PlayerDebuffIconContainer");
-  _playerDebuffIconContainer->Rect().Stretch();
-  auto* plate = _playerDebuffIconContainer->AddChild<eng::Image>("DebuffPlate");
-  plate->Rect().Stretch();
-  plate->Rect().sizeDelta = {16.0f, 16.0f};
-  plate->SetTexture("Textures/UI/TileFrame");
-  plate->SetRaycastTarget(false);
-  _playerDebuffIcon = _playerDebuffIconContainer->AddChild<eng::Image>("PlayerDebuffIcon");
-  _playerDebuffIcon->Rect().Stretch();
-  _playerDebuffIcon->SetPreserveAspect(true);
-  _playerDebuffIcon->SetRaycastTarget(false);
-  auto* badge = _playerDebuffIconContainer->AddChild<eng::Image>("StackBadge");
-  badge->Rect().anchorMin = badge->Rect().anchorMax = {1.0f, 1.0f};
-  badge->Rect().pivot = {0.5f, 0.5f};
-  badge->Rect().anchoredPosition = {-8.0f, -8.0f};
-  badge->Rect().sizeDelta = {64.0f, 64.0f};
-  badge->SetColor(eng::Color{0.08f, 0.03f, 0.06f, 0.92f});
-  badge->SetRaycastTarget(false);
-  _debuffStackCountLabel = badge->AddChild<eng::Label>("DebuffStackCountLabel");
-  _debuffStackCountLabel->Rect().Stretch();
-  _debuffStackCountLabel->SetFontPath("fonts/Title.ttf");
-  _debuffStackCountLabel->SetFontSize(44.0f);
-  _debuffStackCountLabel->SetColor(eng::Color::FromHex("#ffe7b0"));
-  _debuffStackCountLabel->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
-  _playerDebuffIconContainer->SetActive(false);
-
-  _trapperIcon = AddChild<eng::Image>("TrapperIcon");
-  _trapperIcon->Rect().anchorMin = _trapperIcon->Rect().anchorMax = {0.5f, 0.5f};
-  _trapperIcon->Rect().anchoredPosition = {kIconSize * 1.35f, 0.0f};
-  _trapperIcon->Rect().sizeDelta = {kIconSize, kIconSize};
-  _trapperIcon->SetPreserveAspect(true);
-  _trapperIcon->SetRaycastTarget(false);
-  _trapperIcon->SetActive(false);
-}
-
-void EnemySkills::Setup(EnemyPopup* enemyPopup) {
+void EnemySkills::Setup(EnemyTile* enemyTile, CombatView* view, eng::Event<int>* enemyHitPlayer) {
   _activeSkill = EnemySkillsDataIdentifier::None;
   _preparedSkill = EnemySkillsDataIdentifier::None;
-  _enemyPopup = enemyPopup;
-  _playerDebuffIconContainer->SetActive(false);
-  _trapperIcon->SetTexture(GetEnemySkillTexture(EnemySkillsDataIdentifier::Trapper));
+  _tile = enemyTile;
+  _view = view;
+  _enemyHitPlayer = enemyHitPlayer;
+  if (_view != nullptr) _view->HideDebuff();
 }
 
 const EnemySkillsDataRecord* EnemySkills::RecordOf(EnemySkillsDataIdentifier skill) {
@@ -75,17 +37,15 @@ const EnemySkillsDataRecord* EnemySkills::RecordOf(EnemySkillsDataIdentifier ski
 }
 
 const EnemySkillsDataRecord* EnemySkills::SkillData() const {
-  EnemyTile* tile = _enemyPopup != nullptr ? _enemyPopup->GetEnemyTile() : nullptr;
-  return tile != nullptr ? tile->SkillData() : nullptr;
+  return _tile != nullptr ? _tile->SkillData() : nullptr;
 }
 
 const EnemyDataRecord* EnemySkills::EnemyData() const {
-  EnemyTile* tile = _enemyPopup != nullptr ? _enemyPopup->GetEnemyTile() : nullptr;
-  return tile != nullptr ? tile->EnemyData() : nullptr;
+  return _tile != nullptr ? _tile->EnemyData() : nullptr;
 }
 
-bool EnemySkills::IsTrappedMarkShown() const { return _trapperIcon->ActiveSelf(); }
-bool EnemySkills::IsDebuffShown() const { return _playerDebuffIconContainer->ActiveSelf(); }
+bool EnemySkills::IsTrappedMarkShown() const { return _view != nullptr && _view->IsTrappedMarkShown(); }
+bool EnemySkills::IsDebuffShown() const { return _view != nullptr && _view->IsDebuffShown(); }
 
 EnemySkillsDataIdentifier EnemySkills::PrepareUpcomingSkill(EnemySkillsDataIdentifier skill, bool force) {
   // The draw is made whether it is needed or not, so forcing a skill takes the
@@ -106,12 +66,6 @@ void EnemySkills::InflictSkill(EnemySkillsDataIdentifier skill, int preparedAtta
   ApplyPreparedSkillEffect(preparedAttackValue, skill, 1);
 }
 
-void EnemySkills::ShowDebuff(EnemySkillsDataIdentifier skill) {
-  _playerDebuffIconContainer->SetActive(true);
-  _debuffStackCountLabel->SetText(std::to_string(_skillStack));
-  _playerDebuffIcon->SetTexture(GetEnemySkillTexture(skill));
-}
-
 void EnemySkills::ApplyPreparedSkillEffect(int preparedPhysicalAttackValue, EnemySkillsDataIdentifier skill,
                                            int stackToAdd) {
   // A skill without a record (an enemy that has none) stacks nothing and adds
@@ -122,9 +76,9 @@ void EnemySkills::ApplyPreparedSkillEffect(int preparedPhysicalAttackValue, Enem
 
   if (record != nullptr && record->ItStack()) {
     _skillStack += stackToAdd;
-    ShowDebuff(skill);
-  } else {
-    _playerDebuffIconContainer->SetActive(false);
+    if (CombatView* view = _view) view->ShowDebuff(skill, _skillStack);
+  } else if (CombatView* view = _view) {
+    view->HideDebuff();
   }
 
   if (record != nullptr && record->WithAttackDamage()) {
@@ -133,7 +87,7 @@ void EnemySkills::ApplyPreparedSkillEffect(int preparedPhysicalAttackValue, Enem
     if (value < 2) value = 1;
   }
 
-  EnemyTile* tile = _enemyPopup != nullptr ? _enemyPopup->GetEnemyTile() : nullptr;
+  EnemyTile* tile = _tile;
   switch (_preparedSkill) {
     case EnemySkillsDataIdentifier::Leech:
       if (tile != nullptr) tile->SetEnemyLife(tile->EnemyLife() + value);
@@ -147,7 +101,7 @@ void EnemySkills::ApplyPreparedSkillEffect(int preparedPhysicalAttackValue, Enem
       const EnemySkillsDataRecord* own = SkillData();
       const int shieldDamage = own != nullptr ? own->StackShieldDamage() : 0;
       if (persistent != nullptr) persistent->ChangeDefenseAmount(-shieldDamage, false);
-      if (_enemyPopup != nullptr && _enemyPopup->UI() != nullptr) _enemyPopup->UI()->UpdatePlayerDefenseWithAnimation();
+      if (CombatView* view = _view) view->UpdatePlayerDefenseWithAnimation();
       break;
     }
     case EnemySkillsDataIdentifier::Disintegrate:
@@ -158,7 +112,7 @@ void EnemySkills::ApplyPreparedSkillEffect(int preparedPhysicalAttackValue, Enem
       break;
     case EnemySkillsDataIdentifier::Trapper:
       _activeSkill = EnemySkillsDataIdentifier::Trapper;
-      _trapperIcon->SetActive(true);
+      if (CombatView* view = _view) view->SetTrappedMark(true);
       break;
     case EnemySkillsDataIdentifier::None:
       break;
@@ -166,10 +120,10 @@ void EnemySkills::ApplyPreparedSkillEffect(int preparedPhysicalAttackValue, Enem
 
   if (value > 0) {
     if (DungeonHUD* hud = DungeonHUD::Instance()) hud->DamagePlayer(value, false);
-    if (_enemyPopup != nullptr) _enemyPopup->EnemyHitPlayerEvent.Invoke(value);
+    if (_enemyHitPlayer != nullptr) _enemyHitPlayer->Invoke(value);
   }
 
-  if (_enemyPopup != nullptr && _enemyPopup->UI() != nullptr) _enemyPopup->UI()->PlayEnemySkillParticle(_preparedSkill);
+  if (CombatView* view = _view) view->PlayEnemySkillParticle(_preparedSkill);
 }
 
 void EnemySkills::ApplyActiveStackEffect() {
@@ -178,14 +132,16 @@ void EnemySkills::ApplyActiveStackEffect() {
   const int damage = (own != nullptr ? own->StackHealthDamage() : 0) * _skillStack;
   if (damage < 1) return;
   if (DungeonHUD* hud = DungeonHUD::Instance()) hud->DamagePlayer(damage, false);
-  if (_enemyPopup != nullptr) _enemyPopup->EnemyHitPlayerEvent.Invoke(damage);
+  if (_enemyHitPlayer != nullptr) _enemyHitPlayer->Invoke(damage);
 }
 
 void EnemySkills::RemoveSkillEffect() {
   _skillStack = 0;
   _activeSkill = EnemySkillsDataIdentifier::None;
-  _playerDebuffIconContainer->SetActive(false);
-  _trapperIcon->SetActive(false);
+  if (CombatView* view = _view) {
+    view->HideDebuff();
+    view->SetTrappedMark(false);
+  }
 }
 
 std::shared_ptr<eng::Texture> EnemySkills::GetEnemySkillTexture(EnemySkillsDataIdentifier skill) const {

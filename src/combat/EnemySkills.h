@@ -2,28 +2,29 @@
 // The enemy's special attack during one fight: whether its next attack is its
 // skill (the prepared skill), which lasting wound the player carries (the
 // active skill) and how many stacks of it. Lives inside the fight dialog and
-// dies with it, so every fight starts clean.
+// dies with it, so every fight starts clean. Its marks (the wound with its
+// stack count, the trapper's mark) are the screen's, told through CombatView.
 
 #include <array>
 #include <memory>
 
 #include "data/Identifiers.h"
+#include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
 
-namespace eng {
-class Image;
-class Label;
-}  // namespace eng
+class CombatView;
 class EnemyDataRecord;
-class EnemyPopup;
 class EnemySkillsDataRecord;
+class EnemyTile;
 
 class EnemySkills : public eng::Node {
  public:
   EnemySkills();
 
-  void Setup(EnemyPopup* enemyPopup);
+  // A fight starts: the enemy it is against, the screen that shows the marks
+  // and the fight's event of every blow the player takes.
+  void Setup(EnemyTile* enemyTile, CombatView* view, eng::Event<int>* enemyHitPlayer);
   // One draw from 0 to 2 every time; the skill is prepared when forced, or one
   // time in three when the enemy has one.
   EnemySkillsDataIdentifier PrepareUpcomingSkill(EnemySkillsDataIdentifier skill, bool force);
@@ -48,26 +49,19 @@ class EnemySkills : public eng::Node {
     return _activeSkill == EnemySkillsDataIdentifier::Disease ? _skillStack : 0;
   }
 
-  eng::Node* PlayerDebuffIconContainer() const { return _playerDebuffIconContainer; }
-  eng::Image* PlayerDebuffIcon() const { return _playerDebuffIcon; }
-  eng::Label* DebuffStackCountLabel() const { return _debuffStackCountLabel; }
-  eng::Image* TrapperIcon() const { return _trapperIcon; }
   bool IsTrappedMarkShown() const;
   bool IsDebuffShown() const;
 
  private:
   static const EnemySkillsDataRecord* RecordOf(EnemySkillsDataIdentifier skill);
-  void ShowDebuff(EnemySkillsDataIdentifier skill);
 
   // Textures of the seven skills, by identifier value (None has none).
   mutable std::array<std::shared_ptr<eng::Texture>, 8> _skillTextures{};
-  eng::Image* _playerDebuffIcon = nullptr;
-  eng::Label* _debuffStackCountLabel = nullptr;
-  eng::Node* _playerDebuffIconContainer = nullptr;
-  eng::Image* _trapperIcon = nullptr;
 
   int _skillStack = 0;
   EnemySkillsDataIdentifier _activeSkill = EnemySkillsDataIdentifier::None;
   EnemySkillsDataIdentifier _preparedSkill = EnemySkillsDataIdentifier::None;
-  EnemyPopup* _enemyPopup = nullptr;
+  EnemyTile* _tile = nullptr;
+  CombatView* _view = nullptr;
+  eng::Event<int>* _enemyHitPlayer = nullptr;
 };

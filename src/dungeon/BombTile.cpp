@@ -1,6 +1,6 @@
 #include "dungeon/BombTile.h"
 
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/DungeonLinks.h"
 #include "dungeon/TileElements.h"
 #include "state/PPrefs.h"
@@ -54,7 +54,7 @@ eng::Routine BombTile::StartCountdown() {
 void BombTile::Explode() {
   _exploded = true;
   if (Elements() != nullptr) Elements()->PlayExplosion();
-  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->DamagePlayer(_damageInflicted, false);
+  if (DungeonDisplayLink* hud = dungeon_links::Display()) hud->DamagePlayer(_damageInflicted, false);
   dungeon_links::PlayClip(AudioEngine::Clips::BombTile);
 }
 

@@ -11,7 +11,6 @@
 #include "dungeon/BombTile.h"
 #include "dungeon/DepthEventsManager.h"
 #include "dungeon/DungeonCellBuilder.h"
-#include "dungeon/DungeonHUD.h"
 #include "dungeon/Dungeons.h"
 #include "dungeon/EnemyStatsSO.h"
 #include "dungeon/EnemyTile.h"
@@ -48,11 +47,20 @@ std::string TwoDigits(int index) {
 }
 }  // namespace
 
-DungeonEngine::DungeonEngine() : eng::Node("DungeonEngine") { eng::SingletonSlot<DungeonEngine>::Set(this); }
+DungeonEngine::DungeonEngine() : eng::Node("DungeonEngine") {
+  eng::SingletonSlot<DungeonEngine>::Set(this);
+  eng::SingletonSlot<DungeonBoardLink>::Set(this);
+}
 
-DungeonEngine::~DungeonEngine() { eng::SingletonSlot<DungeonEngine>::Clear(this); }
+DungeonEngine::~DungeonEngine() {
+  eng::SingletonSlot<DungeonEngine>::Clear(this);
+  eng::SingletonSlot<DungeonBoardLink>::Clear(this);
+}
 
-void DungeonEngine::Awake() { eng::SingletonSlot<DungeonEngine>::Set(this); }
+void DungeonEngine::Awake() {
+  eng::SingletonSlot<DungeonEngine>::Set(this);
+  eng::SingletonSlot<DungeonBoardLink>::Set(this);
+}
 
 DungeonEngine* DungeonEngine::Instance() { return eng::SingletonSlot<DungeonEngine>::Get(); }
 
@@ -250,7 +258,7 @@ void DungeonEngine::Init() {
   _sideTileDistance = eng::Vec2::Distance(_listOfTiles[0]->GridPosition(), _listOfTiles[1]->GridPosition());
 
   if (_entrance != nullptr) _entrance->SetupAsEntrance();
-  if (_HUD != nullptr) _HUD->Init();
+  if (_display != nullptr) _display->Init();
 }
 
 void DungeonEngine::Update(float /*dt*/) { RefreshLockMarks(); }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dungeon/DungeonBoardLink.h"
+#include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/TileTypes.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
@@ -22,7 +24,7 @@ class Tile;
 class ToxicGasTile;
 class TreasureTile;
 
-class DungeonEngine : public eng::Node {
+class DungeonEngine : public eng::Node, public DungeonBoardLink {
  public:
   using TileTypes = ::TileTypes;
 
@@ -32,6 +34,8 @@ class DungeonEngine : public eng::Node {
   // Board geometry in the grid's own space (cells square and evenly spaced).
   static constexpr float kCellSize = 180.0f;
   static constexpr float kCellSpacing = 10.0f;
+  // The board's top edge on the canvas.
+  static constexpr float kBoardTop = 200.0f;
 
   DungeonEngine();
   ~DungeonEngine() override;
@@ -45,9 +49,9 @@ class DungeonEngine : public eng::Node {
   // Gives the cell the tile class of the kind, counts it and sets it up.
   Tile* AssignTypeToTile(eng::Node* cell, TileTypes type);
   // The tiles within one cell spacing of this one: its orthogonal neighbours.
-  std::vector<Tile*> GetListOfSurroundingTilesName(const Tile* revealedTile) const;
+  std::vector<Tile*> GetListOfSurroundingTilesName(const Tile* revealedTile) const override;
   // Stops every bomb's and then every gas cell's countdown.
-  void StopAllTimers();
+  void StopAllTimers() override;
   // Developer tools: gives cell `index` a fresh, hidden and locked tile of another
   // kind (the typed lists follow, in cell order). nullptr for a bad index.
   Tile* ReplaceTile(int index, TileTypes kind);
@@ -56,8 +60,14 @@ class DungeonEngine : public eng::Node {
   bool HasTreasures() const;
 
   DungeonHUD* HUD() const { return _HUD; }
-  void SetHUD(DungeonHUD* hud) { _HUD = hud; }
-  const ::EnemyStatsSO& EnemyStatsSO() const;
+  // A template so the display's type is complete only where it is set (the
+  // scene): the board itself sees the display only as a DungeonDisplayLink.
+  template <class Display>
+  void SetHUD(Display* hud) {
+    _HUD = hud;
+    _display = hud;
+  }
+  const ::EnemyStatsSO& EnemyStatsSO() const override;
   void SetEnemyStatsSO(const ::EnemyStatsSO* so) { _enemyStatsSO = so; }
   // The container the cells are laid out in (set by the scene before Init).
   void SetGrid(eng::Node* grid) { _grid = grid; }
@@ -66,8 +76,8 @@ class DungeonEngine : public eng::Node {
 
   const std::vector<Tile*>& ListOfTiles() const { return _listOfTiles; }
   const std::vector<EnemyTile*>& ListOfEnemiesTiles() const { return _listOfEnemiesTiles; }
-  const std::vector<TreasureTile*>& ListOfTreasureTiles() const { return _listOfTreasureTiles; }
-  const std::vector<ScrollTile*>& ListOfScrollTiles() const { return _listOfScrollTiles; }
+  const std::vector<TreasureTile*>& ListOfTreasureTiles() const override { return _listOfTreasureTiles; }
+  const std::vector<ScrollTile*>& ListOfScrollTiles() const override { return _listOfScrollTiles; }
   const std::vector<ToxicGasTile*>& ListOfToxicGasTiles() const { return _listOfToxicGasTiles; }
   const std::vector<BombTile*>& ListOfBombTiles() const { return _listOfBombTiles; }
   EntranceTile* Entrance() const { return _entrance; }
@@ -99,6 +109,7 @@ class DungeonEngine : public eng::Node {
 
   eng::Node* _grid = nullptr;
   DungeonHUD* _HUD = nullptr;
+  DungeonDisplayLink* _display = nullptr;
   std::shared_ptr<eng::Texture> _altFogTexture;
   // The fog every hidden cell of this floor wears.
   std::shared_ptr<eng::Texture> _floorFog;

@@ -85,14 +85,19 @@ eng::Color ShadowTintOf(Dungeons::DungeonType dungeon) {
 DungeonHUD::DungeonHUD() : eng::Node("DungeonHUD") {
   Rect().Stretch();
   eng::SingletonSlot<DungeonHUD>::Set(this);
+  eng::SingletonSlot<DungeonDisplayLink>::Set(this);
 }
 
-DungeonHUD::~DungeonHUD() { eng::SingletonSlot<DungeonHUD>::Clear(this); }
+DungeonHUD::~DungeonHUD() {
+  eng::SingletonSlot<DungeonHUD>::Clear(this);
+  eng::SingletonSlot<DungeonDisplayLink>::Clear(this);
+}
 
 DungeonHUD* DungeonHUD::Instance() { return eng::SingletonSlot<DungeonHUD>::Get(); }
 
 void DungeonHUD::Awake() {
   eng::SingletonSlot<DungeonHUD>::Set(this);
+  eng::SingletonSlot<DungeonDisplayLink>::Set(this);
   Build();
   _verifiedHandle = Persistent::OnDataVerified.Subscribe([this] { UpdateDungeonUI(); });
   _verifiedBound = true;

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "dungeon/DungeonDisplayLink.h"
+#include "dungeon/DungeonEngine.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Routine.h"
@@ -21,20 +23,20 @@ class DungeonDifficultyMarker;
 class FloorDecor;
 class PopupsManager;
 
-class DungeonHUD : public eng::Node {
+class DungeonHUD : public eng::Node, public DungeonDisplayLink {
  public:
   DungeonHUD();
   ~DungeonHUD() override;
 
   static DungeonHUD* Instance();
 
-  void Init();
-  void UpdateDungeonUI();
-  void DamagePlayer(int damage, bool crit);
+  void Init() override;
+  void UpdateDungeonUI() override;
+  void DamagePlayer(int damage, bool crit) override;
   void HealPlayer(int healAmount);
   void OnPotionButtonPressed();
   void OnScrollsPopupButtonPressed();
-  void ActivatePortalStone();
+  void ActivatePortalStone() override;
   void ShowLifeLossOverlay(bool criticalDamage);
   void UpdatePlayerDefenseWithAnimation();
   void EnableInputBlocker();
@@ -42,7 +44,7 @@ class DungeonHUD : public eng::Node {
   // The blocker element; the scene lifts it above the dialogs so that it swallows
   // their taps too.
   eng::Node* InputBlocker() const;
-  void DimGlobalLight();
+  void DimGlobalLight() override;
   void SetBottomBarVisibility(bool visible);
   void PlayScrollHealingEffect();
   void PlayScrollStrenghtAttackParticle();
@@ -51,7 +53,7 @@ class DungeonHUD : public eng::Node {
   // The open fight, or nullptr: set by the enemy tile, cleared by the fight when
   // it closes. Being in combat means this is set.
   BasePopup* OpenEnemyPopup() const { return _openEnemyPopup; }
-  void SetOpenEnemyPopup(BasePopup* popup) { _openEnemyPopup = popup; }
+  void SetOpenEnemyPopup(BasePopup* popup) override { _openEnemyPopup = popup; }
   bool InCombat() const { return _openEnemyPopup != nullptr; }
 
   // What the fight's screen adds while it is open (it subscribes on opening).
@@ -86,7 +88,7 @@ class DungeonHUD : public eng::Node {
 
   static constexpr float kTopBarHeight = 190.0f;
   static constexpr float kBottomBarHeight = 200.0f;
-  static constexpr float kBoardTop = 200.0f;
+  static constexpr float kBoardTop = DungeonEngine::kBoardTop;
 
  protected:
   void Awake() override;

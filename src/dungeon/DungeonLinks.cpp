@@ -2,13 +2,34 @@
 
 #include <exception>
 
+#include "dungeon/DungeonBoardLink.h"
+#include "dungeon/DungeonDisplayLink.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SingletonSlot.h"
 #include "ui/ImagesManager.h"
 #include "state/Persistent.h"
 #include "state/TalentsManager.h"
 #include "ui/GameColors.h"
 
 namespace dungeon_links {
+
+namespace {
+std::function<DungeonScrollsLink*()>& ScrollsMaker() {
+  static std::function<DungeonScrollsLink*()> maker;
+  return maker;
+}
+}  // namespace
+
+DungeonDisplayLink* Display() { return eng::SingletonSlot<DungeonDisplayLink>::Get(); }
+DungeonBoardLink* Board() { return eng::SingletonSlot<DungeonBoardLink>::Get(); }
+
+DungeonScrollsLink* Scrolls() {
+  if (ScrollsMaker()) return ScrollsMaker()();
+  eng::Log::Error("DungeonLinks - no scrolls service in this build");
+  return nullptr;
+}
+
+void SetScrollsMaker(std::function<DungeonScrollsLink*()> maker) { ScrollsMaker() = std::move(maker); }
 
 void PlayClip(AudioEngine::Clips clip) { AudioEngine::Play(clip); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The few services of other subsystems that the dungeon calls everywhere (sounds,
-// pictures), in one place so each call reads the same.
+// pictures), in one place so each call reads the same; and the floor's own
+// display, board and scrolls service, which register themselves while they
+// live, so the tiles reach them without including them.
 
 #include <functional>
 #include <memory>
@@ -10,7 +12,19 @@
 #include "engine/scene/Math.h"
 #include "engine/ui/Texture.h"
 
+class DungeonBoardLink;
+class DungeonDisplayLink;
+class DungeonScrollsLink;
+
 namespace dungeon_links {
+// The floor's display (DungeonHUD) and board (DungeonEngine); nullptr when there is none.
+DungeonDisplayLink* Display();
+DungeonBoardLink* Board();
+// The scrolls' service, through the maker it leaves (ScrollsManager::Ensure,
+// which adds one to a scene built without it); nullptr, logged, when no
+// scrolls service was ever registered.
+DungeonScrollsLink* Scrolls();
+void SetScrollsMaker(std::function<DungeonScrollsLink*()> maker);
 void PlayClip(AudioEngine::Clips clip);
 // The texture cache's picture "Textures/<folder>/<name>" (no folder: "Textures/<name>");
 // nullptr (logged by the cache) when it is missing.

@@ -3,8 +3,8 @@
 #include "data/DungeonDataRecord.h"
 #include "data/EnemyDataRecord.h"
 #include "data/EnemySkillsDataRecord.h"
-#include "dungeon/DungeonEngine.h"
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonBoardLink.h"
+#include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/DungeonLinks.h"
 #include "dungeon/Dungeons.h"
 #include "dungeon/EnemyStatsSO.h"
@@ -63,7 +63,7 @@ void EnemyTile::Setup(TileTypes tileType) {
   const float multiplier = dungeon != nullptr ? static_cast<float>(dungeon->DungeonMultiplier()) : 0.0f;
   const int difficulty = persistent != nullptr ? persistent->CurrentDungeonData().D_Difficulty : 1;
   const int depth = persistent != nullptr ? persistent->CurrentDepth() : 1;
-  DungeonEngine* engine = DungeonEngine::Instance();
+  DungeonBoardLink* engine = dungeon_links::Board();
   const EnemyStatsSO& so = engine != nullptr ? engine->EnemyStatsSO() : EnemyStatsSO::Shared();
   _enemyStats = std::make_unique<EnemyStats>(so, multiplier, difficulty, depth, *_enemyData);
 
@@ -89,7 +89,7 @@ void EnemyTile::OnTileTappedWhenRevealed() {
   if (popups == nullptr) return;
   BasePopup* fight = popups->OpenPopup(PopupsTypes::EnemyPopup, this);
   if (fight == nullptr) return;  // no fight dialog in this build (logged by the manager)
-  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->SetOpenEnemyPopup(fight);
+  if (DungeonDisplayLink* hud = dungeon_links::Display()) hud->SetOpenEnemyPopup(fight);
 }
 
 void EnemyTile::KillEnemy() {

@@ -37,6 +37,7 @@ class EnemyTile : public Tile {
   void SetEnemyCoinsLoot(int coins) { _enemyCoinsLoot = coins; }
 
   bool IsAlive() const { return _enemyLife > 0; }
+  bool IsAliveEnemy() const override { return IsAlive(); }
   bool IsBoss() const;
   EEnemyType Type() const;
   EnemySkillsDataIdentifier Skill() const;

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "dungeon/DungeonEngine.h"
-#include "dungeon/DungeonHUD.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Image.h"
@@ -54,7 +53,7 @@ std::vector<eng::Vec2> FloorDecor::SpawnPoints() {
   std::vector<eng::Vec2> points;
   for (int i = 0; i < DungeonEngine::kColumns * DungeonEngine::kRows; ++i) {
     const eng::Vec2 c = DungeonEngine::CellCenter(i);
-    points.push_back({kBoardLeft + c.x, DungeonHUD::kBoardTop + c.y});
+    points.push_back({kBoardLeft + c.x, DungeonEngine::kBoardTop + c.y});
   }
   // The rims beside the board, where the scenery shows whole.
   for (float y : {330.0f, 760.0f, 1150.0f, 1580.0f}) {

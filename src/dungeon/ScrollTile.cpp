@@ -1,17 +1,19 @@
 #include "dungeon/ScrollTile.h"
 
 #include "data/ScrollDataRecord.h"
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonDisplayLink.h"
+#include "dungeon/DungeonLinks.h"
 #include "dungeon/TileElements.h"
 #include "dungeon/TreasureTile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Image.h"
-#include "scrolls/ScrollsManager.h"
+#include "dungeon/DungeonScrollsLink.h"
 
 void ScrollTile::Setup(TileTypes tileType) {
   SetTileType(tileType);
-  _scrollDataRecord = ScrollsManager::Ensure().PickRandomScrollData();
+  DungeonScrollsLink* scrolls = dungeon_links::Scrolls();
+  _scrollDataRecord = scrolls != nullptr ? scrolls->PickRandomScrollData() : nullptr;
   if (_scrollDataRecord == nullptr) {
     eng::Log::Error("ScrollTile - the scroll table has no record for the drawn scroll");
     return;
@@ -30,9 +32,9 @@ void ScrollTile::CollectScroll() {
   _collected = true;
   if (_tileImage != nullptr) eng::Tween::Scale(_tileImage, 0.0f, TreasureTile::kShrinkSeconds);
   if (_scrollDataRecord != nullptr) {
-    ScrollsManager::Ensure().ChangeScrollCount(_scrollDataRecord->Identifier(), 1);
+    if (DungeonScrollsLink* scrolls = dungeon_links::Scrolls()) scrolls->ChangeScrollCount(_scrollDataRecord->Identifier(), 1);
   }
-  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
+  if (DungeonDisplayLink* hud = dungeon_links::Display()) hud->UpdateDungeonUI();
 }
 
 void ScrollTile::Steal() {

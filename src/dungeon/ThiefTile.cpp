@@ -1,6 +1,6 @@
 #include "dungeon/ThiefTile.h"
 
-#include "dungeon/DungeonEngine.h"
+#include "dungeon/DungeonBoardLink.h"
 #include "dungeon/DungeonLinks.h"
 #include "dungeon/ScrollTile.h"
 #include "dungeon/TreasureTile.h"
@@ -30,7 +30,7 @@ void ThiefTile::Reveal() {
     PPrefs::TriggerFlag(PPrefs::EPlayerPrefCode::ThiefTile);
     OpenThiefMessage();
   }
-  DungeonEngine* engine = DungeonEngine::Instance();
+  DungeonBoardLink* engine = dungeon_links::Board();
   if (engine == nullptr) return;
   for (TreasureTile* treasure : engine->ListOfTreasureTiles()) {
     if (treasure->IsRevealed() && !treasure->Collected()) treasure->Steal();

@@ -1,12 +1,10 @@
 #include "dungeon/Tile.h"
 
 #include "dungeon/DepthEventsManager.h"
-#include "dungeon/DungeonEngine.h"
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonBoardLink.h"
+#include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/DungeonLinks.h"
-#include "dungeon/EnemyTile.h"
 #include "dungeon/TileElements.h"
-#include "dungeon/WallTile.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -97,7 +95,7 @@ void Tile::OnTileTapped() {
     const int life = persistent != nullptr ? persistent->CurrentPlayerLife() : 0;
     int damage = static_cast<int>(static_cast<double>(life) * 0.02);
     if (damage < 1) damage = 1;
-    if (DungeonHUD* hud = DungeonHUD::Instance()) hud->DamagePlayer(damage, false);
+    if (DungeonDisplayLink* hud = dungeon_links::Display()) hud->DamagePlayer(damage, false);
   }
 }
 
@@ -126,33 +124,32 @@ void Tile::Reveal() {
 }
 
 void Tile::TryUnlockNearbyTiles() {
-  DungeonEngine* engine = DungeonEngine::Instance();
+  DungeonBoardLink* engine = dungeon_links::Board();
   if (engine == nullptr) return;
   for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) {
-    if (dynamic_cast<WallTile*>(neighbour) != nullptr) continue;
+    if (neighbour->IsWall()) continue;
     neighbour->TryUnlock();
   }
 }
 
 void Tile::TryLockNearbyTiles() {
-  DungeonEngine* engine = DungeonEngine::Instance();
+  DungeonBoardLink* engine = dungeon_links::Board();
   if (engine == nullptr) return;
   for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) neighbour->TryLock();
 }
 
 void Tile::ForceUnlockNearbyTiles() {
-  DungeonEngine* engine = DungeonEngine::Instance();
+  DungeonBoardLink* engine = dungeon_links::Board();
   if (engine == nullptr) return;
   for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) neighbour->ForceUnlock();
 }
 
 bool Tile::HasAdjacentRevealedAliveEnemies() const {
-  DungeonEngine* engine = DungeonEngine::Instance();
+  DungeonBoardLink* engine = dungeon_links::Board();
   if (engine == nullptr) return false;
   for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) {
     if (neighbour->TileType() != TileTypes::Enemy || !neighbour->IsRevealed()) continue;
-    auto* enemy = dynamic_cast<EnemyTile*>(neighbour);
-    if (enemy != nullptr && enemy->IsAlive()) return true;
+    if (neighbour->IsAliveEnemy()) return true;
   }
   return false;
 }

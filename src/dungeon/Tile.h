@@ -46,6 +46,10 @@ class Tile : public eng::Node {
   virtual void ForceUnlock();
   virtual void TryLock();
   virtual void Reveal();
+  // A wall never unlocks with its neighbours (WallTile says yes).
+  virtual bool IsWall() const { return false; }
+  // A living enemy keeps its neighbours locked once revealed (EnemyTile).
+  virtual bool IsAliveEnemy() const { return false; }
 
   // The cell's button: locked taps do nothing, a hidden cell reveals, a
   // revealed one does what its kind does.

@@ -1,6 +1,6 @@
 #include "dungeon/ToxicGasTile.h"
 
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/DungeonLinks.h"
 #include "dungeon/TileElements.h"
 #include "state/PPrefs.h"
@@ -46,7 +46,7 @@ eng::Routine ToxicGasTile::StartCountdown() {
   if (Elements() != nullptr) Elements()->ShowCountdown(_currentTimer, dungeon_links::ToxicGasTileTextColor());
   while (true) {
     while (_currentTimer <= 0) {
-      if (DungeonHUD* hud = DungeonHUD::Instance()) hud->DamagePlayer(_damageInflicted, false);
+      if (DungeonDisplayLink* hud = dungeon_links::Display()) hud->DamagePlayer(_damageInflicted, false);
       _currentTimer = _timer;
       // A timer of 0 or less would hurt without end within one frame.
       if (_timer <= 0) break;

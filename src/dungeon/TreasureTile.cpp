@@ -4,8 +4,8 @@
 #include "data/TownItemsRoot.h"
 #include "data/TreasureDataRecord.h"
 #include "dungeon/DepthEventsManager.h"
-#include "dungeon/DungeonEngine.h"
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonBoardLink.h"
+#include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/DungeonLinks.h"
 #include "dungeon/Dungeons.h"
 #include "dungeon/TileElements.h"
@@ -63,7 +63,7 @@ void TreasureTile::OnTileTappedWhenRevealed() {
 void TreasureTile::CollectTreasure() {
   if (_collected) return;
   if (!CanCarry()) {
-    if (DungeonEngine* engine = DungeonEngine::Instance()) {
+    if (DungeonBoardLink* engine = dungeon_links::Board()) {
       for (TreasureTile* other : engine->ListOfTreasureTiles()) {
         if (other->TreasureData() == _treasureData) other->SetupMaxItemReachedLabel();
       }
@@ -112,7 +112,7 @@ void TreasureTile::AwardTreasure() {
       default: break;
     }
   }
-  DungeonHUD* hud = DungeonHUD::Instance();
+  DungeonDisplayLink* hud = dungeon_links::Display();
   if (DepthEventsManager::IsEventActive(DepthEventDataIdentifier::CursedTreasure) && hud != nullptr) {
     hud->DamagePlayer(3, false);
   }

@@ -10,5 +10,6 @@ class WallTile : public Tile {
 
   void Setup(TileTypes tileType) override;
   void Reveal() override;
+  bool IsWall() const override { return true; }
   void OnTileTappedWhenRevealed() override {}
 };

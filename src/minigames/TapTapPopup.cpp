@@ -128,22 +128,6 @@ void TapTapPopup::RegisterTemplate() {
   PopupsManager::RegisterTemplate(PopupsTypes::TapTapPopup, [] { return std::make_unique<TapTapPopup>(); });
 }
 
-std::string TapTapPopup::SpritePath(ETapTileType type) {
-  switch (type) {
-    case ETapTileType::Skull:
-      return "Textures/UI/TapTap/TapSkull";
-    case ETapTileType::Coin:
-      return "Textures/UI/TapTap/TapCoin";
-    case ETapTileType::Nugget:
-      return "Textures/UI/TapTap/TapNugget";
-    case ETapTileType::Gem:
-      return "Textures/UI/TapTap/TapGem";
-    case ETapTileType::None:
-      break;
-  }
-  return "Textures/UI/TapTap/TapNone";
-}
-
 const std::string& TapTapPopup::SpriteFor(ETapTileType type) const {
   switch (type) {
     case ETapTileType::Skull:

@@ -9,6 +9,7 @@
 
 #include "engine/scene/Routine.h"
 #include "minigames/MinigamePopup.h"
+#include "minigames/TapTapCellHost.h"
 #include "minigames/TapTapRules.h"
 
 namespace eng {
@@ -18,12 +19,10 @@ class Node;
 }  // namespace eng
 class TapTapTile;
 
-class TapTapPopup : public MinigamePopup {
+class TapTapPopup : public MinigamePopup, public TapTapCellHost {
  public:
   using ETapTileType = TapTapRules::ETapTileType;
 
-  // Seconds between two changes of a cell.
-  static constexpr float RotSpeed = 0.75f;
   static constexpr int kColumns = 4;
   static constexpr int kRows = 4;
   static constexpr float kGridGrowSeconds = 0.2f;
@@ -43,8 +42,7 @@ class TapTapPopup : public MinigamePopup {
   void Init() override;
 
   static ETapTileType TypeForDraw(int draw) { return TapTapRules::TypeForDraw(draw); }
-  static std::string SpritePath(ETapTileType type);
-  const std::string& SpriteFor(ETapTileType type) const;
+  const std::string& SpriteFor(ETapTileType type) const override;
   const std::string& NoneSprite() const { return _noneSprite; }
   const std::string& SkullSprite() const { return _skullSprite; }
   const std::string& CoinSprite() const { return _coinSprite; }
@@ -52,9 +50,9 @@ class TapTapPopup : public MinigamePopup {
   const std::string& GemSprite() const { return _gemSprite; }
 
   // Counts a tapped cell's type into the total.
-  void AddCoins(ETapTileType type);
+  void AddCoins(ETapTileType type) override;
 
-  bool TimeIsUp() const { return _timeIsUp; }
+  bool TimeIsUp() const override { return _timeIsUp; }
   int CollectedCoins() const { return _rules.CollectedCoins(); }
   const std::vector<TapTapTile*>& Tiles() const { return _tiles; }
   eng::Label* TimerLabel() const { return _timerLabel; }

@@ -37,27 +37,27 @@ void TapTapTile::OnDestroy() {
 
 int TapTapTile::PickRandomInt(int min, int max) { return eng::Random::Shared().Range(min, max - 1); }
 
-void TapTapTile::ShowType(TapTapPopup::ETapTileType type) {
+void TapTapTile::ShowType(TapTapCellHost::ETapTileType type) {
   _tapTileType = type;
   if (_popup != nullptr) {
     _image->SetTexture(_popup->SpriteFor(type));
   } else {
-    _image->SetTexture(TapTapPopup::SpritePath(type));
+    _image->SetTexture(TapTapCellHost::SpritePath(type));
   }
 }
 
-eng::Routine TapTapTile::StartBouncing(TapTapPopup* popup) {
+eng::Routine TapTapTile::StartBouncing(TapTapCellHost* popup) {
   _popup = popup;
   while (_popup != nullptr && !_popup->TimeIsUp()) {
-    ShowType(TapTapPopup::TypeForDraw(PickRandomInt(0, 100)));
-    co_await eng::Wait(TapTapPopup::RotSpeed);
+    ShowType(TapTapRules::TypeForDraw(PickRandomInt(0, 100)));
+    co_await eng::Wait(TapTapCellHost::RotSpeed);
   }
 }
 
 void TapTapTile::OnTileButtonPressed() {
   if (_popup == nullptr) return;
   _popup->AddCoins(_tapTileType);
-  if (_tapTileType == TapTapPopup::ETapTileType::Skull) {
+  if (_tapTileType == TapTapCellHost::ETapTileType::Skull) {
     eng::Tween::Kill(_cross);
     eng::Tween::Fade(_cross, 1.0f, kCrossFadeSeconds).OnComplete([cross = _cross] {
       eng::Tween::Fade(cross, 0.0f, kCrossFadeSeconds);

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Routine.h"
 #include "engine/ui/Button.h"
-#include "minigames/TapTapPopup.h"
+#include "minigames/TapTapCellHost.h"
 
 namespace eng {
 class Image;
@@ -16,14 +16,14 @@ class TapTapTile : public eng::Button {
   explicit TapTapTile(std::string name);
 
   // The cell's change routine; the game starts one per cell, all together.
-  eng::Routine StartBouncing(TapTapPopup* popup);
+  eng::Routine StartBouncing(TapTapCellHost* popup);
   // A uniform integer from min to max - 1.
   static int PickRandomInt(int min, int max);
   void OnTileButtonPressed();
 
-  TapTapPopup::ETapTileType TileType() const { return _tapTileType; }
+  TapTapCellHost::ETapTileType TileType() const { return _tapTileType; }
   // Shows a type (its picture) until the next change.
-  void ShowType(TapTapPopup::ETapTileType type);
+  void ShowType(TapTapCellHost::ETapTileType type);
   eng::Image* CellImage() const { return _image; }
   eng::Image* Cross() const { return _cross; }
 
@@ -35,8 +35,8 @@ class TapTapTile : public eng::Button {
   void OnDestroy() override;
 
  private:
-  TapTapPopup::ETapTileType _tapTileType = TapTapPopup::ETapTileType::None;
-  TapTapPopup* _popup = nullptr;
+  TapTapCellHost::ETapTileType _tapTileType = TapTapCellHost::ETapTileType::None;
+  TapTapCellHost* _popup = nullptr;
   eng::Image* _image = nullptr;
   eng::Image* _cross = nullptr;
   eng::Subscription _click;

@@ -4,7 +4,7 @@
 
 #include "audio/AudioEngine.h"
 #include "combat/EnemyPopup.h"
-#include "combat/EnemyPopupUI.h"
+#include "combat/CombatView.h"
 #include "data/EnemyDataRecord.h"
 #include "data/EnumNames.h"
 #include "data/ModelManager.h"
@@ -59,7 +59,14 @@ constexpr ScrollDataIdentifier kAllKinds[] = {
 };
 }  // namespace
 
-ScrollsManager::ScrollsManager() : eng::Node("ScrollsManager") { eng::SingletonSlot<ScrollsManager>::Set(this); }
+ScrollsManager::ScrollsManager() : eng::Node("ScrollsManager") {
+  eng::SingletonSlot<ScrollsManager>::Set(this);
+  RegisterWithTheFloor();
+}
+
+void ScrollsManager::RegisterWithTheFloor() {
+  dungeon_links::SetScrollsMaker([]() -> DungeonScrollsLink* { return &Ensure(); });
+}
 
 ScrollsManager::~ScrollsManager() { eng::SingletonSlot<ScrollsManager>::Clear(this); }
 
@@ -220,7 +227,7 @@ void ScrollsManager::CastCurrentlySelectedSpell() {
 void ScrollsManager::Cast_Vampirism() {
   if (EnemyPopup* fight = Fight()) {
     fight->HitEnemy(ScrollHitDamage(), false);
-    if (EnemyPopupUI* ui = fight->UI()) ui->PlayScrollVampirismParticle();
+    if (CombatView* ui = fight->View()) ui->PlayScrollVampirismParticle();
   } else {
     const std::vector<EnemyTile*> tiles = GetListOfRevealedEnemyTiles();
     if (tiles.empty()) return;
@@ -234,7 +241,7 @@ void ScrollsManager::Cast_Vampirism() {
   } else if (Persistent* persistent = Persistent::Instance()) {
     persistent->AddLife(heal);
   }
-  if (EnemyPopup* fight = Fight(); fight != nullptr && fight->UI() != nullptr) fight->UI()->ShowPlayerLifeChange();
+  if (EnemyPopup* fight = Fight(); fight != nullptr && fight->View() != nullptr) fight->View()->ShowPlayerLifeChange();
   Play(AudioEngine::Clips::CombatVampirism);
 }
 
@@ -245,14 +252,14 @@ void ScrollsManager::Cast_Healing() {
   }
   // The display's effect also refreshes its life and, in a fight, plays the combat screen's.
   if (DungeonHUD* hud = HUD()) hud->PlayScrollHealingEffect();
-  if (EnemyPopup* fight = Fight(); fight != nullptr && fight->UI() != nullptr) fight->UI()->ShowPlayerLifeChange();
+  if (EnemyPopup* fight = Fight(); fight != nullptr && fight->View() != nullptr) fight->View()->ShowPlayerLifeChange();
 }
 
 void ScrollsManager::Cast_Fire() {
   if (EnemyPopup* fight = Fight()) {
     Play(AudioEngine::Clips::CombatFireSpell);
     fight->HitEnemy(ScrollHitDamage(), false);
-    if (EnemyPopupUI* ui = fight->UI()) ui->PlayScrollFireParticle();
+    if (CombatView* ui = fight->View()) ui->PlayScrollFireParticle();
     return;
   }
   DungeonHUD* hud = HUD();
@@ -319,7 +326,7 @@ void ScrollsManager::LaunchFireball(eng::Image* fireball, EnemyTile* target) {
 void ScrollsManager::Cast_Ice() {
   if (EnemyPopup* fight = Fight()) {
     Play(AudioEngine::Clips::CombatIce);
-    if (EnemyPopupUI* ui = fight->UI()) {
+    if (CombatView* ui = fight->View()) {
       ui->PlayScrollIceParticle();
       ui->SetFrozenIcon(true);
     }

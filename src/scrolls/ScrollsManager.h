@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/Identifiers.h"
+#include "dungeon/DungeonScrollsLink.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
@@ -22,12 +23,14 @@ class EnemyPopup;
 class EnemyTile;
 class ScrollDataRecord;
 
-class ScrollsManager : public eng::Node {
+class ScrollsManager : public eng::Node, public DungeonScrollsLink {
  public:
   ScrollsManager();
   ~ScrollsManager() override;
 
   static ScrollsManager* Instance();
+  // Leaves the floor its way to the scrolls (Ensure), for the scroll cells.
+  static void RegisterWithTheFloor();
   // The scene's service, created under the current scene's root when the scene
   // was built without one (logged): the scrolls still work, and the lead hears of it.
   static ScrollsManager& Ensure();
@@ -41,10 +44,10 @@ class ScrollsManager : public eng::Node {
   std::shared_ptr<eng::Texture> GetScrollTexture(ScrollDataIdentifier scrollType) const;
   // A gain plays the pick-up sound. No lower limit and nothing saved here; a kind
   // outside the eight changes nothing.
-  void ChangeScrollCount(ScrollDataIdentifier scrollType, int amount);
+  void ChangeScrollCount(ScrollDataIdentifier scrollType, int amount) override;
   // Re-seeds the shared random source (millisecond + a draw from 1 to 999), then
   // 1-75: every kind 10 in 75, Portal 5 in 75.
-  const ScrollDataRecord* PickRandomScrollData();
+  const ScrollDataRecord* PickRandomScrollData() override;
   int GetTotalScrollsCount() const;
   // The player's count of one kind; any other value logs an error and gives 0.
   int GetScrollCount(ScrollDataIdentifier scrollType) const;

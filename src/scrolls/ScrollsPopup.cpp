@@ -92,6 +92,7 @@ ScrollsPopup::ScrollsPopup() : BasePopup("ScrollsPopup") {
 ScrollsPopup::~ScrollsPopup() = default;
 
 void ScrollsPopup::RegisterTemplate() {
+  ScrollsManager::RegisterWithTheFloor();
   PopupsManager::RegisterTemplate(PopupsTypes::ScrollsPopup, [] { return std::make_unique<ScrollsPopup>(); });
 }
 

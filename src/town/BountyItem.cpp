@@ -10,8 +10,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleSystem.h"
 #include "state/Persistent.h"
-#include "town/TownHunter.h"
-#include "town/TownPopup.h"
+#include "town/BountyBoard.h"
+#include "town/TownServices.h"
 #include "town/TownStyle.h"
 #include "ui/popups/Message.h"
 
@@ -23,7 +23,7 @@ const eng::Color kUnknownTint{0.28f, 0.26f, 0.32f, 1.0f};
 constexpr const char* kTemplatePicture = "Textures/UI/Skull";
 }  // namespace
 
-BountyItem::BountyItem(TownHunter* hunter, EnemyDataIdentifier id)
+BountyItem::BountyItem(BountyBoard* hunter, EnemyDataIdentifier id)
     : eng::Button("Bounty_" + std::string(EnumName(id))), _bountyId(id), _hunter(hunter) {
   using namespace town_style;
   Rect().anchorMin = Rect().anchorMax = {0.5f, 0.0f};
@@ -91,7 +91,7 @@ const BountyData* BountyItem::Data() const {
 std::optional<BountyProgress> BountyItem::Progress() const {
   const EnemyDataRecord* enemy = Enemy();
   if (enemy == nullptr) return std::nullopt;
-  return BountyProgress(*enemy, Data(), _hunter != nullptr ? _hunter->Level() : 1);
+  return BountyProgress(*enemy, Data(), _hunter != nullptr ? _hunter->BoardLevel() : 1);
 }
 
 int BountyItem::CurrentTarget() const {
@@ -169,7 +169,7 @@ void BountyItem::OnCollectBountyButtonPressed() {
   Message message;
   message.Title = kCannotCollectTitle;
   message.Body = _bountyState == EBountyState::NotEnoughBounties ? kNotEnoughText : kLockedByLevelText;
-  if (_hunter != nullptr && _hunter->Town() != nullptr) _hunter->Town()->ShowMessage(message);
+  if (_hunter != nullptr && _hunter->BoardTown() != nullptr) _hunter->BoardTown()->ShowMessage(message);
 }
 
 void BountyItem::Collect() {
@@ -180,5 +180,5 @@ void BountyItem::Collect() {
     persistent->ChangeCoinsAmount(reward, false);
     persistent->IncreaseCollectedBountyCount(_bountyId);
   });
-  if (_hunter != nullptr) _hunter->UpdateUI();
+  if (_hunter != nullptr) _hunter->RefreshBoard();
 }

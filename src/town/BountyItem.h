@@ -17,7 +17,7 @@ class ParticleSystem;
 }  // namespace eng
 class BountyData;
 class EnemyDataRecord;
-class TownHunter;
+class BountyBoard;
 
 class BountyItem : public eng::Button {
  public:
@@ -31,7 +31,7 @@ class BountyItem : public eng::Button {
       "Your bounty is ready to collect, but the building level is too low.\nLevel up this building to be able to "
       "collect your reward!";
 
-  BountyItem(TownHunter* hunter, EnemyDataIdentifier id);
+  BountyItem(BountyBoard* hunter, EnemyDataIdentifier id);
   ~BountyItem() override;
 
   void Setup(EnemyDataIdentifier id);
@@ -64,7 +64,7 @@ class BountyItem : public eng::Button {
   std::optional<BountyProgress> Progress() const;
 
   EnemyDataIdentifier _bountyId = EnemyDataIdentifier::None;
-  TownHunter* _hunter = nullptr;
+  BountyBoard* _hunter = nullptr;
   EBountyState _bountyState = EBountyState::NotEnoughBounties;
   eng::Tween _tween;
   eng::Image* _bg = nullptr;

@@ -11,7 +11,7 @@
 #include "engine/ui/Label.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
-#include "town/TownPopup.h"
+#include "town/TownServices.h"
 #include "town/TownPrices.h"
 #include "town/TownStyle.h"
 
@@ -66,7 +66,7 @@ TownAlchemist::TownAlchemist(::TownPopup* townPopup) : TownBuilding(townPopup, T
     ImageAt(*row.infoButton, "Picture", "Textures/Town/" + family, {0.0f, 120.0f}, {220.0f, 220.0f});
     TextAt(*row.infoButton, "InfoHint", {0.0f, 270.0f}, {230.0f, 56.0f}, 36.0f, kDim)->SetText("Details");
     row.infoButton->OnClick.Subscribe([this, family] {
-      if (Town() != nullptr) Town()->OpenItemInfoVisibility(family);
+      if (Services() != nullptr) Services()->OpenItemInfoVisibility(family);
     });
 
     row.nameLabel = TextAt(Content(), family + "NameLabel", {10.0f, y - 135.0f}, {460.0f, 80.0f}, 54.0f, kGold);

@@ -11,7 +11,7 @@
 #include "engine/ui/Label.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
-#include "town/TownPopup.h"
+#include "town/TownServices.h"
 #include "town/TownPrices.h"
 #include "town/TownStyle.h"
 #include "ui/popups/Message.h"
@@ -56,7 +56,7 @@ TownBlacksmith::TownBlacksmith(::TownPopup* townPopup)
     : TownBuilding(townPopup, TownBuildingType::Blacksmith, "Blacksmith") {
   using namespace town_style;
   auto open = [this](const std::string& family) {
-    if (Town() != nullptr) Town()->OpenItemInfoVisibility(family);
+    if (Services() != nullptr) Services()->OpenItemInfoVisibility(family);
   };
 
   // The sword: today's blade, the next one, and the price of the step.
@@ -144,11 +144,11 @@ bool Upgrade(TownBlacksmith& smith, TownItemsRoot root, int price, eng::Label* s
     AudioEngine::Play(clip);
     return true;
   }
-  if (smith.Level() <= 4 && smith.Town() != nullptr) {
+  if (smith.Level() <= 4 && smith.Services() != nullptr) {
     Message message;
     message.Title = TownBlacksmith::kLevelTooLowTitle;
     message.Body = tooLowText;
-    smith.Town()->ShowMessage(message);
+    smith.Services()->ShowMessage(message);
   }
   return false;
 }

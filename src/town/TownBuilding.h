@@ -18,6 +18,7 @@ class Label;
 class ParticleSystem;
 }  // namespace eng
 class TownPopup;
+class TownServices;
 
 class TownBuilding : public eng::Node {
  public:
@@ -38,6 +39,9 @@ class TownBuilding : public eng::Node {
   int PlayerCoins() const;
   // The town dialog it belongs to.
   ::TownPopup* Town() const { return _townPopup; }
+  // The town as its buildings use it (set by the town that made the building).
+  TownServices* Services() const { return _services; }
+  void SetServices(TownServices* services) { _services = services; }
   TownBuildingType BuildingType() const { return _buildingType; }
   eng::Label* PlayerCoinsLabel() const { return _playerCoinsLabel; }
   eng::Label* LevelUpCostLabel() const { return _levelUpCostLabel; }
@@ -63,6 +67,7 @@ class TownBuilding : public eng::Node {
 
  private:
   ::TownPopup* _townPopup = nullptr;
+  TownServices* _services = nullptr;
   TownBuildingType _buildingType;
   eng::Node* _content = nullptr;
   eng::Label* _playerCoinsLabel = nullptr;

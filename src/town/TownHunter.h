@@ -5,11 +5,12 @@
 
 #include <vector>
 
+#include "town/BountyBoard.h"
 #include "town/TownBuilding.h"
 
 class BountyItem;
 
-class TownHunter : public TownBuilding {
+class TownHunter : public TownBuilding, public BountyBoard {
  public:
   explicit TownHunter(::TownPopup* townPopup);
   ~TownHunter() override;
@@ -21,7 +22,10 @@ class TownHunter : public TownBuilding {
   static constexpr const char* kFooterDefaultText = "Tap a creature to see what the Bounty Hunter pays for it.";
 
   void UpdateUI() override;
-  void SetupFooter(BountyItem* bountyItem);
+  void SetupFooter(BountyItem* bountyItem) override;
+  int BoardLevel() const override { return Level(); }
+  void RefreshBoard() override { UpdateUI(); }
+  TownServices* BoardTown() const override { return Services(); }
 
   const std::vector<BountyItem*>& BountyItems() const { return _bountyItems; }
   BountyItem* ItemFor(EnemyDataIdentifier id) const;

@@ -107,6 +107,10 @@ TownPopup::TownPopup() : BasePopup("TownPopup") {
   _blacksmith = _buildingsContainer->AddChild<TownBlacksmith>(this);
   _bank = _buildingsContainer->AddChild<TownHunter>(this);
   _wizard = _buildingsContainer->AddChild<TownWizard>(this);
+  for (TownBuilding* building : {static_cast<TownBuilding*>(_alchemist), static_cast<TownBuilding*>(_blacksmith),
+                                 static_cast<TownBuilding*>(_bank), static_cast<TownBuilding*>(_wizard)}) {
+    building->SetServices(this);
+  }
   _closeBuildingsButton = ButtonAt(*_buildingsContainer, "CloseTownBuildingsButton", "Back", {0.0f, 1765.0f},
                                    {420.0f, 140.0f});
   _closeBuildingsButton->OnClick.Subscribe([this] { OnCloseTownBuildingsButtonPressed(); });

@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Routine.h"
 #include "ui/popups/BasePopup.h"
+#include "town/TownServices.h"
 
 namespace eng {
 class Button;
@@ -28,7 +29,7 @@ class TownHunter;
 class TownItemInfo;
 class TownWizard;
 
-class TownPopup : public BasePopup {
+class TownPopup : public BasePopup, public TownServices {
  public:
   TownPopup();
   ~TownPopup() override;
@@ -61,9 +62,9 @@ class TownPopup : public BasePopup {
   void OnCloseTownBuildingsButtonPressed();
   void OnStartGameButtonPressed();
   void SetBuildingsButtonVisibility(bool visible);
-  void OpenItemInfoVisibility(const std::string& rootItemId);
+  void OpenItemInfoVisibility(const std::string& rootItemId) override;
   // Opens a message dialog and remembers it as the last one.
-  void ShowMessage(const Message& message);
+  void ShowMessage(const Message& message) override;
 
   int CalculateDefenseCost(int baseDefenseCost) const;
   int CalculateAttackCost(int baseAttackCost) const;

@@ -79,7 +79,7 @@ class CombatWorld : public ::testing::Test {
 
     RegisterDungeonScene();
     RegisterTitleScene();
-    EnemyPopup::RegisterTemplate();
+    EnemyPopupUI::RegisterTemplate();
     auto& scenes = eng::SceneManager::Instance();
     scenes.LoadImmediately("MainMenuDungeon");
     persistent_ = scenes.PersistentRoot().AddChild<Persistent>();

@@ -188,9 +188,9 @@ TEST_F(ScreenTest, TheLayoutKeepsItsPartsApartAndInsideTheFrame) {
 
   // The player's wound, with its stack badge, stays off the attack button.
   fight->GetEnemySkills()->InflictSkill(EnemySkillsDataIdentifier::Disease, 0);
-  eng::Node* badge = fight->GetEnemySkills()->PlayerDebuffIconContainer()->FindChild("StackBadge");
+  eng::Node* badge = fight->UI()->PlayerDebuffIconContainer()->FindChild("StackBadge");
   ASSERT_NE(badge, nullptr);
-  for (eng::Node* part : {static_cast<eng::Node*>(fight->GetEnemySkills()->PlayerDebuffIcon()), badge}) {
+  for (eng::Node* part : {static_cast<eng::Node*>(fight->UI()->PlayerDebuffIcon()), badge}) {
     EXPECT_FALSE(Overlap(part->CanvasRect(), fight->AttackButton()->CanvasRect())) << part->Name();
   }
 

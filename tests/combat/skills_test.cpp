@@ -94,7 +94,7 @@ TEST_F(SkillsTest, EverySkillAttackWithAndWithoutStacksAndAttackDamage) {
         EXPECT_EQ(state.SkillStack(), stacks);
         EXPECT_EQ(state.IsDebuffShown(), itStack);
         if (itStack) {
-          EXPECT_EQ(state.DebuffStackCountLabel()->Text(), "2");
+          EXPECT_EQ(fight->UI()->DebuffStackCountLabel()->Text(), "2");
         }
 
         const bool wounds = skill == S::Poison || skill == S::Bleed || skill == S::Disease || skill == S::Trapper;

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "combat/EnemyPopup.h"
+#include "combat/EnemyPopupUI.h"
 #include "dungeon/BombTile.h"
 #include "dungeon/DungeonWorld.h"
 #include "dungeon/EntranceTile.h"
@@ -185,7 +186,7 @@ TEST_F(Descent, TheTitleMapEntersOnlyAvailableDungeons) {
 }
 
 TEST_F(Descent, ARevealedEnemyOpensTheFightAndClosingItComesBackToTheBoard) {
-  EnemyPopup::RegisterTemplate();
+  EnemyPopupUI::RegisterTemplate();
   StartOpenFloor("TheHauntedHouse", 2);
   auto* enemy = static_cast<EnemyTile*>(Engine().ReplaceTile(12, TileTypes::Enemy));
   ForceReveal(enemy);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "combat/EnemyPopup.h"
+#include "combat/EnemyPopupUI.h"
 #include "dungeon/BombTile.h"
 #include "dungeon/EntranceTile.h"
 #include "dungeon/ThiefTile.h"
@@ -100,7 +101,7 @@ TEST_F(Screenshots, EventAndBossDialogsAndTheTitle) {
   Shot("09_depth_event");
   CloseAllPopups();
   Frames(3.0f);
-  EnemyPopup::RegisterTemplate();
+  EnemyPopupUI::RegisterTemplate();
   auto* foe = static_cast<EnemyTile*>(Engine().ReplaceTile(17, TileTypes::Enemy));
   ForceReveal(foe);
   CloseAllPopups();

@@ -7,17 +7,18 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/scene/SingletonSlot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "state/Persistent.h"
+#include "ui/menus/ProgressReset.h"
 #include "ui/menus/StorePage.h"
 #include "ui/menus/TutorialPopup.h"
 #include "ui/popups/Message.h"
 #include "ui/popups/MessagePopup.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
-#include "ui/title/MainMenu.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ void SettingsPopup::ConfirmEraseData() {
   eng::Log::Info("Erasing all data!");
   eng::Prefs::Instance().DeleteAll();
   try {
-    if (MainMenu* menu = MainMenu::Instance()) {
+    if (ProgressReset* menu = eng::SingletonSlot<ProgressReset>::Get()) {
       menu->ResetProgress();
     } else if (Persistent* persistent = Persistent::Instance()) {
       persistent->ResetPlayerData();

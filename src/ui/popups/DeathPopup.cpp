@@ -1,7 +1,7 @@
 #include "ui/popups/DeathPopup.h"
 
 #include "audio/AudioEngine.h"
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/DungeonLinks.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
@@ -54,7 +54,7 @@ void DeathPopup::Open(const std::any& extraData) {
       persistent->AddLife(persistent->Data().D_Player.D_PlayerBaseLife);
       _mainMenuButton->SetActive(false);
       _resurrectButton->SetActive(true);
-      if (DungeonHUD* hud = DungeonHUD::Instance()) hud->UpdateDungeonUI();
+      if (DungeonDisplayLink* hud = dungeon_links::Display()) hud->UpdateDungeonUI();
     } else {
       _mainMenuButton->SetActive(true);
       _resurrectButton->SetActive(false);

@@ -1,8 +1,9 @@
 #include "ui/popups/ExitPopup.h"
 
 #include "audio/AudioEngine.h"
-#include "dungeon/DungeonEngine.h"
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonBoardLink.h"
+#include "dungeon/DungeonDisplayLink.h"
+#include "dungeon/DungeonLinks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -43,14 +44,14 @@ void ExitPopup::OnExitButtonPressed() {
   // The descent takes a few seconds behind the curtain; one tap is enough.
   if (!_exitBtn->IsInteractable()) return;
   _exitBtn->SetInteractable(false);
-  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->DimGlobalLight();
+  if (DungeonDisplayLink* hud = dungeon_links::Display()) hud->DimGlobalLight();
   Descend();
 }
 
 void ExitPopup::Descend() {
   AudioEngine::Play(AudioEngine::Clips::StartGame);
   if (Persistent* persistent = Persistent::Instance()) persistent->DescendInDungeon(0, std::nullopt);
-  if (DungeonEngine* engine = DungeonEngine::Instance()) engine->StopAllTimers();
+  if (DungeonBoardLink* engine = dungeon_links::Board()) engine->StopAllTimers();
 }
 
 void ExitPopup::RegisterTemplate() {

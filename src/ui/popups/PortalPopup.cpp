@@ -1,7 +1,8 @@
 #include "ui/popups/PortalPopup.h"
 
 #include "audio/AudioEngine.h"
-#include "dungeon/DungeonHUD.h"
+#include "dungeon/DungeonDisplayLink.h"
+#include "dungeon/DungeonLinks.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -85,7 +86,7 @@ void PortalPopup::OnPortalButtonPressed() {
 }
 
 void PortalPopup::ConfirmActivation() {
-  if (DungeonHUD* hud = DungeonHUD::Instance()) hud->ActivatePortalStone();
+  if (DungeonDisplayLink* hud = dungeon_links::Display()) hud->ActivatePortalStone();
   if (messagePopup != nullptr) messagePopup->CloseAndDestroy();
   messagePopup = nullptr;
   CloseAndDestroy();

@@ -54,14 +54,19 @@ eng::Button* MenuButton(eng::Node& parent, const std::string& name, eng::Vec2 po
 MainMenu::MainMenu() : eng::Node("MainMenu") {
   Rect().Stretch();
   eng::SingletonSlot<MainMenu>::Set(this);
+  eng::SingletonSlot<ProgressReset>::Set(this);
 }
 
-MainMenu::~MainMenu() { eng::SingletonSlot<MainMenu>::Clear(this); }
+MainMenu::~MainMenu() {
+  eng::SingletonSlot<MainMenu>::Clear(this);
+  eng::SingletonSlot<ProgressReset>::Clear(this);
+}
 
 MainMenu* MainMenu::Instance() { return eng::SingletonSlot<MainMenu>::Get(); }
 
 void MainMenu::Awake() {
   eng::SingletonSlot<MainMenu>::Set(this);
+  eng::SingletonSlot<ProgressReset>::Set(this);
   // The two screens lie side by side in one strip; the slide moves the strip.
   screens = AddChild<eng::Node>("Screens");
   screens->Rect().Stretch();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Node.h"
+#include "ui/menus/ProgressReset.h"
 
 namespace eng {
 class Button;
@@ -16,7 +17,7 @@ class Animator;
 }  // namespace eng
 class TitleDecor;
 
-class MainMenu : public eng::Node {
+class MainMenu : public eng::Node, public ProgressReset {
  public:
   MainMenu();
   ~MainMenu() override;
@@ -36,7 +37,7 @@ class MainMenu : public eng::Node {
   // Not gated: the story book opens even during the introduction.
   void OnStoryButtonClicked();
   // Erases the save data through the game-state service (the settings dialog's confirmation).
-  void ResetProgress();
+  void ResetProgress() override;
 
   // A full-screen catcher above everything in the scene, dialogs included.
   void EnableInputBlocker();

@@ -8,10 +8,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "state/Persistent.h"
+#include "ui/popups/BasePopup.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/title/Map.h"
 #include "ui/title/StoryLore.h"
-#include "ui/title/StoryPopup.h"
 
 namespace {
 const eng::Color kInk = eng::Color::FromHex("#e9dcc0");
@@ -129,7 +129,7 @@ void StoryPage::Awake() {
   _dungeonBtn->OnClick.Subscribe([this] { OnDungeonButtonClicked(); });
 }
 
-void StoryPage::Setup(StoryPopup* popup) {
+void StoryPage::Setup(BasePopup* popup) {
   _popup = popup;
   Persistent* persistent = Persistent::Instance();
   const int difficulty = persistent != nullptr ? persistent->GetDungeonDifficulty(_dungeon) : 1;

@@ -14,7 +14,7 @@ class Button;
 class Image;
 class Label;
 }  // namespace eng
-class StoryPopup;
+class BasePopup;
 struct StoryLoreEntry;
 
 class StoryPage : public eng::Node {
@@ -24,7 +24,8 @@ class StoryPage : public eng::Node {
   Dungeons::DungeonType DungeonType() const { return _dungeon; }
   int PageDifficulty() const { return _pageDifficulty; }
   // Reads the save data: availability, boss picture, skulls, lore or its seal, the go-to button.
-  void Setup(StoryPopup* popup);
+  // The book the page is in, closed when the page's dungeon is picked.
+  void Setup(BasePopup* popup);
   // The go-to button: the map's selection for this dungeon, then the book closes.
   void OnDungeonButtonClicked();
 
@@ -54,6 +55,6 @@ class StoryPage : public eng::Node {
   std::array<eng::Image*, 5> _topSkulls{};
   std::array<eng::Image*, 5> _botSkulls{};
   eng::Node* _downArrow = nullptr;
-  StoryPopup* _popup = nullptr;
+  BasePopup* _popup = nullptr;
   std::string _Boss;
 };

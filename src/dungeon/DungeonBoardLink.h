@@ -1,0 +1,22 @@
+#pragma once
+// What the floor's tiles and the flow dialogs ask of the board (DungeonEngine
+// implements it), reached through dungeon_links::Board() so none of them
+// includes the board.
+
+#include <vector>
+
+class EnemyStatsSO;
+class ScrollTile;
+class Tile;
+class TreasureTile;
+
+class DungeonBoardLink {
+ public:
+  virtual ~DungeonBoardLink() = default;
+  virtual std::vector<Tile*> GetListOfSurroundingTilesName(const Tile* revealedTile) const = 0;
+  virtual const std::vector<TreasureTile*>& ListOfTreasureTiles() const = 0;
+  virtual const std::vector<ScrollTile*>& ListOfScrollTiles() const = 0;
+  virtual const ::EnemyStatsSO& EnemyStatsSO() const = 0;
+  // Leaving the floor: every countdown on it stops.
+  virtual void StopAllTimers() = 0;
+};

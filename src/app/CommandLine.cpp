@@ -66,6 +66,18 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   save->add_option("mode", mode, "decode or encode")->required()->check(CLI::IsMember({"decode", "encode"}));
   save->add_option("file", options.saveFile, "The file to read")->required()->type_name("FILE");
 
+  // The balance simulator. Kept in its own block: the developer tools add theirs apart.
+  CLI::App* simulate = cli.add_subcommand("simulate", "Play whole careers headless and print the balance report");
+  simulate->fallthrough();  // --seed belongs to the program
+  simulate->add_option("--careers", options.simulateCareers, "Careers to play")
+      ->required()
+      ->type_name("N")
+      ->check(CLI::Range(1, 1'000'000));
+  simulate->add_option("--descents", options.simulateDescents, "Descents at most per career (default 400)")
+      ->type_name("M")
+      ->check(CLI::Range(1, 100'000));
+  simulate->add_option("--csv", options.simulateCsv, "Also write every descent as CSV")->type_name("FILE");
+
   std::vector<std::string> args;
   for (int i = argc - 1; i >= 1; --i) args.emplace_back(argv[i]);  // CLI11 wants them reversed
   try {
@@ -88,6 +100,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   }
   if (seedOption->count() > 0) options.seed = seed;
   if (framesOption->count() > 0) options.frames = frames;
+  options.simulate = simulate->parsed();
   if (save->parsed()) options.save = mode == "decode" ? AppOptions::SaveMode::Decode : AppOptions::SaveMode::Encode;
   if (!options.dungeon.empty() && !options.scene.empty()) {
     err << "grimhollow: --dungeon and --scene exclude each other\n"

@@ -6,6 +6,7 @@
 //   grimhollow --script FILE
 //   grimhollow --dungeon TYPE[:DEPTH]
 //   grimhollow save decode FILE | save encode FILE
+//   grimhollow simulate --careers N [--seed S] [--descents M] [--csv FILE]
 //   grimhollow --help | --version
 
 #include <cstdint>
@@ -27,6 +28,12 @@ struct AppOptions {
   enum class SaveMode { None, Decode, Encode };
   SaveMode save = SaveMode::None;
   std::string saveFile;
+
+  // The balance simulator (`simulate`): careers played headless, nothing saved.
+  bool simulate = false;
+  int simulateCareers = 0;
+  int simulateDescents = 400;
+  std::string simulateCsv;
 };
 
 class CommandLine {

@@ -28,6 +28,7 @@
 #include "engine/ui/GameLoop.h"
 #include "engine/ui/Input.h"
 #include "state/SaveTool.h"
+#include "devtools/sim/BalanceRun.h"
 
 namespace {
 
@@ -236,6 +237,32 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   return CommandLine::kSuccess;
 }
 
+// The balance simulator: headless, nothing drawn, no window, no sound. It never
+// opens the player's data folder: careers live in scratch folders it removes,
+// preferences stay in memory and the log goes nowhere.
+int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out, std::ostream& err) {
+  if (!options.assetsDir.empty()) {
+    if (!std::filesystem::is_directory(options.assetsDir)) return BadInput(err, "no assets folder at " + options.assetsDir);
+    eng::App::SetAssetsFolder(options.assetsDir);
+  } else {
+    eng::App::SetAssetsFolder(DefaultAssets());
+  }
+  eng::Log::SetFile("");
+  eng::Log::SetStderr(false);
+  eng::Prefs::Instance().Close();
+  eng::AudioDevice::Install(std::make_unique<eng::SilentAudioDevice>());
+  scope.AudioInstalled();
+  scope.ManualClock();
+  SimSettings settings;
+  settings.careers = options.simulateCareers;
+  settings.descents = options.simulateDescents;
+  settings.seed = options.seed.value_or(1);
+  settings.csvFile = options.simulateCsv;
+  settings.progress = ::isatty(STDERR_FILENO) != 0;
+  const int status = BalanceRun::Run(settings, [] { GameSetup::RegisterScenes(); }, out, err);
+  return status == 0 ? CommandLine::kSuccess : CommandLine::kBadInput;
+}
+
 }  // namespace
 
 int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -251,6 +278,7 @@ int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std
       return options.save == AppOptions::SaveMode::Decode ? SaveTool::Decode(options.saveFile, out, err)
                                                           : SaveTool::Encode(options.saveFile, out, err);
     }
+    if (options.simulate) return RunSimulation(options, scope, out, err);
     return RunGame(options, scope, err);
   } catch (const std::exception& e) {
     // Nothing may end the game as a crash; the reason is logged and shown in one line.

@@ -250,8 +250,6 @@ int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out,
   eng::Log::SetFile("");
   eng::Log::SetStderr(false);
   eng::Prefs::Instance().Close();
-  eng::AudioDevice::Install(std::make_unique<eng::SilentAudioDevice>());
-  scope.AudioInstalled();
   scope.ManualClock();
   SimSettings settings;
   settings.careers = options.simulateCareers;

@@ -8,6 +8,7 @@
 
 #include "data/TownBuildingType.h"
 #include "data/TownItemsRoot.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Prefs.h"
@@ -25,7 +26,10 @@ constexpr std::int64_t kCareerEpochMs = 1'767'225'600'000;
 
 std::filesystem::path FreshScratch() {
   static std::atomic<int> counter{0};
-  const auto base = std::filesystem::temp_directory_path();
+  // Every scene change saves: a memory-backed folder keeps the disk out of it.
+  std::error_code shm;
+  const auto base = std::filesystem::is_directory("/dev/shm", shm) ? std::filesystem::path("/dev/shm")
+                                                                    : std::filesystem::temp_directory_path();
   for (;;) {
     auto candidate = base / ("grimhollow-sim-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::error_code ec;
@@ -40,10 +44,15 @@ int LevelOf(const Persistent& game, int building) {
 }  // namespace
 
 CareerSimulator::CareerSimulator(SimSettings settings, std::function<void()> registerGame)
-    : _settings(std::move(settings)), _registerGame(std::move(registerGame)), _scratch(FreshScratch()) {}
+    : _settings(std::move(settings)), _registerGame(std::move(registerGame)), _scratch(FreshScratch()) {
+  // Nobody hears a simulated career: without a device the sounds are neither
+  // played nor decoded.
+  _savedAudio = eng::AudioDevice::Uninstall();
+}
 
 CareerSimulator::~CareerSimulator() {
   if (_running) EndCareer();
+  if (_savedAudio) eng::AudioDevice::Install(std::move(_savedAudio));
   std::error_code ec;
   std::filesystem::remove_all(_scratch, ec);
 }
@@ -58,6 +67,7 @@ void CareerSimulator::Advance(float seconds) {
     _clockCarry -= static_cast<double>(ms);
     eng::Clock::Advance(ms);
     eng::World::Tick(dt);
+    ++_ticks;
     left -= dt;
   }
 }

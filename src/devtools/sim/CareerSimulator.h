@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -19,6 +20,10 @@
 #include "devtools/sim/PlayInvariants.h"
 #include "devtools/sim/SimSettings.h"
 #include "devtools/sim/TownVisit.h"
+
+namespace eng {
+class AudioDevice;
+}
 
 class CareerSimulator {
  public:
@@ -60,6 +65,8 @@ class CareerSimulator {
 
   const PlayInvariants& Invariants() const { return _invariants; }
   const SimSettings& Settings() const { return _settings; }
+  // Frames of game time run so far (nothing is drawn in them).
+  std::int64_t Ticks() const { return _ticks; }
 
  private:
   void BeginCareer(int index);
@@ -71,6 +78,7 @@ class CareerSimulator {
 
   SimSettings _settings;
   std::function<void()> _registerGame;
+  std::unique_ptr<eng::AudioDevice> _savedAudio;
   PlayInvariants _invariants;
   std::mt19937 _rng;
   std::filesystem::path _scratch;
@@ -79,6 +87,7 @@ class CareerSimulator {
   int _careerIndex = 0;
   int _descentNumber = 0;
   double _clockCarry = 0.0;
+  std::int64_t _ticks = 0;
   std::array<bool, kDungeons> _beatenAtFive{};
   std::map<int, int> _lastDepth;  // dungeon -> depth the last descent there ended at
 };

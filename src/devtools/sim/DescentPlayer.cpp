@@ -42,7 +42,7 @@ constexpr int kIdleLimit = 400;
 // A whole descent never lasts this long in game time.
 constexpr float kDescentSecondsLimit = 4.0f * 3600.0f;
 // Dialogs open with an animation; a player waits for it before pressing.
-constexpr float kDialogSettleSeconds = 0.4f;
+constexpr float kDialogSettleSeconds = 0.3f;
 
 bool InDungeonScene() { return eng::SceneManager::Instance().CurrentName() == "Dungeon"; }
 

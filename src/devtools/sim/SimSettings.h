@@ -18,7 +18,7 @@ struct SimSettings {
   // of card pairs turned from memory, of treasures tapped in time.
   double questSkill = 0.6;
   // Seconds of game time one decision of the player takes (a tap, a look at the board).
-  float thinkSeconds = 0.3f;
+  float thinkSeconds = 0.5f;
   // The frame step used to let game time pass (no drawing happens).
-  float tickSeconds = 1.0f / 20.0f;
+  float tickSeconds = 0.5f;
 };

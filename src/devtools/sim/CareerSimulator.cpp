@@ -53,6 +53,7 @@ CareerSimulator::CareerSimulator(SimSettings settings, std::function<void()> reg
 CareerSimulator::~CareerSimulator() {
   if (_running) EndCareer();
   if (_savedAudio) eng::AudioDevice::Install(std::move(_savedAudio));
+  eng::Clock::UseSystem();
   std::error_code ec;
   std::filesystem::remove_all(_scratch, ec);
 }

@@ -76,6 +76,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   simulate->add_option("--descents", options.simulateDescents, "Descents at most per career (default 400)")
       ->type_name("M")
       ->check(CLI::Range(1, 100'000));
+  simulate->add_option("--skill", options.simulateSkill, "The player's fixed skill at the quests, 0 to 1 (default 0.6)")
+      ->type_name("P")
+      ->check(CLI::Range(0.0, 1.0));
   simulate->add_option("--csv", options.simulateCsv, "Also write every descent as CSV")->type_name("FILE");
 
   std::vector<std::string> args;

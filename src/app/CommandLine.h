@@ -6,7 +6,7 @@
 //   grimhollow --script FILE
 //   grimhollow --dungeon TYPE[:DEPTH]
 //   grimhollow save decode FILE | save encode FILE
-//   grimhollow simulate --careers N [--seed S] [--descents M] [--csv FILE]
+//   grimhollow simulate --careers N [--seed S] [--descents M] [--skill P] [--csv FILE]
 //   grimhollow --help | --version
 
 #include <cstdint>
@@ -34,6 +34,7 @@ struct AppOptions {
   int simulateCareers = 0;
   int simulateDescents = 400;
   std::string simulateCsv;
+  double simulateSkill = 0.6;
 };
 
 class CommandLine {

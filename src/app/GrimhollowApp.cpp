@@ -248,7 +248,7 @@ int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out,
     eng::App::SetAssetsFolder(DefaultAssets());
   }
   eng::Log::SetFile("");
-  eng::Log::SetStderr(false);
+  eng::Log::SetStderr(std::getenv("GH_SIM_DEBUG") != nullptr);
   eng::Prefs::Instance().Close();
   scope.ManualClock();
   SimSettings settings;

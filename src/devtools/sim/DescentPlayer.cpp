@@ -280,7 +280,7 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
   if (!quest->HasStarted()) {
     _advance(kDialogSettleSeconds);
     ++_result.quests;
-    _cardOrder.clear();
+    _cardsSeen.clear();
     if (!Press(quest->StartGameButton())) quest->PressStart();
     return true;
   }
@@ -321,17 +321,56 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
       if (open(slot) && !cards->ShowsFace(slot)) left.push_back(slot);
     }
     if (left.size() < 2) return true;
-    int first = left[std::uniform_int_distribution<std::size_t>(0, left.size() - 1)(_rng)];
-    int second = -1;
-    if (Chance(_settings.questSkill)) {
-      for (int slot : left) {
-        if (slot != first && deck[static_cast<std::size_t>(slot)] == deck[static_cast<std::size_t>(first)]) second = slot;
+    auto seen = [&](int slot) { return std::find(_cardsSeen.begin(), _cardsSeen.end(), slot) != _cardsSeen.end(); };
+    auto remember = [&](int slot) {
+      // A face is kept in mind with the player's skill.
+      if (!seen(slot) && Chance(_settings.questSkill)) _cardsSeen.push_back(slot);
+    };
+    auto pick = [&](const std::vector<int>& from) {
+      return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_rng)];
+    };
+    auto face = [&](int slot) { return deck[static_cast<std::size_t>(slot)]; };
+    // The usual way: a pair already known first; else a new card, then its
+    // remembered match or another new card.
+    int first = -1, second = -1;
+    for (int a : left) {
+      for (int b : left) {
+        if (first < 0 && a != b && seen(a) && seen(b) && face(a) == face(b)) {
+          first = a;
+          second = b;
+        }
       }
     }
-    while (second < 0 || second == first) second = left[std::uniform_int_distribution<std::size_t>(0, left.size() - 1)(_rng)];
+    if (first < 0) {
+      std::vector<int> unseen;
+      for (int slot : left) {
+        if (!seen(slot)) unseen.push_back(slot);
+      }
+      first = pick(unseen.empty() ? left : unseen);
+      for (int slot : left) {
+        if (slot != first && seen(slot) && face(slot) == face(first)) second = slot;
+      }
+      if (second < 0) {
+        std::vector<int> rest;
+        for (int slot : left) {
+          if (slot != first && !seen(slot)) rest.push_back(slot);
+        }
+        if (rest.empty()) {
+          for (int slot : left) {
+            if (slot != first) rest.push_back(slot);
+          }
+        }
+        second = pick(rest);
+      }
+    }
+    // A deliberate tap on a card takes a human about 0.6 s.
+    _advance(0.6f);
     cards->PickupAPuzzle(cards->CardButtons()[static_cast<std::size_t>(first)]);
-    _advance(CardsMatchPopup::kTurnSeconds + 0.05f);
+    _advance(std::max(0.6f, CardsMatchPopup::kTurnSeconds));
     cards->PickupAPuzzle(cards->CardButtons()[static_cast<std::size_t>(second)]);
+    remember(first);
+    remember(second);
+    // Looking at the pair and reaching for the next card.
     _advance(CardsMatchPopup::kCompareSeconds + CardsMatchPopup::kResultSeconds + 0.3f);
     return true;
   }

@@ -86,5 +86,5 @@ class DescentPlayer {
   int _floorSteps = 0;
   int _idleSteps = 0;
   std::vector<const Tile*> _tappedOnce;  // revealed cells already tapped (treasure at its limit, quests)
-  std::vector<int> _cardOrder;           // the card slots the player turns next
+  std::vector<int> _cardsSeen;           // card slots whose face the player remembers
 };

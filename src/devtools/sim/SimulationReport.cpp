@@ -251,13 +251,13 @@ void SimulationReport::Print(std::ostream& out) const {
 
 void SimulationReport::WriteCsv(std::ostream& out) const {
   out << "career,descent,dungeon,difficulty,start_depth,end_depth,end,coins_before,coins_after,bounty_coins,spent,"
-         "upgrades,levels_raised,fights,quests,second_chances,game_seconds\n";
+         "upgrades,shield_points,levels_raised,fights,quests,second_chances,game_seconds\n";
   for (std::size_t c = 0; c < _careers.size(); ++c) {
     for (const auto& descent : _careers[c].descents) {
       const auto& p = descent.play;
       out << c << "," << descent.number << "," << EnumName(p.dungeon) << "," << p.difficulty << "," << p.startDepth << ","
           << p.endDepth << "," << DescentPlayer::EndName(p.end) << "," << p.coinsBefore << "," << p.coinsAfter << ","
-          << descent.town.bountyCoins << "," << descent.town.spent << "," << descent.town.upgrades << ","
+          << descent.town.bountyCoins << "," << descent.town.spent << "," << descent.town.upgrades << "," << descent.town.shieldPoints << ","
           << descent.town.levelsRaised << "," << p.fights << "," << p.quests << "," << p.secondChances << ","
           << Fixed(p.gameSeconds, 1) << "\n";
     }

@@ -122,7 +122,7 @@ TownVisit::Receipt TownVisit::Visit() {
     for (TownItemsRoot root : {TownItemsRoot::Sword, TownItemsRoot::Sierum, TownItemsRoot::Shield}) {
       if (Held(player, root) < inventory->GetMaxCarry(root) && Buy(game, root, receipt.spent)) {
         bought = true;
-        ++receipt.upgrades;
+        ++(root == TownItemsRoot::Shield ? receipt.shieldPoints : receipt.upgrades);
       }
     }
   }

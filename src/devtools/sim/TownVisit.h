@@ -18,7 +18,8 @@ class TownVisit {
     int bountyCoins = 0;
     int spent = 0;
     int levelsRaised = 0;
-    int upgrades = 0;  // permanent buys: sword, serum and shield points, building levels
+    int upgrades = 0;  // what never wears off: sword and serum points, building levels
+    int shieldPoints = 0;  // bought back as often as enemies wear them down
   };
 
   Receipt Visit();

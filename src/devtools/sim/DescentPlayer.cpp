@@ -41,6 +41,9 @@ namespace {
 constexpr int kIdleLimit = 400;
 // A whole descent never lasts this long in game time.
 constexpr float kDescentSecondsLimit = 4.0f * 3600.0f;
+// A fight that has gone on this many of the player's turns is going nowhere (a
+// draining enemy healing what the sword takes): the player walks away from it.
+constexpr int kHopelessFightTurns = 120;
 // Dialogs open with an animation; a player waits for it before pressing.
 constexpr float kDialogSettleSeconds = 0.3f;
 
@@ -107,16 +110,18 @@ DescentPlayer::Result DescentPlayer::Play(Dungeons::DungeonType dungeon, bool ex
       break;
     }
     if (_result.gameSeconds > kDescentSecondsLimit) {
-      _invariants.Fail("a descent ran past " + std::to_string(static_cast<int>(kDescentSecondsLimit)) + " s of game time");
+      _result.stall = "ran past " + std::to_string(static_cast<int>(kDescentSecondsLimit)) + " s of game time at depth " +
+                      std::to_string(game->CurrentDepth());
       _result.end = End::Stuck;
+      game->ExitDungeon();
+      for (int i = 0; i < 20 && InDungeonScene(); ++i) _advance(_settings.tickSeconds);
       break;
     }
     if (!InDungeonScene()) continue;
     if (Step()) {
       _idleSteps = 0;
     } else if (++_idleSteps > kIdleLimit) {
-      _invariants.Fail("the player found nothing to do at depth " + std::to_string(game->CurrentDepth()) + " of " +
-                       std::string(EnumName(dungeon)));
+      _result.stall = "nothing to do at depth " + std::to_string(game->CurrentDepth());
       _result.end = End::Stuck;
       // Out the way a player would go, so the career can go on.
       game->ExitDungeon();
@@ -141,6 +146,7 @@ bool DescentPlayer::Step() {
     _portalTried = false;
     _stairsOpened = false;
     _tappedOnce.clear();
+    _avoided.clear();
     _floorSteps = 0;
   }
   ++_floorSteps;
@@ -234,6 +240,15 @@ bool DescentPlayer::Fight(EnemyPopup* fight) {
   if (fight->CurrentTurn() != EnemyPopup::ETurn::Player || fight->ScrollCastPending() || fight->DeathAnimPlayed() ||
       enemy == nullptr || !enemy->IsAlive()) {
     return true;  // the fight is moving on by itself
+  }
+  if (fight != _fight) {
+    _fight = fight;
+    _fightTurns = 0;
+  }
+  if (++_fightTurns > kHopelessFightTurns && Press(fight->Xbutton())) {
+    ++_result.fled;
+    _avoided.push_back(enemy);
+    return true;
   }
   const PlayerData& player = game->Data().D_Player;
   const int life = game->CurrentPlayerLife();
@@ -491,6 +506,7 @@ bool DescentPlayer::BoardMove() {
   for (Tile* tile : tiles) {
     auto* enemy = dynamic_cast<EnemyTile*>(tile);
     if (enemy == nullptr || !enemy->IsRevealed() || !enemy->IsAlive() || enemy->IsLocked()) continue;
+    if (std::find(_avoided.begin(), _avoided.end(), enemy) != _avoided.end()) continue;
     if (risky && !enemy->IsBoss() && LeaveThroughEntrance()) return true;
     ++_result.fights;
     enemy->OnTileTapped();

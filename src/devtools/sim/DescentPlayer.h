@@ -37,7 +37,9 @@ class DescentPlayer {
     int fights = 0;
     int quests = 0;
     int secondChances = 0;
+    int fled = 0;          // fights left through the close button
     float gameSeconds = 0.0f;
+    std::string stall;     // why the descent stalled (End::Stuck)
   };
 
   // `advance` lets game time pass (ticks without drawing); `rng` is the player's
@@ -85,6 +87,9 @@ class DescentPlayer {
   int _floorDepth = 0;
   int _floorSteps = 0;
   int _idleSteps = 0;
+  const EnemyPopup* _fight = nullptr;    // the fight being counted
+  int _fightTurns = 0;
+  std::vector<const Tile*> _avoided;     // enemies the player gave up on this floor
   std::vector<const Tile*> _tappedOnce;  // revealed cells already tapped (treasure at its limit, quests)
   std::vector<int> _cardsSeen;           // card slots whose face the player remembers
 };

@@ -240,6 +240,22 @@ void SimulationReport::Print(std::ostream& out) const {
   out << "== Rules checked while playing ==\n";
   out << "  board and save invariants broken: " << _invariantFailures << "\n";
   for (const auto& line : _firstFailures) out << "    " << line << "\n";
+  int stalls = 0, fled = 0;
+  std::vector<std::string> why;
+  for (std::size_t c = 0; c < _careers.size(); ++c) {
+    for (const auto& descent : _careers[c].descents) {
+      fled += descent.play.fled;
+      if (descent.play.end != DescentPlayer::End::Stuck) continue;
+      ++stalls;
+      if (why.size() < 10) {
+        why.push_back("career " + std::to_string(c) + " descent " + std::to_string(descent.number) + " " +
+                      DungeonName(static_cast<int>(descent.play.dungeon)) + ": " + descent.play.stall);
+      }
+    }
+  }
+  out << "  fights the player walked away from (going nowhere after 120 turns): " << fled << "\n";
+  out << "  descents that stalled (the player model found no way on): " << stalls << "\n";
+  for (const auto& line : why) out << "    " << line << "\n";
   out << "\n== Targets ==\n";
   int passed = 0;
   for (const auto& target : _targets) {
@@ -251,14 +267,14 @@ void SimulationReport::Print(std::ostream& out) const {
 
 void SimulationReport::WriteCsv(std::ostream& out) const {
   out << "career,descent,dungeon,difficulty,start_depth,end_depth,end,coins_before,coins_after,bounty_coins,spent,"
-         "upgrades,shield_points,levels_raised,fights,quests,second_chances,game_seconds\n";
+         "upgrades,shield_points,levels_raised,fights,fled,quests,second_chances,game_seconds\n";
   for (std::size_t c = 0; c < _careers.size(); ++c) {
     for (const auto& descent : _careers[c].descents) {
       const auto& p = descent.play;
       out << c << "," << descent.number << "," << EnumName(p.dungeon) << "," << p.difficulty << "," << p.startDepth << ","
           << p.endDepth << "," << DescentPlayer::EndName(p.end) << "," << p.coinsBefore << "," << p.coinsAfter << ","
           << descent.town.bountyCoins << "," << descent.town.spent << "," << descent.town.upgrades << "," << descent.town.shieldPoints << ","
-          << descent.town.levelsRaised << "," << p.fights << "," << p.quests << "," << p.secondChances << ","
+          << descent.town.levelsRaised << "," << p.fights << "," << p.fled << "," << p.quests << "," << p.secondChances << ","
           << Fixed(p.gameSeconds, 1) << "\n";
     }
   }

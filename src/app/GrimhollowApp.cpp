@@ -248,6 +248,7 @@ int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out,
     eng::App::SetAssetsFolder(DefaultAssets());
   }
   eng::Log::SetFile("");
+  // GH_SIM_DEBUG=1 shows the game's log on stderr, to follow what a career did.
   eng::Log::SetStderr(std::getenv("GH_SIM_DEBUG") != nullptr);
   eng::Prefs::Instance().Close();
   scope.ManualClock();

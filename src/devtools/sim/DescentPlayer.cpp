@@ -144,12 +144,9 @@ bool DescentPlayer::Step() {
     _floorDepth = game->CurrentDepth();
     _result.endDepth = _floorDepth;
     _portalTried = false;
-    _stairsOpened = false;
     _tappedOnce.clear();
     _avoided.clear();
-    _floorSteps = 0;
   }
-  ++_floorSteps;
   _invariants.CheckBoard(*engine);
   _invariants.CheckDescent(*game);
 
@@ -471,7 +468,6 @@ bool DescentPlayer::LeaveThroughEntrance() {
 bool DescentPlayer::TakeStairs() {
   for (Tile* tile : DungeonEngine::Instance()->ListOfTiles()) {
     if (tile->TileType() == TileTypes::Exit && tile->IsRevealed() && !tile->IsLocked()) {
-      _stairsOpened = true;
       tile->OnTileTapped();
       return true;
     }

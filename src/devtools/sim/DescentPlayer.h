@@ -83,9 +83,7 @@ class DescentPlayer {
   bool _wantExit = false;        // confirmed messages lead out of the dungeon
   bool _wantPortal = false;      // the next confirmation activates the stone
   bool _portalTried = false;     // one portal decision per floor
-  bool _stairsOpened = false;
   int _floorDepth = 0;
-  int _floorSteps = 0;
   int _idleSteps = 0;
   const EnemyPopup* _fight = nullptr;    // the fight being counted
   int _fightTurns = 0;

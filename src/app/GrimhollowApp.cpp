@@ -12,6 +12,7 @@
 #include "app/ScriptRunner.h"
 #include "app/SessionScript.h"
 #include "app/TerminationSignals.h"
+#include "data/ModelManager.h"
 #include "dungeon/DungeonEntry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
@@ -247,6 +248,8 @@ int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out,
   } else {
     eng::App::SetAssetsFolder(DefaultAssets());
   }
+  // The tables are read from the folder just chosen (designers try edited copies).
+  ModelManager::Reset();
   eng::Log::SetFile("");
   // GH_SIM_DEBUG=1 shows the game's log on stderr, to follow what a career did.
   eng::Log::SetStderr(std::getenv("GH_SIM_DEBUG") != nullptr);

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <ostream>
 
+#include "data/RecordsHelper.h"
 #include "devtools/sim/CareerSimulator.h"
+#include "engine/core/App.h"
 #include "devtools/sim/SimulationReport.h"
 
 namespace {
@@ -34,6 +36,16 @@ SimulationReport BalanceRun::Simulate(const SimSettings& settings, const std::fu
 
 int BalanceRun::Run(const SimSettings& settings, const std::function<void()>& registerGame, std::ostream& out,
                     std::ostream& err) {
+  // Careers over missing tables would play empty floors and report nonsense.
+  int missing = 0;
+  for (const auto* r : RecordsHelper::GetAllDungeons()) missing += r == nullptr ? 1 : 0;
+  for (const auto* r : RecordsHelper::GetAllEnemies()) missing += r == nullptr ? 1 : 0;
+  for (const auto* r : RecordsHelper::GetAllTownItems()) missing += r == nullptr ? 1 : 0;
+  if (missing > 0) {
+    err << "grimhollow: simulate: the designer tables under " << eng::App::AssetsFolder() << "/data lack " << missing
+        << " dungeon, enemy or shop rows (GH_SIM_DEBUG=1 shows why)\n";
+    return 1;
+  }
   const SimulationReport report = Simulate(settings, registerGame, settings.progress ? &err : nullptr);
   report.Print(out);
   if (!settings.csvFile.empty()) {

@@ -222,6 +222,17 @@ TEST_F(SimulateCommand, PrintsTheReportWritesTheCsvAndLeavesThePlayersDataAlone)
   EXPECT_TRUE(std::filesystem::is_empty(dir / "xdg"));
 }
 
+TEST_F(SimulateCommand, TablesThatCannotBeReadStopTheRunWithOneLine) {
+  std::filesystem::create_directories(dir / "assets" / "data");
+  std::string out, err;
+  EXPECT_EQ(Run({"simulate", "--careers", "1", "--descents", "1", "--assets", (dir / "assets").string()}, out, err), 1);
+  EXPECT_NE(err.find("designer tables"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_TRUE(out.empty()) << out;
+  // The next run reads the real tables again.
+  ASSERT_EQ(Run({"simulate", "--careers", "1", "--descents", "1"}, out, err), 0) << err;
+}
+
 TEST_F(SimulateCommand, BadArgumentsAreUsageErrors) {
   struct Case {
     std::vector<std::string> args;

@@ -79,6 +79,9 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   simulate->add_option("--skill", options.simulateSkill, "The player's fixed skill at the quests, 0 to 1 (default 0.6)")
       ->type_name("P")
       ->check(CLI::Range(0.0, 1.0));
+  simulate->add_option("--jobs", options.simulateJobs, "Careers played at once, each in its own process (default 1)")
+      ->type_name("J")
+      ->check(CLI::Range(1, 256));
   simulate->add_option("--csv", options.simulateCsv, "Also write every descent as CSV")->type_name("FILE");
 
   std::vector<std::string> args;

@@ -6,7 +6,7 @@
 //   grimhollow --script FILE
 //   grimhollow --dungeon TYPE[:DEPTH]
 //   grimhollow save decode FILE | save encode FILE
-//   grimhollow simulate --careers N [--seed S] [--descents M] [--skill P] [--csv FILE]
+//   grimhollow simulate --careers N [--seed S] [--descents M] [--skill P] [--jobs J] [--csv FILE]
 //   grimhollow --help | --version
 
 #include <cstdint>
@@ -35,6 +35,7 @@ struct AppOptions {
   int simulateDescents = 400;
   std::string simulateCsv;
   double simulateSkill = 0.6;
+  int simulateJobs = 1;
 };
 
 class CommandLine {

@@ -261,6 +261,7 @@ int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out,
   settings.seed = options.seed.value_or(1);
   settings.csvFile = options.simulateCsv;
   settings.questSkill = options.simulateSkill;
+  settings.jobs = options.simulateJobs;
   settings.progress = ::isatty(STDERR_FILENO) != 0;
   const int status = BalanceRun::Run(settings, [] { GameSetup::RegisterScenes(); }, out, err);
   return status == 0 ? CommandLine::kSuccess : CommandLine::kBadInput;

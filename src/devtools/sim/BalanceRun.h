@@ -18,4 +18,8 @@ class BalanceRun {
   // The careers played and measured, without printing (tests and benchmarks).
   static SimulationReport Simulate(const SimSettings& settings, const std::function<void()>& registerGame,
                                    std::ostream* progress = nullptr);
+
+ private:
+  static SimulationReport SimulateInParallel(const SimSettings& settings, const std::function<void()>& registerGame,
+                                             std::ostream* progress);
 };

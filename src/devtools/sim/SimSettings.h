@@ -12,6 +12,8 @@ struct SimSettings {
   int descents = 400;
   std::uint32_t seed = 1;
   std::string csvFile;  // empty: no CSV
+  // Careers played at once in child processes (1: all in this process, in turn).
+  int jobs = 1;
   bool progress = false;  // draw a progress bar (the caller knows whether stderr is a terminal)
 
   // The player's fixed skill at the quests, 0..1: share of trivia answered right,

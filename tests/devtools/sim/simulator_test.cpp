@@ -77,6 +77,32 @@ TEST_F(SimulatorRun, TheSameSeedPlaysTheSameCareersAndAnotherSeedOthers) {
   EXPECT_NE(first, other);
 }
 
+// Careers played in child processes come back whole, and the same whatever the
+// number of processes (each starts from the same state).
+TEST_F(SimulatorRun, CareersPlayedInSeparateProcessesComeBackWhole) {
+  SimSettings two = Small(21, 3, 2);
+  two.jobs = 2;
+  SimSettings three = two;
+  three.jobs = 3;
+  const SimulationReport a = Simulate(two);
+  const SimulationReport b = Simulate(three);
+  ASSERT_EQ(a.TotalDescents(), 6);
+  std::ostringstream textA, textB, csvA, csvB;
+  a.Print(textA);
+  b.Print(textB);
+  a.WriteCsv(csvA);
+  b.WriteCsv(csvB);
+  EXPECT_EQ(textA.str(), textB.str());
+  EXPECT_EQ(csvA.str(), csvB.str());
+  for (const auto& career : a.Careers()) {
+    ASSERT_EQ(career.descents.size(), 2u);
+    EXPECT_EQ(career.descents[0].number, 1);
+    EXPECT_EQ(career.descents[1].number, 2);
+    EXPECT_GT(career.descents[0].play.fights, 0);
+    EXPECT_EQ(career.descents[0].play.coinsBefore, 0);
+  }
+}
+
 // A handful of careers: every rule holds while they play, every descent ends
 // the way a descent can end, and the town turns the coins into the kit.
 TEST_F(SimulatorRun, CareersKeepEveryRuleAndEndEveryDescentProperly) {

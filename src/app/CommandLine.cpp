@@ -104,6 +104,24 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
       ->check(CLI::Range(EnemyReport::kMinDifficulty, EnemyReport::kMaxDifficulty));
   enemies->add_flag("--csv", enemyReport.csv, "Comma-separated values with a header line");
 
+  // The balance simulator. Kept in its own block: the developer tools add theirs apart.
+  CLI::App* simulate = cli.add_subcommand("simulate", "Play whole careers headless and print the balance report");
+  simulate->fallthrough();  // --seed belongs to the program
+  simulate->add_option("--careers", options.simulateCareers, "Careers to play")
+      ->required()
+      ->type_name("N")
+      ->check(CLI::Range(1, 1'000'000));
+  simulate->add_option("--descents", options.simulateDescents, "Descents at most per career (default 400)")
+      ->type_name("M")
+      ->check(CLI::Range(1, 100'000));
+  simulate->add_option("--skill", options.simulateSkill, "The player's fixed skill at the quests, 0 to 1 (default 0.6)")
+      ->type_name("P")
+      ->check(CLI::Range(0.0, 1.0));
+  simulate->add_option("--jobs", options.simulateJobs, "Careers played at once, each in its own process (default 1)")
+      ->type_name("J")
+      ->check(CLI::Range(1, 256));
+  simulate->add_option("--csv", options.simulateCsv, "Also write every descent as CSV")->type_name("FILE");
+
   // Grouped by name once everything is declared, so an option added later
   // only needs its name in the lists above.
   cli.get_help_ptr()->group("Options");
@@ -141,6 +159,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   if (seedOption->count() > 0) options.seed = seed;
   if (framesOption->count() > 0) options.frames = frames;
   if (enemies->parsed()) options.enemyReport = enemyReport;
+  options.simulate = simulate->parsed();
   if (save->parsed()) options.save = mode == "decode" ? AppOptions::SaveMode::Decode : AppOptions::SaveMode::Encode;
   if (!options.dungeon.empty() && !options.scene.empty()) {
     err << "grimhollow: --dungeon and --scene exclude each other (see grimhollow --help)\n";

@@ -9,6 +9,7 @@
 //   grimhollow --debug ...                 (the hidden developer panel on every floor)
 //   grimhollow --scene NAME                (Demo, EnemyReport)
 //   grimhollow report enemies --dungeon TYPE --depth N --difficulty D [--csv]
+//   grimhollow simulate --careers N [--seed S] [--descents M] [--skill P] [--jobs J] [--csv FILE]
 //   grimhollow --help | --version
 
 #include <cstdint>
@@ -34,6 +35,14 @@ struct AppOptions {
   enum class SaveMode { None, Decode, Encode };
   SaveMode save = SaveMode::None;
   std::string saveFile;
+
+  // The balance simulator (`simulate`): careers played headless, nothing saved.
+  bool simulate = false;
+  int simulateCareers = 0;
+  int simulateDescents = 400;
+  std::string simulateCsv;
+  double simulateSkill = 0.6;
+  int simulateJobs = 1;
 };
 
 class CommandLine {

@@ -15,6 +15,7 @@
 #include "app/TerminationSignals.h"
 #include "devtools/EnemyReportCommand.h"
 #include "devtools/GrimhollowDebugger.h"
+#include "data/ModelManager.h"
 #include "dungeon/DungeonEntry.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backend/headless/HeadlessPlatform.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/GameLoop.h"
 #include "engine/ui/Input.h"
 #include "state/SaveTool.h"
+#include "devtools/sim/BalanceRun.h"
 
 namespace {
 
@@ -241,6 +243,33 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   return CommandLine::kSuccess;
 }
 
+// The balance simulator: headless, nothing drawn, no window, no sound. It never
+// opens the player's data folder: careers live in scratch folders it removes,
+// preferences stay in memory and the log goes nowhere.
+int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out, std::ostream& err) {
+  if (!options.assetsDir.empty() && !std::filesystem::is_directory(options.assetsDir)) {
+    return BadInput(err, "no assets folder at " + options.assetsDir);
+  }
+  eng::App::SetAssetsFolder(AssetsLocator::Choose(options.assetsDir, AssetsLocator::ProgramPath(), eng::App::AssetsFolder()));
+  // The tables are read from the folder just chosen (designers try edited copies).
+  ModelManager::Reset();
+  eng::Log::SetFile("");
+  // GH_SIM_DEBUG=1 shows the game's log on stderr, to follow what a career did.
+  eng::Log::SetStderr(std::getenv("GH_SIM_DEBUG") != nullptr);
+  eng::Prefs::Instance().Close();
+  scope.ManualClock();
+  SimSettings settings;
+  settings.careers = options.simulateCareers;
+  settings.descents = options.simulateDescents;
+  settings.seed = options.seed.value_or(1);
+  settings.csvFile = options.simulateCsv;
+  settings.questSkill = options.simulateSkill;
+  settings.jobs = options.simulateJobs;
+  settings.progress = ::isatty(STDERR_FILENO) != 0;
+  const int status = BalanceRun::Run(settings, [] { GameSetup::RegisterScenes(); }, out, err);
+  return status == 0 ? CommandLine::kSuccess : CommandLine::kBadInput;
+}
+
 }  // namespace
 
 int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -265,6 +294,7 @@ int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std
           AssetsLocator::Choose(options.assetsDir, AssetsLocator::ProgramPath(), eng::App::AssetsFolder()));
       return EnemyReportCommand::Run(*options.enemyReport, out, err);
     }
+    if (options.simulate) return RunSimulation(options, scope, out, err);
     return RunGame(options, scope, err);
   } catch (const std::exception& e) {
     // Nothing may end the game as a crash; the reason is logged and shown in one line.

@@ -141,6 +141,10 @@ class EnemyPopup : public BasePopup {
   static constexpr float kButtonResizeSeconds = 0.1f;
   static constexpr int kShieldCooldownTurns = 3;
 
+  // The player's turn has come and its routine has run: attack, shield and
+  // pass are taken now (before, they are refused).
+  bool PlayerTurnAccepted() const;
+
  protected:
   void Awake() override;
   void OnDestroy() override;
@@ -152,7 +156,6 @@ class EnemyPopup : public BasePopup {
   eng::Routine ContinueBattle();
   eng::Routine Delay();
   void ResizeBattleButtons(float scale);
-  bool PlayerTurnAccepted() const;
   bool FightUnderWay() const;
 
   EnemyPopupUI* _UI = nullptr;

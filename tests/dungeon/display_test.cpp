@@ -213,7 +213,13 @@ TEST_F(Display, DepthEventIsAnnouncedAndPausesHazards) {
   Advance(3.1f);
   BombTile* bomb = nullptr;
   for (BombTile* b : Engine().ListOfBombTiles()) bomb = b;
-  if (bomb == nullptr) GTEST_SKIP() << "no bomb on this floor";
+  for (std::size_t i = 0; bomb == nullptr && i < Engine().ListOfTiles().size(); ++i) {
+    // This floor dealt none: a plain cell becomes one.
+    if (Engine().ListOfTiles()[i]->TileType() == TileTypes::Empty) {
+      bomb = dynamic_cast<BombTile*>(Engine().ReplaceTile(static_cast<int>(i), TileTypes::Bomb));
+    }
+  }
+  ASSERT_NE(bomb, nullptr);
   bomb->ForceUnlock();
   bomb->Reveal();
   Advance(10.0f);

@@ -190,10 +190,10 @@ TEST_F(FloorGeneration, WallCodeReadsEveryRunOfDigits) {
 }
 
 TEST_F(FloorGeneration, QuotasOfZeroAndOneHold) {
-  Boot({{"DungeonData.csv", {"TheHauntedHouse,7,6,2,1,", "TheHauntedHouse,7,6,1,0,"}}});
+  Boot({{"DungeonData.csv", {"TheHauntedHouse,7,6,1,1,", "TheHauntedHouse,7,6,1,0,"}}});
   for (int round = 0; round < 25; ++round) {
     set_seed(500u + static_cast<uint32_t>(round));
-    Boot({{"DungeonData.csv", {"TheHauntedHouse,7,6,2,1,", "TheHauntedHouse,7,6,1,0,"}}});
+    Boot({{"DungeonData.csv", {"TheHauntedHouse,7,6,1,1,", "TheHauntedHouse,7,6,1,0,"}}});
     StartFloor("TheHauntedHouse", 2);
     if (HasFatalFailure()) return;
     int quests = 0;

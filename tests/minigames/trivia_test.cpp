@@ -81,7 +81,7 @@ TEST_F(Trivia, RightAnswerPaysTheShownCoinValueAndTheTalentAddsItsShare) {
   const std::pair<bool, int> cases[] = {{false, 70}, {true, 77}};
   for (const auto& [talent, paid] : cases) {
     SCOPED_TRACE(talent ? "coin talent" : "no talent");
-    Boot({{"DungeonData.csv", {"TheHauntedHouse,7,6,2,1,1,", "TheHauntedHouse,7,6,2,1,2,"}},
+    Boot({{"DungeonData.csv", {"TheHauntedHouse,7,6,1,1,1,", "TheHauntedHouse,7,6,1,1,2,"}},
           {"TreasureData.csv", {"Coin,Coin,true,4,3,7", "Coin,Coin,true,5,4,4"}}});
     Wire();
     StartFloor(3);

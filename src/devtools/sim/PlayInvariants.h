@@ -1,0 +1,37 @@
+#pragma once
+// What must hold at every moment of play, checked while the simulated player
+// plays: the board's lock rule and the save data's limits. A broken rule is
+// recorded with where it happened (first few kept in full, all counted).
+
+#include <string>
+#include <vector>
+
+class DungeonEngine;
+class Persistent;
+
+class PlayInvariants {
+ public:
+  // A revealed wall; a hidden cell next to a revealed living enemy that is not
+  // locked; a hidden cell next to an opened cell, with no living enemy around,
+  // that is still locked.
+  void CheckBoard(const DungeonEngine& engine);
+  // Life within 0 .. base life during a descent.
+  void CheckDescent(const Persistent& game);
+  // Coins, stock and stats within the shop's limits, levels and difficulties in
+  // range, bounties never collected past their kills' worth, and the save file
+  // on disk holding what the game holds.
+  void CheckSave(const Persistent& game);
+
+  void Fail(const std::string& what);
+
+  int Failures() const { return _failures; }
+  const std::vector<std::string>& FirstFailures() const { return _first; }
+  void SetContext(std::string context) { _context = std::move(context); }
+
+  static constexpr std::size_t kKept = 20;
+
+ private:
+  int _failures = 0;
+  std::vector<std::string> _first;
+  std::string _context;
+};

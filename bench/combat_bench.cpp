@@ -25,6 +25,7 @@
 #include "support/HeadlessWorld.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/title/TitleScene.h"
+#include "QuadCountingRenderer.h"
 
 namespace {
 
@@ -73,19 +74,6 @@ struct FightBenchWorld {
   BasePopup* fight = nullptr;
 };
 
-// Drawing records quads without rasterising: the game's and the engine's own
-// frame cost, apart from the software renderer's pixel work (a phone's GPU does that).
-class CountingRenderer final : public eng::Renderer {
- public:
-  float PixelsPerUnit() const override { return 0.5f; }
-  void DrawTriangles(const eng::Texture*, std::span<const eng::Vertex>, std::span<const int>) override {}
-  void DrawQuad(const eng::Texture*, const eng::UvRect&, const std::array<eng::Vec2, 4>&, eng::Color) override {
-    ++stats_.quads;
-  }
-  void PushClip(const eng::Rect&) override {}
-  void PopClip() override {}
-};
-
 // One frame of the open fight over the board: update, routines, tweens and the
 // walk that submits every picture and text of the board and the dialog.
 void BM_CombatFrameOverTheBoard(benchmark::State& state) {
@@ -94,7 +82,7 @@ void BM_CombatFrameOverTheBoard(benchmark::State& state) {
     state.SkipWithError("no fight could be opened");
     return;
   }
-  CountingRenderer renderer;
+  QuadCountingRenderer renderer;
   for (auto _ : state) {
     renderer.ResetStats();
     eng::World::Tick(1.0f / 60.0f);

@@ -23,6 +23,7 @@
 #include "support/HeadlessWorld.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/title/TitleScene.h"
+#include "QuadCountingRenderer.h"
 
 namespace {
 
@@ -82,19 +83,6 @@ struct MinigameBenchWorld {
   MinigamePopup* game = nullptr;
 };
 
-// Drawing records quads without rasterising: the game's and the engine's own
-// frame cost, apart from the software renderer's pixel work (a phone's GPU does that).
-class QuadCounter final : public eng::Renderer {
- public:
-  float PixelsPerUnit() const override { return 0.5f; }
-  void DrawTriangles(const eng::Texture*, std::span<const eng::Vertex>, std::span<const int>) override {}
-  void DrawQuad(const eng::Texture*, const eng::UvRect&, const std::array<eng::Vec2, 4>&, eng::Color) override {
-    ++stats_.quads;
-  }
-  void PushClip(const eng::Rect&) override {}
-  void PopClip() override {}
-};
-
 // One frame of a running game over the board: update, routines, tweens and the
 // walk that submits every picture and text of the board and the dialog.
 void MinigameFrame(benchmark::State& state, PopupsTypes type) {
@@ -103,7 +91,7 @@ void MinigameFrame(benchmark::State& state, PopupsTypes type) {
     state.SkipWithError("the minigame could not be started");
     return;
   }
-  QuadCounter renderer;
+  QuadCountingRenderer renderer;
   // The games end after 15 to 20 s; a new one starts every 10 s of frames so
   // that every measured frame is one of a running game.
   constexpr int kFramesPerGame = 600;

@@ -15,20 +15,9 @@
 #include "support/HeadlessWorld.h"
 #include "ui/title/MainMenu.h"
 #include "ui/title/Map.h"
+#include "QuadCountingRenderer.h"
 
 namespace {
-
-class CountingRenderer final : public eng::Renderer {
-public:
-    float PixelsPerUnit() const override { return 0.5f; }
-    void DrawTriangles(const eng::Texture*, std::span<const eng::Vertex>, std::span<const int>) override {}
-    void DrawQuad(const eng::Texture*, const eng::UvRect&, const std::array<eng::Vec2, 4>&, eng::Color) override {
-        ++quads;
-    }
-    void PushClip(const eng::Rect&) override {}
-    void PopClip() override {}
-    long quads = 0;
-};
 
 void BM_TitleMapFrameWalkOnly(benchmark::State& state) {
     eng::Log::SetStderr(false);
@@ -51,13 +40,13 @@ void BM_TitleMapFrameWalkOnly(benchmark::State& state) {
     MainMenu::Instance()->Init(true);
     world.Advance(3.0f);  // every effect at its full count of particles
     if (!Map::Instance()->AnyFXPlaying()) state.SkipWithError("the map's effects are not running");
-    CountingRenderer renderer;
+    QuadCountingRenderer renderer;
     for (auto _ : state) {
         eng::World::Tick(1.0f / 60.0f);
         eng::SceneDrawer::DrawScene(renderer);
     }
     state.counters["quadsPerFrame"] =
-        static_cast<double>(renderer.quads) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
+        static_cast<double>(renderer.Quads()) / static_cast<double>(state.iterations() > 0 ? state.iterations() : 1);
     Persistent::ResetForTests();
     Persistent::links() = {};
     ModelManager::Reset();

@@ -27,6 +27,7 @@
 #include "town/TownPopup.h"
 #include "ui/popups/PopupsManager.h"
 #include "ui/title/TitleScene.h"
+#include "QuadCountingRenderer.h"
 
 namespace {
 
@@ -93,17 +94,6 @@ void BM_OpenTownDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTownDialog)->Unit(benchmark::kMicrosecond);
 
-class NullRenderer final : public eng::Renderer {
- public:
-  float PixelsPerUnit() const override { return 0.5f; }
-  void DrawTriangles(const eng::Texture*, std::span<const eng::Vertex>, std::span<const int>) override {}
-  void DrawQuad(const eng::Texture*, const eng::UvRect&, const std::array<eng::Vec2, 4>&, eng::Color) override {
-    ++stats_.quads;
-  }
-  void PushClip(const eng::Rect&) override {}
-  void PopClip() override {}
-};
-
 // The hunter's panel with every tile ready (all 33 spinning): the engine's
 // update and draw walk for one frame, nothing rasterised.
 void BM_BountyGridFrameWalk(benchmark::State& state) {
@@ -114,7 +104,7 @@ void BM_BountyGridFrameWalk(benchmark::State& state) {
   }
   TownPopup* town = world.Open();
   town->OnTownBuildingButtonPressed(town->Building(TownBuildingType::Hunter));
-  NullRenderer renderer;
+  QuadCountingRenderer renderer;
   eng::World::Advance(1.0f);
   for (auto _ : state) {
     eng::World::Tick(1.0f / 60.0f);

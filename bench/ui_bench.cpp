@@ -91,22 +91,10 @@ void BM_UiFrameHeadless(benchmark::State& state) {
 // Pixel work grows with the target: the default headless size, and a smaller one.
 BENCHMARK(BM_UiFrameHeadless)->Args({540, 960})->Args({360, 640})->Unit(benchmark::kMillisecond);
 
-// The same screen's update and draw walk with nothing rasterised: the engine's own
-// cost, apart from SDL's pixel work.
-class NullRenderer final : public eng::Renderer {
-public:
-    float PixelsPerUnit() const override { return 0.5f; }
-    void DrawTriangles(const eng::Texture*, std::span<const eng::Vertex>, std::span<const int>) override {}
-    void DrawQuad(const eng::Texture*, const eng::UvRect&, const std::array<eng::Vec2, 4>&, eng::Color) override {
-        ++stats_.quads;
-    }
-    void PushClip(const eng::Rect&) override {}
-    void PopClip() override {}
-};
-
 }  // namespace
 
 #include "engine/ui/SceneDrawer.h"
+#include "QuadCountingRenderer.h"
 
 namespace {
 
@@ -115,7 +103,7 @@ void BM_UiFrameWalkOnly(benchmark::State& state) {
     eng::App::SetAssetsFolder(GH_SOURCE_ASSETS);
     eng::HeadlessPlatform platform;  // fonts and pictures
     BuildScreen(eng::SceneManager::Instance().Root());
-    NullRenderer renderer;
+    QuadCountingRenderer renderer;
     eng::World::Advance(1.5f);
     for (auto _ : state) {
         eng::World::Tick(1.0f / 60.0f);

@@ -108,7 +108,9 @@ TEST_F(TitleDecorations, BothScreensAreDressedAndNoDecorationTakesATap) {
       const eng::Vec2 at = item->CanvasCenter();
       EXPECT_TRUE(at.x > screen.Left() && at.x < screen.Right() && at.y > screen.Top() && at.y < screen.Bottom())
           << "a relic at " << at.x << "," << at.y;
-      if (c.layout.upright) EXPECT_LE(std::abs(item->Rect().rotation), 7.01f) << "a gravestone stands";
+      if (c.layout.upright) {
+        EXPECT_LE(std::abs(item->Rect().rotation), 7.01f) << "a gravestone stands";
+      }
     }
     for (eng::Image* wisp : layers.decor->Wisps()) {
       const eng::Vec2 at = wisp->CanvasCenter();

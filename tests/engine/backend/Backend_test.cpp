@@ -243,6 +243,80 @@ TEST_F(BackendTest, TextureStoreDecodesInTheBackgroundAndDeliversOnTheFrameThrea
     App::SetAssetsFolder(GH_TEST_ASSETS);
 }
 
+TEST_F(BackendTest, PrefetchedPicturesDecodeOffTheFrameThreadAndLoadAsUsual) {
+    HeadlessPlatform platform({90, 160});
+    GameLoop loop(platform);
+    loop.SetClearColor(Color::Red());
+    loop.RunFrames(1);
+    ASSERT_TRUE(platform.SaveScreenshot(File("red.png")));
+    loop.SetClearColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
+    loop.RunFrames(1);
+    ASSERT_TRUE(platform.SaveScreenshot(File("blue.png")));
+    App::SetAssetsFolder(dir_.string());
+    MainThread::Clear();
+
+    TextureStore& store = TextureStore::Instance();
+    store.Clear();
+    const TextureStore::Decoder real = store.CurrentDecoder();
+    ASSERT_TRUE(real);
+    struct RestoreDecoder {
+        const TextureStore::Decoder& decoder;
+        ~RestoreDecoder() { TextureStore::Instance().SetDecoder(decoder); }
+    } restore{real};
+    std::atomic<int> decodes{0};
+    std::atomic<bool> decodedOnFrameThread{false};
+    const auto frameThread = std::this_thread::get_id();
+    store.SetDecoder([&](const std::string& path, std::string* error) {
+        ++decodes;
+        if (std::this_thread::get_id() == frameThread) decodedOnFrameThread = true;
+        return real(path, error);
+    });
+
+    LogCapture log;
+    store.Prefetch({"red", "blue.png", "red.png", "Textures/Nobody", "../red.png"});
+    store.Prefetch({"red"});  // already under way: nothing more
+    const auto red = store.Load("red.png");
+    const auto blue = store.Load("blue");
+    ASSERT_TRUE(red);
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(red->Pixels()[0], 255);
+    EXPECT_EQ(blue->Pixels()[2], 255);
+    EXPECT_EQ(red->Name(), "red");
+    EXPECT_EQ(store.Load("red"), red) << "collected once, cached after";
+    EXPECT_EQ(store.Load("Textures/Nobody"), nullptr);
+    EXPECT_EQ(store.Load("Textures/Nobody"), nullptr);
+    store.WaitIdle();
+    EXPECT_EQ(decodes.load(), 3) << "each file decoded once, the refused path not at all";
+    EXPECT_FALSE(decodedOnFrameThread);
+    EXPECT_EQ(store.PrefetchingCount(), 0u);
+    size_t errors = 0;
+    for (const auto& entry : log.Entries())
+        if (entry.level == LogLevel::Error && entry.text.find("Nobody") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1u) << "a missing prefetched picture is logged once, when asked for";
+
+    // A cached picture is not decoded again; a background load of a prefetched
+    // one gets the very texture a frame-thread load gets.
+    store.Prefetch({"red"});
+    EXPECT_EQ(store.PrefetchingCount(), 0u);
+    store.Clear();
+    store.Prefetch({"blue"});
+    std::shared_ptr<Texture> async;
+    store.LoadAsync("blue", [&](std::shared_ptr<Texture> t) { async = std::move(t); });
+    MainThread::Pump();
+    ASSERT_TRUE(async);
+    EXPECT_EQ(store.Load("blue"), async);
+
+    // Clear forgets what was under way; the next load decodes afresh.
+    store.Prefetch({"red"});
+    store.Clear();
+    EXPECT_EQ(store.PrefetchingCount(), 0u);
+    store.WaitIdle();
+    const int before = decodes.load();
+    EXPECT_TRUE(store.Load("red"));
+    EXPECT_EQ(decodes.load(), before + 1);
+    App::SetAssetsFolder(GH_TEST_ASSETS);
+}
+
 TEST_F(BackendTest, TextureOutlivesThePlatformThatDrewIt) {
     auto picture = Texture::Solid(4, 4, 0x00FF00FFu);
     auto* image = SceneManager::Instance().Root().AddChild<Image>("Green");

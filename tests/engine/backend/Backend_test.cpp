@@ -7,6 +7,9 @@
 #include <set>
 #include <thread>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/App.h"
@@ -315,6 +318,35 @@ TEST_F(BackendTest, PrefetchedPicturesDecodeOffTheFrameThreadAndLoadAsUsual) {
     EXPECT_TRUE(store.Load("red"));
     EXPECT_EQ(decodes.load(), before + 1);
     App::SetAssetsFolder(GH_TEST_ASSETS);
+}
+
+// The decoder reads palette pictures its own way; every shipped picture must come
+// out byte for byte as SDL's own conversion to RGBA makes it.
+TEST_F(BackendTest, DecodedPicturesMatchSdlsOwnConversion) {
+    HeadlessPlatform platform({90, 160});  // installs the decoder
+    const TextureStore::Decoder decode = TextureStore::Instance().CurrentDecoder();
+    ASSERT_TRUE(decode);
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(GH_TEST_ASSETS)) {
+        if (entry.path().extension() != ".png") continue;
+        SDL_Surface* loaded = IMG_Load(entry.path().c_str());
+        ASSERT_TRUE(loaded) << entry.path();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        ASSERT_TRUE(rgba) << entry.path();
+        std::vector<uint8_t> expected;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+            expected.insert(expected.end(), row, row + static_cast<size_t>(rgba->w) * 4u);
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        std::string error;
+        const auto decoded = decode(entry.path().string(), &error);
+        ASSERT_TRUE(decoded) << entry.path() << ": " << error;
+        EXPECT_EQ(decoded->rgba, expected) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(BackendTest, TextureOutlivesThePlatformThatDrewIt) {

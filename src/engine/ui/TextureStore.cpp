@@ -198,6 +198,7 @@ std::shared_ptr<Texture> TextureStore::White() {
 }
 
 size_t TextureStore::ReleaseUnused() {
+    prefetched_.clear();
     size_t dropped = 0;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second && it->second.use_count() == 1) {

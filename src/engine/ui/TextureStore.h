@@ -63,7 +63,9 @@ public:
     // A 1 x 1 white texture, the picture of plain coloured images.
     std::shared_ptr<Texture> White();
 
-    // Drops every cached picture nobody else holds. Returns how many were dropped.
+    // Drops every cached picture nobody else holds, and the prefetched ones nobody
+    // asked for (a screen asks for its pictures while it is built, so what it left
+    // is not wanted). Returns how many cached pictures were dropped.
     size_t ReleaseUnused();
     // Forgets everything, failures included (tests, asset reloads).
     void Clear();

@@ -36,8 +36,10 @@ std::vector<std::string> TitlePictures() {
 
 }  // namespace
 
+void PrefetchTitlePictures() { eng::TextureStore::Instance().Prefetch(TitlePictures()); }
+
 void BuildTitleScene(eng::Node& root) {
-  eng::TextureStore::Instance().Prefetch(TitlePictures());
+  PrefetchTitlePictures();
   root.AddChild<GameColors>();
   root.AddChild<Inventory>();
   root.AddChild<TalentsManager>();

@@ -309,9 +309,14 @@ TEST_F(BackendTest, PrefetchedPicturesDecodeOffTheFrameThreadAndLoadAsUsual) {
     ASSERT_TRUE(async);
     EXPECT_EQ(store.Load("blue"), async);
 
-    // Clear forgets what was under way; the next load decodes afresh.
+    // Clear forgets what was under way, and so does the release after a scene is
+    // built (what it did not ask for is not wanted); the next load decodes afresh.
     store.Prefetch({"red"});
     store.Clear();
+    EXPECT_EQ(store.PrefetchingCount(), 0u);
+    store.Prefetch({"red"});
+    EXPECT_EQ(store.PrefetchingCount(), 1u);
+    store.ReleaseUnused();
     EXPECT_EQ(store.PrefetchingCount(), 0u);
     store.WaitIdle();
     const int before = decodes.load();

@@ -52,6 +52,8 @@ bool GameSetup::Start(const std::string& scene, std::string* error) {
   // change. It wakes (loading the save, or starting a new game) before the
   // scene's objects do, and hears that first scene's loaded notification too.
   const bool game = scene != eng::DemoScene::kName;
+  // The title's big pictures decode while the save loads and the curtain is made.
+  if (game && scene == FirstScene()) PrefetchTitlePictures();
   if (game && Persistent::Instance() == nullptr) scenes.PersistentRoot().AddChild<Persistent>();
   // The curtain, too, lives from the first scene on; the service fades through it.
   if (game && Fader::Instance() == nullptr) scenes.PersistentRoot().AddChild<Fader>();

@@ -1,7 +1,11 @@
 #include "engine/ui/TextureStore.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/App.h"
 #include "engine/core/JobWorker.h"
@@ -10,6 +14,16 @@
 
 namespace eng {
 
+
+// One picture being decoded by Prefetch: the decoding thread fills it in, the
+// frame thread waits for it when the picture is first asked for.
+struct TextureStore::Prefetched {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::optional<Decoded> decoded;
+    std::string error;
+};
 
 TextureStore::TextureStore() : worker_(std::make_unique<JobWorker>()) {}
 TextureStore::~TextureStore() = default;
@@ -43,6 +57,7 @@ std::shared_ptr<Texture> TextureStore::Load(std::string_view relativePath) {
 
 std::shared_ptr<Texture> TextureStore::LoadFile(const std::string& absolutePath) {
     if (const auto it = cache_.find(absolutePath); it != cache_.end()) return it->second;
+    if (prefetched_.count(absolutePath) != 0) return Collect(absolutePath);
     std::shared_ptr<Texture> texture;
     if (!decoder_) {
         Log::Error("Texture '" + absolutePath + "' not loaded: no image decoder (no platform started)");
@@ -65,7 +80,7 @@ void TextureStore::LoadAsync(std::string_view relativePath, LoadCallback callbac
     // Refused paths, cached pictures and a store without a decoder need no
     // decoding: Load answers at once (and logs as it always does), the caller
     // still hears back on the frame thread.
-    if (!path || !decoder_ || cache_.count(*path) != 0) {
+    if (!path || !decoder_ || cache_.count(*path) != 0 || prefetched_.count(*path) != 0) {
         auto texture = Load(relativePath);
         MainThread::Post([texture = std::move(texture), callback = std::move(callback)]() mutable {
             if (callback) callback(std::move(texture));
@@ -88,6 +103,58 @@ void TextureStore::LoadAsync(std::string_view relativePath, LoadCallback callbac
             TextureStore::Instance().Deliver(absolutePath, std::move(decoded), error, generation);
         });
     });
+}
+
+void TextureStore::Prefetch(const std::vector<std::string>& relativePaths) {
+    if (!decoder_) return;
+    if (decoders_.empty()) {
+        // The frame thread goes on building the screen meanwhile, so it keeps a core.
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const size_t count = std::clamp<size_t>(cores - 1, 1, 4);
+        for (size_t i = 0; i < count; ++i) decoders_.push_back(std::make_unique<JobWorker>());
+    }
+    for (const auto& relativePath : relativePaths) {
+        const auto path = Resolve(relativePath);
+        if (!path || cache_.count(*path) != 0 || prefetched_.count(*path) != 0 || inFlight_.count(*path) != 0)
+            continue;
+        auto job = std::make_shared<Prefetched>();
+        prefetched_.emplace(*path, job);
+        decoders_[nextDecoder_++ % decoders_.size()]->Add([decoder = decoder_, absolutePath = *path, job] {
+            std::string error;
+            std::optional<Decoded> decoded;
+            try {
+                decoded = decoder(absolutePath, &error);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+            {
+                std::lock_guard lock(job->mutex);
+                job->decoded = std::move(decoded);
+                job->error = std::move(error);
+                job->finished = true;
+            }
+            job->done.notify_all();
+        });
+    }
+}
+
+std::shared_ptr<Texture> TextureStore::Collect(const std::string& absolutePath) {
+    const auto it = prefetched_.find(absolutePath);
+    std::shared_ptr<Prefetched> job = it->second;
+    prefetched_.erase(it);
+    {
+        std::unique_lock lock(job->mutex);
+        job->done.wait(lock, [&job] { return job->finished; });
+    }
+    std::shared_ptr<Texture> texture;
+    if (job->decoded) {
+        texture = std::make_shared<Texture>(job->decoded->width, job->decoded->height, std::move(job->decoded->rgba),
+                                            std::filesystem::path(absolutePath).stem().string());
+    } else {
+        Log::Error("Texture '" + absolutePath + "' could not be loaded: " + job->error);
+    }
+    cache_[absolutePath] = texture;
+    return texture;
 }
 
 void TextureStore::Deliver(const std::string& absolutePath, std::optional<Decoded> decoded, const std::string& error,
@@ -114,7 +181,10 @@ void TextureStore::Deliver(const std::string& absolutePath, std::optional<Decode
         if (callback) callback(texture);
 }
 
-void TextureStore::WaitIdle() { worker_->WaitIdle(); }
+void TextureStore::WaitIdle() {
+    worker_->WaitIdle();
+    for (auto& decoder : decoders_) decoder->WaitIdle();
+}
 
 bool TextureStore::Exists(std::string_view relativePath) const {
     const auto path = Resolve(relativePath);
@@ -128,6 +198,7 @@ std::shared_ptr<Texture> TextureStore::White() {
 }
 
 size_t TextureStore::ReleaseUnused() {
+    prefetched_.clear();
     size_t dropped = 0;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second && it->second.use_count() == 1) {
@@ -142,6 +213,8 @@ size_t TextureStore::ReleaseUnused() {
 
 void TextureStore::Clear() {
     cache_.clear();
+    // Decodings still running finish into their own records, which nobody collects.
+    prefetched_.clear();
     ++generation_;
 }
 

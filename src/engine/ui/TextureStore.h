@@ -47,6 +47,14 @@ public:
     // same texture. A missing file is logged once and delivers nullptr.
     using LoadCallback = std::function<void(std::shared_ptr<Texture>)>;
     void LoadAsync(std::string_view relativePath, LoadCallback callback);
+    // Starts decoding pictures a screen is about to ask for, several at once on
+    // the store's decoding threads, and returns at once. A later Load (or
+    // LoadAsync) of one of them waits for that result instead of decoding the
+    // file again on the frame thread, so a screen's pictures cost about as long
+    // as the largest of them, not their sum. Paths already cached, refused or
+    // being decoded are skipped; without a decoder nothing happens.
+    void Prefetch(const std::vector<std::string>& relativePaths);
+    size_t PrefetchingCount() const { return prefetched_.size(); }
     // Blocks until the worker has decoded everything asked so far (the results
     // still wait for MainThread::Pump). For tests and orderly shutdown.
     void WaitIdle();
@@ -55,7 +63,9 @@ public:
     // A 1 x 1 white texture, the picture of plain coloured images.
     std::shared_ptr<Texture> White();
 
-    // Drops every cached picture nobody else holds. Returns how many were dropped.
+    // Drops every cached picture nobody else holds, and the prefetched ones nobody
+    // asked for (a screen asks for its pictures while it is built, so what it left
+    // is not wanted). Returns how many cached pictures were dropped.
     size_t ReleaseUnused();
     // Forgets everything, failures included (tests, asset reloads).
     void Clear();
@@ -73,6 +83,9 @@ private:
 
     TextureStore();
     std::optional<std::string> Resolve(std::string_view relativePath) const;
+    struct Prefetched;
+    // Takes a prefetched picture into the cache, waiting for its decoding to end.
+    std::shared_ptr<Texture> Collect(const std::string& absolutePath);
     void Deliver(const std::string& absolutePath, std::optional<Decoded> decoded, const std::string& error,
                  uint64_t generation);
 
@@ -83,6 +96,11 @@ private:
     // Callers waiting for a picture the worker is decoding, by absolute path.
     // Touched on the frame thread only; the worker sees nothing but its jobs.
     std::unordered_map<std::string, std::vector<LoadCallback>> inFlight_;
+    // Pictures Prefetch started, by absolute path, until Load collects them.
+    std::unordered_map<std::string, std::shared_ptr<Prefetched>> prefetched_;
+    // Started on the first Prefetch; a handful is enough for a screen's pictures.
+    std::vector<std::unique_ptr<JobWorker>> decoders_;
+    size_t nextDecoder_ = 0;
     uint64_t generation_ = 0;  // bumped by Clear so late results are not cached
     std::unique_ptr<JobWorker> worker_;
 };

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/AudioEngine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/TextureStore.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
 #include "state/TalentsManager.h"
@@ -13,8 +15,31 @@
 #include "ui/title/DungeonEntrancePopup.h"
 #include "ui/title/MainMenu.h"
 #include "ui/title/StoryPopup.h"
+#include "ui/title/TitleDecor.h"
+
+namespace {
+
+// Every picture the title and the (hidden) map build with, the largest first. They
+// are decoded side by side while the scene's objects are made, so the first frame
+// waits for the castle alone rather than for all of them one after another. The
+// map's scattered relics are a random few of many and are left to load as asked.
+std::vector<std::string> TitlePictures() {
+  std::vector<std::string> pictures = {"Textures/UI/TitleBackground", "Textures/UI/Logo", "Textures/UI/Button"};
+  for (const char* dungeon : {"TheHauntedHouse", "TheCaves", "TheVolcano", "ThePrisons", "TheAbyss"})
+    pictures.push_back("Textures/UI/Map/" + std::string(dungeon) + "Map");
+  for (const std::string& relic : TitleDecor::TitleLayout().decorTextures) pictures.push_back(relic);
+  for (const char* small : {"Textures/UI/Particles/Glow", "Textures/UI/Lock", "Textures/UI/Skull", "Textures/UI/Cross",
+                            "Textures/UI/Particles/Spark"})
+    pictures.push_back(small);
+  return pictures;
+}
+
+}  // namespace
+
+void PrefetchTitlePictures() { eng::TextureStore::Instance().Prefetch(TitlePictures()); }
 
 void BuildTitleScene(eng::Node& root) {
+  PrefetchTitlePictures();
   root.AddChild<GameColors>();
   root.AddChild<Inventory>();
   root.AddChild<TalentsManager>();

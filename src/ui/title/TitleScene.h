@@ -10,3 +10,7 @@ class Node;
 // of the dialogs the title scene owns (the dungeon entrance and the story book).
 void RegisterTitleScene();
 void BuildTitleScene(eng::Node& root);
+// Starts decoding, in the background, the pictures the title's first frame draws
+// (the curtain's among them). The builder does it too; calling it before the
+// game state loads only starts the work sooner.
+void PrefetchTitlePictures();

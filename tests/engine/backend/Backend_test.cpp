@@ -7,6 +7,9 @@
 #include <set>
 #include <thread>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/backend/headless/HeadlessPlatform.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/App.h"
@@ -241,6 +244,114 @@ TEST_F(BackendTest, TextureStoreDecodesInTheBackgroundAndDeliversOnTheFrameThrea
     EXPECT_EQ(store.CachedCount(), 0u) << "a result from before the Clear is not kept";
 
     App::SetAssetsFolder(GH_TEST_ASSETS);
+}
+
+TEST_F(BackendTest, PrefetchedPicturesDecodeOffTheFrameThreadAndLoadAsUsual) {
+    HeadlessPlatform platform({90, 160});
+    GameLoop loop(platform);
+    loop.SetClearColor(Color::Red());
+    loop.RunFrames(1);
+    ASSERT_TRUE(platform.SaveScreenshot(File("red.png")));
+    loop.SetClearColor(Color{0.0f, 0.0f, 1.0f, 1.0f});
+    loop.RunFrames(1);
+    ASSERT_TRUE(platform.SaveScreenshot(File("blue.png")));
+    App::SetAssetsFolder(dir_.string());
+    MainThread::Clear();
+
+    TextureStore& store = TextureStore::Instance();
+    store.Clear();
+    const TextureStore::Decoder real = store.CurrentDecoder();
+    ASSERT_TRUE(real);
+    struct RestoreDecoder {
+        const TextureStore::Decoder& decoder;
+        ~RestoreDecoder() { TextureStore::Instance().SetDecoder(decoder); }
+    } restore{real};
+    std::atomic<int> decodes{0};
+    std::atomic<bool> decodedOnFrameThread{false};
+    const auto frameThread = std::this_thread::get_id();
+    store.SetDecoder([&](const std::string& path, std::string* error) {
+        ++decodes;
+        if (std::this_thread::get_id() == frameThread) decodedOnFrameThread = true;
+        return real(path, error);
+    });
+
+    LogCapture log;
+    store.Prefetch({"red", "blue.png", "red.png", "Textures/Nobody", "../red.png"});
+    store.Prefetch({"red"});  // already under way: nothing more
+    const auto red = store.Load("red.png");
+    const auto blue = store.Load("blue");
+    ASSERT_TRUE(red);
+    ASSERT_TRUE(blue);
+    EXPECT_EQ(red->Pixels()[0], 255);
+    EXPECT_EQ(blue->Pixels()[2], 255);
+    EXPECT_EQ(red->Name(), "red");
+    EXPECT_EQ(store.Load("red"), red) << "collected once, cached after";
+    EXPECT_EQ(store.Load("Textures/Nobody"), nullptr);
+    EXPECT_EQ(store.Load("Textures/Nobody"), nullptr);
+    store.WaitIdle();
+    EXPECT_EQ(decodes.load(), 3) << "each file decoded once, the refused path not at all";
+    EXPECT_FALSE(decodedOnFrameThread);
+    EXPECT_EQ(store.PrefetchingCount(), 0u);
+    size_t errors = 0;
+    for (const auto& entry : log.Entries())
+        if (entry.level == LogLevel::Error && entry.text.find("Nobody") != std::string::npos) ++errors;
+    EXPECT_EQ(errors, 1u) << "a missing prefetched picture is logged once, when asked for";
+
+    // A cached picture is not decoded again; a background load of a prefetched
+    // one gets the very texture a frame-thread load gets.
+    store.Prefetch({"red"});
+    EXPECT_EQ(store.PrefetchingCount(), 0u);
+    store.Clear();
+    store.Prefetch({"blue"});
+    std::shared_ptr<Texture> async;
+    store.LoadAsync("blue", [&](std::shared_ptr<Texture> t) { async = std::move(t); });
+    MainThread::Pump();
+    ASSERT_TRUE(async);
+    EXPECT_EQ(store.Load("blue"), async);
+
+    // Clear forgets what was under way, and so does the release after a scene is
+    // built (what it did not ask for is not wanted); the next load decodes afresh.
+    store.Prefetch({"red"});
+    store.Clear();
+    EXPECT_EQ(store.PrefetchingCount(), 0u);
+    store.Prefetch({"red"});
+    EXPECT_EQ(store.PrefetchingCount(), 1u);
+    store.ReleaseUnused();
+    EXPECT_EQ(store.PrefetchingCount(), 0u);
+    store.WaitIdle();
+    const int before = decodes.load();
+    EXPECT_TRUE(store.Load("red"));
+    EXPECT_EQ(decodes.load(), before + 1);
+    App::SetAssetsFolder(GH_TEST_ASSETS);
+}
+
+// The decoder reads palette pictures its own way; every shipped picture must come
+// out byte for byte as SDL's own conversion to RGBA makes it.
+TEST_F(BackendTest, DecodedPicturesMatchSdlsOwnConversion) {
+    HeadlessPlatform platform({90, 160});  // installs the decoder
+    const TextureStore::Decoder decode = TextureStore::Instance().CurrentDecoder();
+    ASSERT_TRUE(decode);
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(GH_TEST_ASSETS)) {
+        if (entry.path().extension() != ".png") continue;
+        SDL_Surface* loaded = IMG_Load(entry.path().c_str());
+        ASSERT_TRUE(loaded) << entry.path();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        ASSERT_TRUE(rgba) << entry.path();
+        std::vector<uint8_t> expected;
+        for (int y = 0; y < rgba->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+            expected.insert(expected.end(), row, row + static_cast<size_t>(rgba->w) * 4u);
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        std::string error;
+        const auto decoded = decode(entry.path().string(), &error);
+        ASSERT_TRUE(decoded) << entry.path() << ": " << error;
+        EXPECT_EQ(decoded->rgba, expected) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(BackendTest, TextureOutlivesThePlatformThatDrewIt) {

@@ -172,7 +172,10 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, const uint8_t* rg
 // whether every band came out opaque.
 template <class Band>
 bool ForRows(int h, int64_t samples, Band&& band) {
-    constexpr int64_t kSamplesPerThread = 400000;
+    // Low enough that the title's light overlay (a small picture stretched over the
+    // whole target, one sample a pixel) and its logo are split too: each held the
+    // first frame back by several milliseconds on one core.
+    constexpr int64_t kSamplesPerThread = 100000;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const int threads = static_cast<int>(std::clamp<int64_t>(samples / kSamplesPerThread, 1, std::min(4u, cores)));
     if (threads <= 1 || h < threads * 8) return band(0, h);

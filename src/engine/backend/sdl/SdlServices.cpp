@@ -25,6 +25,36 @@ namespace {
 // is copied as it is; the rows are appended, never zeroed first (a full-screen
 // picture is 8 MB, and start-up pays for every pass over it).
 std::optional<TextureStore::Decoded> ToRgba(SDL_Surface* surface, std::string* error) {
+    // Nearly every picture ships with a palette. Looking each index up straight into
+    // the rows handed on skips a whole RGBA surface that would be made, filled and
+    // copied once more (for the full-screen pictures, 8 MB each way). SDL's own
+    // conversion gives every index its palette entry, alpha included; a colour key
+    // (which turns one index clear) is left to SDL.
+    const SDL_Palette* palette = surface->format->palette;
+    if (surface->format->format == SDL_PIXELFORMAT_INDEX8 && palette && !SDL_HasColorKey(surface) &&
+        !SDL_MUSTLOCK(surface)) {
+        uint8_t lut[256][4] = {};
+        for (int i = 0; i < palette->ncolors && i < 256; ++i) {
+            const SDL_Color c = palette->colors[i];
+            lut[i][0] = c.r;
+            lut[i][1] = c.g;
+            lut[i][2] = c.b;
+            lut[i][3] = c.a;
+        }
+        TextureStore::Decoded out;
+        out.width = surface->w;
+        out.height = surface->h;
+        const size_t rowBytes = static_cast<size_t>(surface->w) * 4u;
+        out.rgba.reserve(rowBytes * static_cast<size_t>(surface->h));
+        std::vector<uint8_t> line(rowBytes);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+            uint8_t* o = line.data();
+            for (int x = 0; x < surface->w; ++x, o += 4) std::memcpy(o, lut[row[x]], 4);
+            out.rgba.insert(out.rgba.end(), line.begin(), line.end());
+        }
+        return out;
+    }
     SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dungeon/Dungeons.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SoundStore.h"
 #include "engine/core/Log.h"
@@ -10,7 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SingletonSlot.h"
 #include "engine/scene/Time.h"
-#include "state/Persistent.h"
+#include "state/GameScenes.h"
 
 namespace {
 
@@ -158,7 +159,7 @@ std::string AudioEngine::SoundPath(Clips clip) { return "sounds/" + std::string(
 std::string AudioEngine::TrackPath(Track track) { return "music/" + std::string(EnumName(track)) + ".ogg"; }
 
 AudioEngine::MusicChoice AudioEngine::ChooseMusic(std::string_view sceneName, Dungeons::DungeonType dungeon) {
-  if (sceneName == EnumName(Persistent::Scenes::MainMenuDungeon)) return {Track::MainMenu, kMusicVolume};
+  if (sceneName == EnumName(GameScenes::Scenes::MainMenuDungeon)) return {Track::MainMenu, kMusicVolume};
   switch (dungeon) {
     case Dungeons::DungeonType::TheHauntedHouse: return {Track::TheHauntedHouse, kMusicVolume};
     case Dungeons::DungeonType::TheCaves: return {Track::TheCaves, kMusicVolume};

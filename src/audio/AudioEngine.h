@@ -89,6 +89,10 @@ class AudioEngine : public eng::Node {
 
   static ClipSettings SettingsFor(Clips clip);
   static MusicChoice ChooseMusic(std::string_view sceneName, DungeonTypes::DungeonType dungeon);
+  // Where a scene's music learns the dungeon the player is in (the save data). The game state
+  // names it when it is made, so the music does not include the game state; unnamed, the first
+  // dungeon plays.
+  static void SetCurrentDungeonSource(DungeonTypes::DungeonType (*source)());
   static std::string SoundPath(Clips clip);
   static std::string TrackPath(Track track);
   // Whether the clip has a sound of its own (all but PlayerDamaged).

@@ -56,7 +56,9 @@ Persistent::Persistent()
     : eng::Node("Persistent"),
       _gameData(std::make_unique<GameData>()),
       _depthEventsManager(std::make_unique<::DepthEventsManager>()),
-      _imagesManager(std::make_unique<::ImagesManager>()) {}
+      _imagesManager(std::make_unique<::ImagesManager>()) {
+  AudioEngine::SetCurrentDungeonSource(&Dungeons::CurrentDungeonType);
+}
 
 Persistent::~Persistent() {
   if (_subscribed) {

@@ -58,6 +58,10 @@ Persistent::Persistent()
       _depthEventsManager(std::make_unique<::DepthEventsManager>()),
       _imagesManager(std::make_unique<::ImagesManager>()) {
   AudioEngine::SetCurrentDungeonSource(&Dungeons::CurrentDungeonType);
+  TalentsManager::SetTownDataSource([]() -> const TownData* {
+    const Persistent* persistent = Instance();
+    return persistent != nullptr ? &persistent->Data().D_Town : nullptr;
+  });
 }
 
 Persistent::~Persistent() {

@@ -10,11 +10,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SingletonSlot.h"
 #include "engine/scene/Time.h"
-#include "state/Persistent.h"
+#include "state/GameScenes.h"
 
 namespace {
 
 using Clips = AudioEngine::Clips;
+
+// Set by the game state (SetCurrentDungeonSource).
+DungeonTypes::DungeonType (*g_currentDungeon)() = nullptr;
 
 struct ClipRow {
   Clips clip;
@@ -157,14 +160,16 @@ std::string AudioEngine::SoundPath(Clips clip) { return "sounds/" + std::string(
 
 std::string AudioEngine::TrackPath(Track track) { return "music/" + std::string(EnumName(track)) + ".ogg"; }
 
-AudioEngine::MusicChoice AudioEngine::ChooseMusic(std::string_view sceneName, Dungeons::DungeonType dungeon) {
-  if (sceneName == EnumName(Persistent::Scenes::MainMenuDungeon)) return {Track::MainMenu, kMusicVolume};
+void AudioEngine::SetCurrentDungeonSource(DungeonTypes::DungeonType (*source)()) { g_currentDungeon = source; }
+
+AudioEngine::MusicChoice AudioEngine::ChooseMusic(std::string_view sceneName, DungeonTypes::DungeonType dungeon) {
+  if (sceneName == EnumName(GameScenes::Scenes::MainMenuDungeon)) return {Track::MainMenu, kMusicVolume};
   switch (dungeon) {
-    case Dungeons::DungeonType::TheHauntedHouse: return {Track::TheHauntedHouse, kMusicVolume};
-    case Dungeons::DungeonType::TheCaves: return {Track::TheCaves, kMusicVolume};
-    case Dungeons::DungeonType::TheVolcano: return {Track::TheVolcano, kMusicVolume};
-    case Dungeons::DungeonType::ThePrisons: return {Track::ThePrisons, kPrisonsMusicVolume};
-    case Dungeons::DungeonType::TheAbyss: return {Track::TheAbyss, kMusicVolume};
+    case DungeonTypes::DungeonType::TheHauntedHouse: return {Track::TheHauntedHouse, kMusicVolume};
+    case DungeonTypes::DungeonType::TheCaves: return {Track::TheCaves, kMusicVolume};
+    case DungeonTypes::DungeonType::TheVolcano: return {Track::TheVolcano, kMusicVolume};
+    case DungeonTypes::DungeonType::ThePrisons: return {Track::ThePrisons, kPrisonsMusicVolume};
+    case DungeonTypes::DungeonType::TheAbyss: return {Track::TheAbyss, kMusicVolume};
   }
   return {Track::TheHauntedHouse, kMusicVolume};
 }
@@ -252,7 +257,8 @@ void AudioEngine::InitMusic() {
   eng::AudioVoice& music = MusicVoice();
   // The dungeon comes from the save data; the title scene ignores it.
   const MusicChoice choice =
-      ChooseMusic(eng::SceneManager::Instance().CurrentName(), Dungeons::CurrentDungeonType());
+      ChooseMusic(eng::SceneManager::Instance().CurrentName(),
+                  g_currentDungeon != nullptr ? g_currentDungeon() : DungeonTypes::DungeonType::TheHauntedHouse);
   music.SetVolume(choice.volume);
   auto& track = TrackSlot(choice.track);
   if (!track) track = eng::SoundStore::Instance().Stream(TrackPath(choice.track));

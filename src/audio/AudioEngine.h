@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "data/EnumNames.h"
-#include "dungeon/Dungeons.h"
+#include "dungeon/DungeonTypes.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Event.h"
@@ -88,7 +88,11 @@ class AudioEngine : public eng::Node {
   eng::AudioVoice* AvailableSource();
 
   static ClipSettings SettingsFor(Clips clip);
-  static MusicChoice ChooseMusic(std::string_view sceneName, Dungeons::DungeonType dungeon);
+  static MusicChoice ChooseMusic(std::string_view sceneName, DungeonTypes::DungeonType dungeon);
+  // Where a scene's music learns the dungeon the player is in (the save data). The game state
+  // names it when it is made, so the music does not include the game state; unnamed, the first
+  // dungeon plays.
+  static void SetCurrentDungeonSource(DungeonTypes::DungeonType (*source)());
   static std::string SoundPath(Clips clip);
   static std::string TrackPath(Track track);
   // Whether the clip has a sound of its own (all but PlayerDamaged).

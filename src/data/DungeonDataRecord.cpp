@@ -1,15 +1,14 @@
 #include "data/DungeonDataRecord.h"
 
-#include "data/ModelManager.h"
+#include "data/RecordLookup.h"
 
 const EnemyDataRecord* DungeonDataRecord::Boss() const {
-  if (_bossRecord && _bossEpoch == ModelManager::UnloadCount()) return _bossRecord;
+  if (_bossRecord && _bossEpoch == RecordTablesUnloadCount()) return _bossRecord;
   _bossRecord = nullptr;
-  const auto* enemies = ModelManager::EnemyDataModel();
-  const EnemyDataRecord* found = enemies ? enemies->GetRecord(_boss) : nullptr;
+  const EnemyDataRecord* found = GetRecord(_boss);
   if (found) {
     _bossRecord = found;
-    _bossEpoch = ModelManager::UnloadCount();
+    _bossEpoch = RecordTablesUnloadCount();
   }
   return found;
 }

@@ -1,28 +1,26 @@
 #include "data/EnemyDataRecord.h"
 
-#include "data/ModelManager.h"
+#include "data/RecordLookup.h"
 
 const DungeonDataRecord* EnemyDataRecord::Dungeon() const {
-  if (_dungeonRecord && _dungeonEpoch == ModelManager::UnloadCount()) return _dungeonRecord;
+  if (_dungeonRecord && _dungeonEpoch == RecordTablesUnloadCount()) return _dungeonRecord;
   _dungeonRecord = nullptr;
-  const auto* dungeons = ModelManager::DungeonDataModel();
-  const DungeonDataRecord* found = dungeons ? dungeons->GetRecord(_dungeon) : nullptr;
+  const DungeonDataRecord* found = GetRecord(_dungeon);
   if (found) {
     _dungeonRecord = found;
-    _dungeonEpoch = ModelManager::UnloadCount();
+    _dungeonEpoch = RecordTablesUnloadCount();
   }
   return found;
 }
 
 const EnemySkillsDataRecord* EnemyDataRecord::Skill() const {
-  if (_skillRecord && _skillEpoch == ModelManager::UnloadCount()) return _skillRecord;
+  if (_skillRecord && _skillEpoch == RecordTablesUnloadCount()) return _skillRecord;
   _skillRecord = nullptr;
   if (_skill == EnemySkillsDataIdentifier::None) return nullptr;
-  const auto* skills = ModelManager::EnemySkillsDataModel();
-  const EnemySkillsDataRecord* found = skills ? skills->GetRecord(_skill) : nullptr;
+  const EnemySkillsDataRecord* found = GetRecord(_skill);
   if (found) {
     _skillRecord = found;
-    _skillEpoch = ModelManager::UnloadCount();
+    _skillEpoch = RecordTablesUnloadCount();
   }
   return found;
 }

@@ -104,6 +104,7 @@ bool ModelManager::IsLoaded(DatasheetType type) { return Known(type) && S().mode
 bool ModelManager::IsLoadPending(DatasheetType type) { return S().loadRequests.count(type) != 0; }
 
 std::uint64_t ModelManager::UnloadCount() { return S().unloadCount; }
+std::uint64_t RecordTablesUnloadCount() { return ModelManager::UnloadCount(); }
 
 void ModelManager::SetTableFolder(std::string folder) { S().folder = std::move(folder); }
 

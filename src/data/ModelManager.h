@@ -8,6 +8,7 @@
 
 #include "data/DatasheetType.h"
 #include "data/Models.h"
+#include "data/RecordLookup.h"
 
 class ModelManager {
  public:
@@ -51,17 +52,3 @@ class ModelManager {
   // Releases every table and forgets pending loads without calling them back.
   static void Reset();
 };
-
-// The extension of every identifier enumeration: the record of this
-// identifier in its table (loaded if needed), or nullptr.
-const DungeonDataRecord* GetRecord(DungeonDataIdentifier identifier, bool editableRecord = false);
-const EnemyDataRecord* GetRecord(EnemyDataIdentifier identifier, bool editableRecord = false);
-const TalentsDataRecord* GetRecord(TalentsDataIdentifier identifier, bool editableRecord = false);
-const TownItemsDataRecord* GetRecord(TownItemsDataIdentifier identifier, bool editableRecord = false);
-const EnemySkillsDataRecord* GetRecord(EnemySkillsDataIdentifier identifier, bool editableRecord = false);
-const TriviaDataRecord* GetRecord(TriviaDataIdentifier identifier, bool editableRecord = false);
-const TreasureDataRecord* GetRecord(TreasureDataIdentifier identifier, bool editableRecord = false);
-const ScrollDataRecord* GetRecord(ScrollDataIdentifier identifier, bool editableRecord = false);
-const TipsDataRecord* GetRecord(TipsDataIdentifier identifier, bool editableRecord = false);
-const DepthEventDataRecord* GetRecord(DepthEventDataIdentifier identifier, bool editableRecord = false);
-const LayoutDataRecord* GetRecord(LayoutDataIdentifier identifier, bool editableRecord = false);

@@ -11,6 +11,7 @@
 
 #include "data/EnumNames.h"
 #include "data/Identifiers.h"
+#include "dungeon/DungeonTypes.h"
 
 class DungeonDataRecord;
 class EnemyDataRecord;
@@ -18,13 +19,7 @@ class LayoutDataRecord;
 
 class Dungeons {
  public:
-  enum class DungeonType : int {
-    TheHauntedHouse = 0,
-    TheCaves = 1,
-    TheVolcano = 2,
-    ThePrisons = 3,
-    TheAbyss = 4,
-  };
+  using DungeonType = DungeonTypes::DungeonType;
 
   // The boss's PopulateFromDepth; 0 when the current dungeon or its boss is missing.
   static int CurrentBossDepth();
@@ -43,15 +38,4 @@ class Dungeons {
   static DungeonDataIdentifier ConvertToIdentifier(DungeonType type);
   // The current dungeon type from the save data (TheHauntedHouse without one).
   static DungeonType CurrentDungeonType();
-};
-
-template <>
-struct EnumNameTable<Dungeons::DungeonType> {
-  static constexpr EnumEntries<Dungeons::DungeonType, 5> entries{{
-      {Dungeons::DungeonType::TheHauntedHouse, "TheHauntedHouse"},
-      {Dungeons::DungeonType::TheCaves, "TheCaves"},
-      {Dungeons::DungeonType::TheVolcano, "TheVolcano"},
-      {Dungeons::DungeonType::ThePrisons, "ThePrisons"},
-      {Dungeons::DungeonType::TheAbyss, "TheAbyss"},
-  }};
 };

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "dungeon/Dungeons.h"
+#include "dungeon/DungeonTypes.h"
 #include "state/TheDungeonData.h"
 
 // The dungeon last chosen on the map and the progress in each of the five.
 class DungeonsData {
  public:
-  Dungeons::DungeonType D_CurrentDungeonType = Dungeons::DungeonType::TheHauntedHouse;
+  DungeonTypes::DungeonType D_CurrentDungeonType = DungeonTypes::DungeonType::TheHauntedHouse;
   TheDungeonData D_HauntedHouse;
   TheDungeonData D_Caves;
   TheDungeonData D_Volcano;

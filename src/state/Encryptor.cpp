@@ -237,7 +237,7 @@ std::optional<GameData> Encryptor::Deserialize<GameData>(std::string_view text, 
   if (eng::XmlElement dungeons = root.Child("D_Dungeons"); dungeons.Valid()) {
     if (eng::XmlElement type = dungeons.Child("D_CurrentDungeonType"); type.Valid()) {
       const std::string name = type.Text();
-      auto value = EnumFromName<Dungeons::DungeonType>(TrimXml(name));
+      auto value = EnumFromName<DungeonTypes::DungeonType>(TrimXml(name));
       if (value) {
         tree.D_Dungeons.D_CurrentDungeonType = *value;
       } else {

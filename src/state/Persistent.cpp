@@ -56,7 +56,13 @@ Persistent::Persistent()
     : eng::Node("Persistent"),
       _gameData(std::make_unique<GameData>()),
       _depthEventsManager(std::make_unique<::DepthEventsManager>()),
-      _imagesManager(std::make_unique<::ImagesManager>()) {}
+      _imagesManager(std::make_unique<::ImagesManager>()) {
+  AudioEngine::SetCurrentDungeonSource(&Dungeons::CurrentDungeonType);
+  TalentsManager::SetTownDataSource([]() -> const TownData* {
+    const Persistent* persistent = Instance();
+    return persistent != nullptr ? &persistent->Data().D_Town : nullptr;
+  });
+}
 
 Persistent::~Persistent() {
   if (_subscribed) {

@@ -20,15 +20,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Routine.h"
 #include "state/GameData.h"
+#include "state/GameScenes.h"
 #include "ui/ImagesManager.h"
 
 class Persistent : public eng::Node {
  public:
-  enum class Scenes : int {
-    None = 0,
-    MainMenuDungeon = 1,
-    Dungeon = 2,
-  };
+  using Scenes = GameScenes::Scenes;
 
   using DataSavedOrLoaded = std::function<void()>;
   using DataVerified = std::function<void()>;
@@ -170,13 +167,4 @@ class Persistent : public eng::Node {
   std::string _startupNotice;
   bool _saveFailureNoted = false;
   std::string _savingBlockedBy;  // why the file on disk must stay as it is
-};
-
-template <>
-struct EnumNameTable<Persistent::Scenes> {
-  static constexpr EnumEntries<Persistent::Scenes, 3> entries{{
-      {Persistent::Scenes::None, "None"},
-      {Persistent::Scenes::MainMenuDungeon, "MainMenuDungeon"},
-      {Persistent::Scenes::Dungeon, "Dungeon"},
-  }};
 };

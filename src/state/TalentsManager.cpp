@@ -1,13 +1,18 @@
 #include "state/TalentsManager.h"
 
-#include "state/Persistent.h"
 #include "state/TownData.h"
+
+namespace {
+const TownData* (*g_townData)() = nullptr;
+}  // namespace
+
+void TalentsManager::SetTownDataSource(const TownData* (*source)()) { g_townData = source; }
 
 TalentsManager::~TalentsManager() { eng::SingletonSlot<TalentsManager>::Clear(this); }
 
 bool TalentsManager::IsTalentActive(int talentIndex) const {
-  Persistent* persistent = Persistent::Instance();
-  return persistent != nullptr && IsTalentActiveIn(persistent->Data().D_Town, talentIndex);
+  const TownData* town = g_townData != nullptr ? g_townData() : nullptr;
+  return town != nullptr && IsTalentActiveIn(*town, talentIndex);
 }
 
 bool TalentsManager::IsTalentActiveIn(const TownData& town, int talentIndex) {

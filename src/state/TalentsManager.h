@@ -25,6 +25,10 @@ class TalentsManager : public eng::Node {
   // table has no row for it. 0 for an index outside 0 to 14.
   static int TierOf(int talentIndex);
 
+  // Where IsTalentActive finds the save data's town (nullptr: no save data). The game state
+  // names it when it is made, so the talents do not include the game state.
+  static void SetTownDataSource(const TownData* (*source)());
+
  protected:
   void Awake() override { eng::SingletonSlot<TalentsManager>::Set(this); }
 };

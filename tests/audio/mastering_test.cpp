@@ -13,6 +13,7 @@
 
 #include "audio/AudioEngine.h"
 #include "combat/EnemyPopupUI.h"
+#include "dungeon/Dungeons.h"
 #include "engine/backend/openal/SndfileDecoder.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "dungeon/Dungeons.h"
 #include "engine/core/Files.h"
 #include "state/Encryptor.h"
 #include "state/SaveFile.h"

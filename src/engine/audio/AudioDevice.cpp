@@ -55,6 +55,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Uninstall() { return std::move(Install
 std::unique_ptr<AudioVoice> AudioDevice::CreateVoice(std::string name) {
     std::unique_ptr<AudioVoice> voice = MakeVoice(std::move(name));
     voice->device_ = this;
+    voice->owner_ = this;
     voices_.push_back(voice.get());
     return voice;
 }
@@ -82,6 +83,7 @@ void AudioDevice::DetachVoices() {
     for (AudioVoice* voice : voices_) {
         voice->OnDetach();
         voice->device_ = nullptr;
+        voice->owner_ = nullptr;
     }
     voices_.clear();
 }

@@ -9,13 +9,14 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/audio/VoiceOwner.h"
 
 namespace eng {
 
 // The sound output: makes voices, decodes sound files, owns the mixer. The game
 // installs one device at start-up (Install) and every audio user reaches it
 // through Current(). The frame loop calls Update once per frame.
-class AudioDevice {
+class AudioDevice : private VoiceOwner {
 public:
     enum class LoadMode { Decode, Stream };
 
@@ -88,9 +89,11 @@ protected:
     const std::vector<AudioVoice*>& Voices() const { return voices_; }
 
 private:
-    friend class AudioVoice;
     void Unregister(AudioVoice* voice);
     void VoicePlayed(const AudioVoice& voice) { OnVoicePlayed(voice); }
+    void ForgetVoice(AudioVoice* voice) override { Unregister(voice); }
+    void VoiceStarted(const AudioVoice& voice) override { VoicePlayed(voice); }
+    bool HoldsVoices() const override { return Suspended(); }
 
     AudioMixer mixer_;
     std::vector<AudioVoice*> voices_;

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/AudioDevice.h"
-
 namespace eng {
 
 AudioVoice::AudioVoice(std::string name) : name_(std::move(name)) {}
 
 AudioVoice::~AudioVoice() {
-    if (device_ != nullptr) device_->Unregister(this);
+    if (owner_ != nullptr) owner_->ForgetVoice(this);
 }
 
 void AudioVoice::SetClip(std::shared_ptr<const SoundClip> clip) {
@@ -47,9 +45,9 @@ void AudioVoice::Play() {
     position_ = 0.0f;
     state_ = State::Playing;
     OnPlay();
-    if (device_ != nullptr) {
-        device_->VoicePlayed(*this);
-        if (device_->Suspended()) OnPause();
+    if (owner_ != nullptr) {
+        owner_->VoiceStarted(*this);
+        if (owner_->HoldsVoices()) OnPause();
     }
 }
 
@@ -67,7 +65,7 @@ void AudioVoice::Resume() {
     if (state_ != State::Paused) return;
     state_ = State::Playing;
     // A suspended device resumes its playing voices itself when it comes back.
-    if (device_ == nullptr || !device_->Suspended()) OnResume();
+    if (owner_ == nullptr || !owner_->HoldsVoices()) OnResume();
 }
 
 void AudioVoice::Stop() {

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/SoundClip.h"
+#include "engine/audio/VoiceOwner.h"
 
 namespace eng {
 
@@ -94,6 +95,8 @@ private:
     bool loop_ = false;
     State state_ = State::Stopped;
     AudioDevice* device_ = nullptr;
+    // The same device, seen through the little a voice asks of it.
+    VoiceOwner* owner_ = nullptr;
 };
 
 }  // namespace eng

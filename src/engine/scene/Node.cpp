@@ -5,15 +5,20 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
-#include "engine/scene/Tween.h"
-#include "engine/scene/World.h"
 
 namespace eng {
 
 namespace {
 uint64_t g_nextRoutineId = 1;
+// Never destroyed: nodes freed during static destruction at exit still unregister here.
+std::vector<Node*>& g_pendingDestroy = *new std::vector<Node*>();
+int (*g_killTweensOf)(Node* node, bool complete) = nullptr;
+Node* g_persistentRoot = nullptr;
+
+void KillTweensOf(Node* node) {
+    if (g_killTweensOf) g_killTweensOf(node, false);
+}
 
 // Runs one lifecycle callback; a failing callback is logged and the frame goes on.
 template <class F>
@@ -87,9 +92,26 @@ Layout ComputeLayout(const Node& node) {
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
+std::vector<Node*>& Node::PendingDestroys() { return g_pendingDestroy; }
+
+void Node::RequestDestroy(Node* node) {
+    if (!node || node->pendingInWorld_) return;
+    node->pendingInWorld_ = true;
+    g_pendingDestroy.push_back(node);
+}
+
+void Node::ForgetDestroy(Node* node) {
+    node->pendingInWorld_ = false;
+    std::erase(g_pendingDestroy, node);
+}
+
+void Node::SetTweenKiller(int (*killOf)(Node* node, bool complete)) { g_killTweensOf = killOf; }
+
+void Node::SetPersistentRoot(Node* root) { g_persistentRoot = root; }
+
 Node::~Node() {
-    if (pendingInWorld_) World::ForgetDestroy(this);
-    if (tweenCount_ > 0) TweenManager::KillOf(this, false);
+    if (pendingInWorld_) ForgetDestroy(this);
+    if (tweenCount_ > 0) KillTweensOf(this);
     // Routine frames may refer to this node's members: free them before the children go.
     ReleaseRoutines();
     for (auto& c : children_) c->parent_ = nullptr;
@@ -324,7 +346,7 @@ void StopSubtree(Node& node, std::vector<Node*>& stack) {
         Node* n = stack.back();
         stack.pop_back();
         n->StopAllRoutines();
-        if (Tween::CountOf(n) > 0) Tween::Kill(n, false);
+        KillTweensOf(n);  // free for a node without tweens
         for (const auto& c : n->Children()) stack.push_back(c.get());
     }
 }
@@ -339,12 +361,16 @@ void Node::Destroy() {
     destroyRequested_ = true;
     std::vector<Node*> stack;
     StopSubtree(*this, stack);
-    if (parent_) World::RequestDestroy(this);
+    if (parent_) RequestDestroy(this);
 }
 
 void Node::KeepAcrossScenes() {
     if (isRoot_) return;
-    Node& persistent = SceneManager::Instance().PersistentRoot();
+    if (!g_persistentRoot) {
+        Log::Warning("Node '" + name_ + "' cannot be kept across scenes before the scene manager exists");
+        return;
+    }
+    Node& persistent = *g_persistentRoot;
     if (parent_ == &persistent) return;
     if (!parent_) {
         Log::Warning("Node '" + name_ + "' is not in the scene and cannot be kept across scenes");
@@ -373,7 +399,7 @@ void Node::RunOnDestroyTree() {
     onDestroyDone_ = true;
     destroyRequested_ = true;
     StopAllRoutines();
-    if (tweenCount_ > 0) TweenManager::KillOf(this, false);
+    if (tweenCount_ > 0) KillTweensOf(this);
     Guarded(*this, "OnDestroy", [this] { OnDestroy(); });
 }
 

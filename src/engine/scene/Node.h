@@ -221,6 +221,17 @@ private:
     void ReleaseRoutinesTree();
     std::unique_ptr<Node> DetachFromParent();
 
+    // The systems built on the tree reach it through these, so the tree includes none of them:
+    // - Destroy queues the node here; World frees the queue at the end of the frame.
+    static std::vector<Node*>& PendingDestroys();
+    static void RequestDestroy(Node* node);
+    static void ForgetDestroy(Node* node);
+    // The tween system hooks in when it first animates a node, so that a node going away stops
+    // its tweens (a node that never had one costs nothing).
+    static void SetTweenKiller(int (*killOf)(Node* node, bool complete));
+    // The scene manager names its persistent root when it makes it (KeepAcrossScenes).
+    static void SetPersistentRoot(Node* root);
+
     std::string name_;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;

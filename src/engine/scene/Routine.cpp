@@ -6,7 +6,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Time.h"
-#include "engine/scene/World.h"
 
 namespace eng {
 
@@ -16,7 +15,7 @@ constexpr double kWaitEpsilon = 1e-6;
 
 // A wait begun outside a tick (a routine started before the first frame, or by a test) counts
 // from the next tick on, like one begun during a tick counts from the tick after.
-int64_t WaitStamp() { return World::InTick() ? Time::FrameCount() : Time::FrameCount() - 1; }
+int64_t WaitStamp() { return Time::InFrame() ? Time::FrameCount() : Time::FrameCount() - 1; }
 
 Routine::Handle Innermost(Routine::Handle h) {
     while (h && h.promise().child) h = h.promise().child;

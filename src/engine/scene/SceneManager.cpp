@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Tween.h"
-#include "engine/scene/World.h"
 
 namespace eng {
 
@@ -49,6 +49,7 @@ SceneManager::SceneManager() : root_(MakeRoot("SceneRoot")), persistent_(MakeRoo
         r->isRoot_ = true;
         r->awake_ = true;
     }
+    Node::SetPersistentRoot(persistent_.get());
 }
 
 void SceneManager::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
@@ -69,7 +70,7 @@ bool SceneManager::LoadImmediately(std::string_view name) {
         Log::Error("Cannot load the scene '" + std::string(name) + "': no such scene");
         return false;
     }
-    if (World::InTick()) {
+    if (Time::InFrame()) {
         // Freeing the scene now would pull nodes out from under the running frame.
         Log::Warning("Scene '" + std::string(name) + "' asked to load at once during a frame; it loads at the end of it");
         return Load(name);

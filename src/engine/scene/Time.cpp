@@ -17,6 +17,8 @@ struct TimeState {
     int64_t frames = 0;
 };
 TimeState g_time;
+// Not part of TimeState: Reset puts the clock back, it does not end a frame in progress.
+bool g_inFrame = false;
 }  // namespace
 
 float Time::DeltaTime() { return g_time.delta; }
@@ -31,8 +33,10 @@ void Time::SetMaximumDeltaTime(float seconds) {
     g_time.maximumDelta = (std::isfinite(seconds) && seconds > 0.0f) ? seconds : kDefaultMaximumDelta;
 }
 void Time::Reset() { g_time = TimeState{}; }
+bool Time::InFrame() { return g_inFrame; }
 
 void Time::BeginFrame(float realDeltaSeconds) {
+    g_inFrame = true;
     // A clock going backwards or a NaN must not run timers in reverse.
     float real = std::isfinite(realDeltaSeconds) ? realDeltaSeconds : 0.0f;
     real = std::clamp(real, 0.0f, g_time.maximumDelta);
@@ -42,6 +46,9 @@ void Time::BeginFrame(float realDeltaSeconds) {
     g_time.gameTime += g_time.delta;
 }
 
-void Time::EndFrame() { ++g_time.frames; }
+void Time::EndFrame() {
+    ++g_time.frames;
+    g_inFrame = false;
+}
 
 }  // namespace eng

@@ -29,6 +29,10 @@ public:
     // Back to frame 0, time scale 1, default clamp. Tests call it through World::Reset.
     static void Reset();
 
+    // True between BeginFrame and EndFrame, i.e. while World::Tick runs. Kept with the clock so
+    // routines, tweens and scene loads can ask it without including the frame loop.
+    static bool InFrame();
+
     // Called by World::Tick at the start of a frame.
     static void BeginFrame(float realDeltaSeconds);
     static void EndFrame();

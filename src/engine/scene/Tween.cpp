@@ -11,7 +11,6 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
-#include "engine/scene/World.h"
 
 namespace eng {
 
@@ -297,7 +296,7 @@ void Advance(const std::shared_ptr<TweenState>& keep, double dt) {
     Write(s, ValueAt(s, s.cycle, static_cast<float>(s.elapsed / s.duration)));
 }
 
-int64_t CreationStamp() { return World::InTick() ? Time::FrameCount() : Time::FrameCount() - 1; }
+int64_t CreationStamp() { return Time::InFrame() ? Time::FrameCount() : Time::FrameCount() - 1; }
 
 std::shared_ptr<TweenState> NewState(Node* node, TweenState::Kind kind, float duration) {
     auto s = std::make_shared<TweenState>();
@@ -323,7 +322,7 @@ Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
             state->alive = false;
             return Tween(std::move(state));
         }
-        ++state->target->tweenCount_;
+        if (state->target->tweenCount_++ == 0) Node::SetTweenKiller(&TweenManager::KillOf);
     }
     g_tweens.push_back(state);
     return Tween(std::move(state));

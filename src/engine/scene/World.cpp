@@ -13,9 +13,6 @@
 namespace eng {
 
 namespace {
-bool g_inTick = false;
-// Never destroyed: nodes freed during static destruction at exit still unregister here.
-std::vector<Node*>& g_pendingDestroy = *new std::vector<Node*>();
 std::vector<Node*> g_snapshot;
 std::vector<Node*> g_walk;
 
@@ -38,28 +35,18 @@ void Collect(Node& root, std::vector<Node*>& out) {
 constexpr int kMaxDestroysPerFrame = 100000;
 }  // namespace
 
-bool World::InTick() { return g_inTick; }
-
-void World::RequestDestroy(Node* node) {
-    if (!node || node->pendingInWorld_) return;
-    node->pendingInWorld_ = true;
-    g_pendingDestroy.push_back(node);
-}
-
-void World::ForgetDestroy(Node* node) {
-    node->pendingInWorld_ = false;
-    std::erase(g_pendingDestroy, node);
-}
+bool World::InTick() { return Time::InFrame(); }
 
 void World::RunDeferredDestroys() {
+    std::vector<Node*>& pending = Node::PendingDestroys();
     int processed = 0;
-    while (!g_pendingDestroy.empty()) {
+    while (!pending.empty()) {
         if (++processed > kMaxDestroysPerFrame) {
             Log::Error("Too many nodes destroyed in one frame; the rest goes next frame");
             return;
         }
-        Node* node = g_pendingDestroy.front();
-        g_pendingDestroy.erase(g_pendingDestroy.begin());
+        Node* node = pending.front();
+        pending.erase(pending.begin());
         node->pendingInWorld_ = false;
         // A node under another destroyed node goes with that one.
         bool underDestroyed = false;
@@ -75,11 +62,10 @@ void World::RunDeferredDestroys() {
 }
 
 void World::Tick(float realDeltaSeconds) {
-    if (g_inTick) {
+    if (InTick()) {
         Log::Error("World::Tick was called from inside a frame; ignored");
         return;
     }
-    g_inTick = true;
     Time::BeginFrame(realDeltaSeconds);
     const float gameDelta = Time::DeltaTime();
     const float realDelta = Time::UnscaledDeltaTime();
@@ -111,7 +97,6 @@ void World::Tick(float realDeltaSeconds) {
     scenes.ProcessPendingLoad();
 
     Time::EndFrame();
-    g_inTick = false;
 }
 
 int World::Advance(float seconds, float step) {
@@ -128,14 +113,14 @@ int World::Advance(float seconds, float step) {
 }
 
 void World::Reset() {
-    if (g_inTick) {
+    if (InTick()) {
         Log::Error("World::Reset was called from inside a frame; ignored");
         return;
     }
     TweenManager::KillAll();
     SceneManager::Instance().Reset();
     RunDeferredDestroys();
-    g_pendingDestroy.clear();
+    Node::PendingDestroys().clear();
     Time::Reset();
 }
 

@@ -32,9 +32,7 @@ public:
     static bool InTick();
 
 private:
-    friend class Node;
-    static void RequestDestroy(Node* node);
-    static void ForgetDestroy(Node* node);
+    // Frees what Node::Destroy queued during the frame.
     static void RunDeferredDestroys();
 };
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
-#include "ui/popups/PopupsManager.h"
+#include "ui/popups/PopupHost.h"
 
 namespace {
 constexpr float kOpenStartScale = 0.7f;
@@ -40,7 +40,7 @@ void BasePopup::OnDestroy() {
   _xBound = false;
   // A dialog removed by anything but its own close (a scene change, a parent's
   // destroy) must not stay listed as open.
-  if (PopupsManager* manager = PopupsManager::Instance()) manager->Forget(this);
+  if (PopupHost* host = PopupHost::Current()) host->Forget(this);
 }
 
 void BasePopup::Open(const std::any&) {
@@ -66,7 +66,7 @@ void BasePopup::CloseAndDestroy() {
   _openFade.Kill();
   eng::Tween::Scale(this, kOpenStartScale, kCloseTweenSeconds).Realtime(true);
   eng::Tween::Fade(this, 0.0f, kCloseTweenSeconds).Realtime(true);
-  if (PopupsManager* manager = PopupsManager::Instance()) manager->PopupCloseEvent().Invoke(this);
+  if (PopupHost* host = PopupHost::Current()) host->AnnounceClose(this);
   eng::Tween::DelayedCall(this, kCloseCollapseSeconds, [this] { Rect().localScale = {0.0f, 0.0f}; }).Realtime(true);
   eng::Tween::DelayedCall(this, kCloseDestroySeconds, [this] { Destroy(); }).Realtime(true);
 }

@@ -28,12 +28,17 @@ PopupsManager::PopupsManager() : eng::Node("PopupsManager") {
   // already sees the list without the closing dialog.
   _popupCloseEvent.Subscribe([this](BasePopup* popup) { OnPopupClose(popup); });
   eng::SingletonSlot<PopupsManager>::Set(this);
+  eng::SingletonSlot<PopupHost>::Set(this);
 }
 
-PopupsManager::~PopupsManager() { eng::SingletonSlot<PopupsManager>::Clear(this); }
+PopupsManager::~PopupsManager() {
+  eng::SingletonSlot<PopupsManager>::Clear(this);
+  eng::SingletonSlot<PopupHost>::Clear(this);
+}
 
 void PopupsManager::Awake() {
   eng::SingletonSlot<PopupsManager>::Set(this);
+  eng::SingletonSlot<PopupHost>::Set(this);
   _keySubscription = eng::Subscription::To(eng::Input::KeyPressed(), [this](const std::string& key) {
     if (key == "Escape" && Instance() == this && !IsDestroyed()) OnBackKey();
   });

@@ -13,11 +13,12 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "ui/popups/BasePopup.h"
+#include "ui/popups/PopupHost.h"
 #include "ui/popups/PopupsTypes.h"
 
 using PopupEvent = eng::Event<BasePopup*>;
 
-class PopupsManager : public eng::Node {
+class PopupsManager : public eng::Node, private PopupHost {
  public:
   using PopupsTypes = ::PopupsTypes;
   // A template: builds one fresh dialog (not yet in the tree).
@@ -58,8 +59,8 @@ class PopupsManager : public eng::Node {
  private:
   friend class BasePopup;
   void OnPopupClose(BasePopup* popup);
-  // A dialog destroyed without closing (scene change, a parent's destroy) leaves the list quietly.
-  void Forget(BasePopup* popup);
+  void AnnounceClose(BasePopup* popup) override { _popupCloseEvent.Invoke(popup); }
+  void Forget(BasePopup* popup) override;
 
   std::vector<BasePopup*> _openPopups;
   PopupEvent _popupOpenEvent;

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/backend/openal/OpenAlBufferSource.h"
 
 typedef struct ALCdevice_struct ALCdevice;
 typedef struct ALCcontext_struct ALCcontext;
@@ -13,7 +14,7 @@ namespace eng {
 
 // Sound through OpenAL Soft. Decoded clips become OpenAL buffers the first
 // time a voice plays them; a buffer is freed once nothing holds its clip.
-class OpenAlAudioDevice : public AudioDevice {
+class OpenAlAudioDevice : public AudioDevice, public OpenAlBufferSource {
 public:
     // nullptr when the device (nullptr: the default one) cannot be opened.
     static std::unique_ptr<OpenAlAudioDevice> TryOpen(const char* deviceName);
@@ -25,7 +26,7 @@ public:
     void Update(float dt) override;
 
     // The buffer holding a decoded clip (0 when OpenAL refuses it).
-    unsigned BufferFor(const std::shared_ptr<const SoundClip>& clip);
+    unsigned BufferFor(const std::shared_ptr<const SoundClip>& clip) override;
     size_t BufferCount() const { return buffers_.size(); }
 
     // Whether any OpenAL device was opened in this process; OpenAL Soft picks

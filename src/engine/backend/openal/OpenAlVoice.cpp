@@ -4,12 +4,11 @@
 
 #include <cmath>
 
-#include "engine/backend/openal/OpenAlAudioDevice.h"
 #include "engine/core/Log.h"
 
 namespace eng {
 
-OpenAlVoice::OpenAlVoice(std::string name, OpenAlAudioDevice& device) : AudioVoice(std::move(name)), owner_(&device) {
+OpenAlVoice::OpenAlVoice(std::string name, OpenAlBufferSource& device) : AudioVoice(std::move(name)), owner_(&device) {
     alGetError();
     alGenSources(1, &source_);
     if (alGetError() != AL_NO_ERROR) {

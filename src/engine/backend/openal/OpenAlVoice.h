@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "engine/audio/AudioVoice.h"
+#include "engine/backend/openal/OpenAlBufferSource.h"
 #include "engine/backend/openal/SndfileDecoder.h"
 
 namespace eng {
-
-class OpenAlAudioDevice;
 
 // One OpenAL source. Decoded clips play from a shared buffer; streamed clips
 // are decoded a little ahead into a queue of buffers, refilled every frame.
 class OpenAlVoice : public AudioVoice {
 public:
-    OpenAlVoice(std::string name, OpenAlAudioDevice& device);
+    // `device` is the OpenAL device making the voice, through what the voice asks of it.
+    OpenAlVoice(std::string name, OpenAlBufferSource& device);
     ~OpenAlVoice() override;
 
     float Time() const override;
@@ -40,7 +40,7 @@ private:
     bool FillAndQueue(unsigned buffer);
     void UnqueueAll();
 
-    OpenAlAudioDevice* owner_;
+    OpenAlBufferSource* owner_;
     unsigned source_ = 0;
     bool primed_ = false;
     float appliedGain_ = -1.0f;

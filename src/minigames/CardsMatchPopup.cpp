@@ -231,17 +231,7 @@ void CardsMatchPopup::CheckIfTheGameIsFinished() {
 
 eng::Routine CardsMatchPopup::StartQuestTimer() {
   int shown = _timer;
-  _timerLabel->SetText(std::to_string(shown));
-  bool ticking = false;
-  while (shown > 0) {
-    co_await eng::Wait(1.0f);
-    --shown;
-    _timerLabel->SetText(std::to_string(shown));
-    if (!ticking && shown <= kTickingFrom) {
-      ticking = true;
-      StartTicking();
-    }
-  }
+  co_await CountDown(*_timerLabel, shown);
   co_await eng::Wait(kEndDelaySeconds);
   const bool anyPair = !_rules.MatchIds().empty();
   if (!anyPair && _noMoreTryLeft) co_return;

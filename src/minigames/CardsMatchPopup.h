@@ -33,7 +33,6 @@ class CardsMatchPopup : public MinigamePopup {
   static constexpr float kRewardGrowSeconds = 0.3f;
   static constexpr float kPairFadeSeconds = 0.25f;
   static constexpr float kEndDelaySeconds = 0.5f;
-  static constexpr int kTickingFrom = 5;
   static constexpr const char* kRulesText = "Find the matching pairs before the time runs out. Every pair is a scroll for you!";
   static constexpr const char* kRewardsTitle = "Scrolls found";
   static constexpr const char* kNoPairText = "No pair found";

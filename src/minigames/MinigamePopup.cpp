@@ -106,6 +106,20 @@ void MinigamePopup::StartTicking() {
   StartRoutine(kTickingRoutine, engine->TikTokSoundLoop());
 }
 
+eng::Routine MinigamePopup::CountDown(eng::Label& label, int& seconds) {
+  label.SetText(std::to_string(seconds));
+  bool ticking = false;
+  while (seconds > 0) {
+    co_await eng::Wait(1.0f);
+    --seconds;
+    label.SetText(std::to_string(seconds));
+    if (!ticking && seconds <= kTickingFromSeconds) {
+      ticking = true;
+      StartTicking();
+    }
+  }
+}
+
 void MinigamePopup::StopTicking() {
   if (!_ticking) return;
   _ticking = false;

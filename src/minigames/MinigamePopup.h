@@ -8,6 +8,7 @@
 #include <any>
 
 #include "engine/core/Event.h"
+#include "engine/scene/Routine.h"
 #include "ui/popups/BasePopup.h"
 
 namespace eng {
@@ -57,6 +58,10 @@ class MinigamePopup : public BasePopup {
   // The ticking of the last seconds (6 s of sound), on this dialog so that it ends with it.
   void StartTicking();
   void StopTicking();
+  // Counts `seconds` down to 0 on `label`, one a second, and starts the ticking
+  // once kTickingFromSeconds or fewer remain. Awaited by each game's timer.
+  eng::Routine CountDown(eng::Label& label, int& seconds);
+  static constexpr int kTickingFromSeconds = 5;
 
   // Builds the frame on `panel`: title, start button, close button and the end buttons.
   void BuildFrame(eng::Node& panel, const std::string& title, float panelHeight);

@@ -168,17 +168,7 @@ void TapTapPopup::OnPlayButtonPressed() {
 
 eng::Routine TapTapPopup::StartTimer() {
   int shown = _timer;
-  _timerLabel->SetText(std::to_string(shown));
-  bool ticking = false;
-  while (shown > 0) {
-    co_await eng::Wait(1.0f);
-    --shown;
-    _timerLabel->SetText(std::to_string(shown));
-    if (!ticking && shown <= kTickingFrom) {
-      ticking = true;
-      StartTicking();
-    }
-  }
+  co_await CountDown(*_timerLabel, shown);
   // The cells keep their last picture, and taps still count, for the last half second.
   _timeIsUp = true;
   co_await eng::Wait(kEndDelaySeconds);

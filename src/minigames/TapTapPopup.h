@@ -28,7 +28,6 @@ class TapTapPopup : public MinigamePopup, public TapTapCellHost {
   static constexpr float kGridGrowSeconds = 0.2f;
   static constexpr float kEndDelaySeconds = 0.5f;
   static constexpr float kEndPanelGrowSeconds = 0.3f;
-  static constexpr int kTickingFrom = 5;
   static constexpr const char* kRulesFormat = "You have {0} seconds to tap on as many treasures as possible.";
   static constexpr const char* kSkullHint = "A skull takes everything!";
   static constexpr const char* kEndTitle = "Coins collected";

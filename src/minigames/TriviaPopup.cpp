@@ -189,17 +189,7 @@ void TriviaPopup::OnPlayButtonPressed() {
 bool TriviaPopup::TimerRunning() const { return IsRoutineRunning("StartQuestTimer"); }
 
 eng::Routine TriviaPopup::StartQuestTimer() {
-  _timerLabel->SetText(std::to_string(_timer));
-  bool ticking = false;
-  while (_timer > 0) {
-    co_await eng::Wait(1.0f);
-    --_timer;
-    _timerLabel->SetText(std::to_string(_timer));
-    if (!ticking && _timer <= kTickingFrom) {
-      ticking = true;
-      StartTicking();
-    }
-  }
+  co_await CountDown(*_timerLabel, _timer);
   co_await eng::Wait(1.0f);
   _timedOut = true;
   _wrongTitleLabel->SetText(kTimeIsUp);

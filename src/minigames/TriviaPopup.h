@@ -24,7 +24,6 @@ class TriviaPopup : public MinigamePopup {
  public:
   static constexpr int kOptions = 6;
   static constexpr int kTimerSeconds = 15;
-  static constexpr int kTickingFrom = 5;
   static constexpr float kPanelGrowSeconds = 0.3f;
   static constexpr const char* kIncorrect = "Incorrect";
   static constexpr const char* kTimeIsUp = "Time is up";

@@ -10,6 +10,7 @@
 #include "ui/BackgroundConstructor.h"
 #include "ui/FlickeringLight.h"
 #include "ui/WispsManager.h"
+#include "ui/DecorPicture.h"
 
 namespace {
 
@@ -32,17 +33,6 @@ Look LookOf(Dungeons::DungeonType dungeon) {
     case Dungeons::DungeonType::TheAbyss: return {eng::Color::FromHex("#ff5ad0"), eng::Color::FromHex("#d070ff")};
   }
   return {eng::Color::White(), eng::Color::White()};
-}
-
-eng::Image* Picture(eng::Node& parent, const std::string& name, const std::string& texture, eng::Vec2 size) {
-  auto* image = parent.AddChild<eng::Image>(name);
-  image->SetTexture(texture);
-  image->SetPreserveAspect(true);
-  image->SetRaycastTarget(false);
-  image->Rect().anchorMin = image->Rect().anchorMax = {0.0f, 0.0f};
-  image->Rect().pivot = {0.5f, 0.5f};
-  image->Rect().sizeDelta = size;
-  return image;
 }
 
 }  // namespace
@@ -118,10 +108,10 @@ void FloorDecor::Dress(Dungeons::DungeonType dungeon, eng::Node& wispLayer) {
   const eng::Vec2 torchSpots[kTorches] = {{kBoardLeft * 0.5f, 560.0f}, {1080.0f - kBoardLeft * 0.5f, 560.0f},
                                           {kBoardLeft * 0.5f, 1360.0f}, {1080.0f - kBoardLeft * 0.5f, 1360.0f}};
   for (int t = 0; t < kTorches; ++t) {
-    eng::Image* glow = Picture(*this, "TorchGlow" + std::to_string(t + 1), "Textures/UI/Particles/Glow", {190.0f, 190.0f});
+    eng::Image* glow = DecorPicture(*this, "TorchGlow" + std::to_string(t + 1), "Textures/UI/Particles/Glow", {190.0f, 190.0f});
     glow->SetColor(look.torchGlow.WithAlpha(0.5f));
     glow->Rect().anchoredPosition = glow->AnchoredPositionFor(torchSpots[t] + eng::Vec2{0.0f, -36.0f});
-    eng::Image* torch = Picture(*this, "Torch" + std::to_string(t + 1), "Textures/Decor/Torch", {78.0f, 78.0f});
+    eng::Image* torch = DecorPicture(*this, "Torch" + std::to_string(t + 1), "Textures/Decor/Torch", {78.0f, 78.0f});
     torch->Rect().anchoredPosition = torch->AnchoredPositionFor(torchSpots[t]);
     auto* light = AddChild<FlickeringLight>("TorchLight" + std::to_string(t + 1));
     // Only its intensity is used (it drives the glow); it draws no shadow of its own.
@@ -137,7 +127,7 @@ void FloorDecor::Dress(Dungeons::DungeonType dungeon, eng::Node& wispLayer) {
   // Wisps over the board: soft motes in the dungeon's colour, each wandering
   // between the points its manager hands out.
   for (int w = 0; w < kWisps; ++w) {
-    eng::Image* wisp = Picture(wispLayer, "Wisp" + std::to_string(w + 1), "Textures/UI/Particles/Glow",
+    eng::Image* wisp = DecorPicture(wispLayer, "Wisp" + std::to_string(w + 1), "Textures/UI/Particles/Glow",
                                {70.0f + 16.0f * static_cast<float>(w), 70.0f + 16.0f * static_cast<float>(w)});
     wisp->SetColor(look.wisp.WithAlpha(0.42f));
     // A bright heart inside the haze, so it reads as a wisp and not a smudge.

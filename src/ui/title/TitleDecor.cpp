@@ -10,6 +10,7 @@
 #include "ui/FlickeringLight.h"
 #include "ui/WispsManager.h"
 #include "ui/popups/PopupsManager.h"
+#include "ui/DecorPicture.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ const eng::Color kCandle = eng::Color::FromHex("#ffc860");
 std::vector<eng::Vec2> CastleWindows() {
   return {{142.0f, 1292.0f}, {165.0f, 1401.0f}, {308.0f, 1131.0f}, {527.0f, 911.0f}, {554.0f, 1043.0f},
           {771.0f, 1207.0f}, {756.0f, 1282.0f}, {784.0f, 1219.0f}, {920.0f, 1336.0f}};
-}
-
-eng::Image* Picture(eng::Node& parent, const std::string& name, const std::string& texture, eng::Vec2 size) {
-  auto* image = parent.AddChild<eng::Image>(name);
-  image->SetTexture(texture);
-  image->SetPreserveAspect(true);
-  image->SetRaycastTarget(false);
-  image->Rect().anchorMin = image->Rect().anchorMax = {0.0f, 0.0f};
-  image->Rect().pivot = {0.5f, 0.5f};
-  image->Rect().sizeDelta = size;
-  return image;
 }
 
 // Layout points are in the screen's own frame (its top-left corner is 0,0). The screens
@@ -149,7 +139,7 @@ void TitleDecor::Dress(const Layout& layout, eng::Node& glowLayer) {
 
   for (size_t w = 0; w < layout.windows.size(); ++w) {
     const std::string index = std::to_string(w + 1);
-    eng::Image* glow = Picture(glowLayer, "WindowGlow" + index, kGlowTexture,
+    eng::Image* glow = DecorPicture(glowLayer, "WindowGlow" + index, kGlowTexture,
                                {layout.windowGlowSize, layout.windowGlowSize * 1.25f});
     glow->SetPreserveAspect(false);
     glow->SetColor(kCandle);
@@ -168,7 +158,7 @@ void TitleDecor::Dress(const Layout& layout, eng::Node& glowLayer) {
 
   for (int w = 0; w < layout.wisps && layout.wispDestinations.size() >= 2; ++w) {
     const float size = 56.0f + 14.0f * static_cast<float>(w);
-    eng::Image* wisp = Picture(glowLayer, "Wisp" + std::to_string(w + 1), kGlowTexture, {size, size});
+    eng::Image* wisp = DecorPicture(glowLayer, "Wisp" + std::to_string(w + 1), kGlowTexture, {size, size});
     wisp->SetColor(layout.wispColor.WithAlpha(0.4f));
     // A bright heart inside the haze, so it reads as a wisp and not a smudge.
     auto* core = wisp->AddChild<eng::Image>("WispCore");

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "data/EnumNames.h"
-#include "dungeon/DungeonTypes.h"
+#include "state/DungeonTypes.h"
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/SoundClip.h"
 #include "engine/core/Event.h"

@@ -10,7 +10,7 @@
 #include "data/EnemySkillsDataRecord.h"
 #include "data/ModelManager.h"
 #include "data/TownItemsRoot.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonHUD.h"
 #include "dungeon/DungeonLinks.h"
 #include "dungeon/EnemyStats.h"

@@ -12,7 +12,7 @@
 #include "data/EnemyDataRecord.h"
 #include "data/EnemySkillsDataRecord.h"
 #include "data/ModelManager.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonHUD.h"
 #include "dungeon/EnemyTile.h"
 #include "engine/core/Log.h"

@@ -7,7 +7,7 @@
 #include "combat/EnemySkills.h"
 #include "data/DepthEventDataRecord.h"
 #include "data/EnemyDataRecord.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/EnemyTile.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"

@@ -19,6 +19,14 @@ std::vector<const R*> AllOf() {
 }  // namespace
 
 std::vector<const DungeonDataRecord*> RecordsHelper::GetAllDungeons() { return AllOf<DungeonDataRecord>(); }
+
+const DungeonDataRecord* RecordsHelper::GetDungeon(std::string_view identifierName) {
+  for (const DungeonDataRecord* record : GetAllDungeons()) {
+    if (record != nullptr && EnumName(record->Identifier()) == identifierName) return record;
+  }
+  return nullptr;
+}
+
 std::vector<const EnemyDataRecord*> RecordsHelper::GetAllEnemies() { return AllOf<EnemyDataRecord>(); }
 
 std::vector<const EnemyDataRecord*> RecordsHelper::GetAllEnemies(DungeonDataIdentifier dungeon) {

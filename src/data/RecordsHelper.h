@@ -4,6 +4,7 @@
 // an identifier without a row adds a nullptr entry. Each call gives a new
 // list of the tables' own shared records.
 
+#include <string_view>
 #include <vector>
 
 #include "data/Models.h"
@@ -12,6 +13,8 @@
 class RecordsHelper {
  public:
   static std::vector<const DungeonDataRecord*> GetAllDungeons();
+  // The first dungeon record whose identifier is named `identifierName`, or nullptr.
+  static const DungeonDataRecord* GetDungeon(std::string_view identifierName);
   static std::vector<const EnemyDataRecord*> GetAllEnemies();
   // Only enemies whose Dungeon resolves to the record of `dungeon`.
   static std::vector<const EnemyDataRecord*> GetAllEnemies(DungeonDataIdentifier dungeon);

@@ -9,7 +9,7 @@
 #include "data/DungeonDataRecord.h"
 #include "data/LayoutDataRecord.h"
 #include "dungeon/BombTile.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonCellBuilder.h"
 #include "dungeon/Dungeons.h"
 #include "dungeon/EnemyStatsSO.h"

@@ -8,7 +8,7 @@
 
 #include "data/DepthEventDataRecord.h"
 #include "data/TownItemsRoot.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonDifficultyMarker.h"
 #include "dungeon/FloorDecor.h"
 #include "dungeon/DungeonEngine.h"

@@ -3,7 +3,7 @@
 // shows (life, potions, coins, the stone) live in DungeonHUD.cpp.
 #include "dungeon/DungeonHUD.h"
 
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonDifficultyMarker.h"
 #include "dungeon/DungeonEngine.h"
 #include "dungeon/FloorDecor.h"

@@ -13,13 +13,7 @@ Dungeons::DungeonType Dungeons::CurrentDungeonType() {
   return persistent->Data().D_Dungeons.D_CurrentDungeonType;
 }
 
-const DungeonDataRecord* Dungeons::GetCurrentDungeon() {
-  const std::string_view name = EnumName(CurrentDungeonType());
-  for (const DungeonDataRecord* record : RecordsHelper::GetAllDungeons()) {
-    if (record != nullptr && EnumName(record->Identifier()) == name) return record;
-  }
-  return nullptr;
-}
+const DungeonDataRecord* Dungeons::GetCurrentDungeon() { return RecordsHelper::GetDungeon(EnumName(CurrentDungeonType())); }
 
 int Dungeons::CurrentBossDepth() {
   const DungeonDataRecord* dungeon = GetCurrentDungeon();
@@ -29,11 +23,8 @@ int Dungeons::CurrentBossDepth() {
 }
 
 std::string Dungeons::GetNameOfDungeonType(DungeonType type) {
-  const std::string_view name = EnumName(type);
-  for (const DungeonDataRecord* record : RecordsHelper::GetAllDungeons()) {
-    if (record != nullptr && EnumName(record->Identifier()) == name) return record->NameEn();
-  }
-  return {};
+  const DungeonDataRecord* record = RecordsHelper::GetDungeon(EnumName(type));
+  return record != nullptr ? record->NameEn() : std::string();
 }
 
 std::vector<const EnemyDataRecord*> Dungeons::GetDungeonEnemiesForDepth(bool includeBoss,

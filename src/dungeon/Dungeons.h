@@ -11,7 +11,7 @@
 
 #include "data/EnumNames.h"
 #include "data/Identifiers.h"
-#include "dungeon/DungeonTypes.h"
+#include "state/DungeonTypes.h"
 
 class DungeonDataRecord;
 class EnemyDataRecord;

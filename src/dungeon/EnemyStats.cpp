@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/EnemyDataRecord.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/EnemyStatsSO.h"
 #include "state/StaticUtility.h"
 

@@ -1,6 +1,6 @@
 #include "dungeon/Tile.h"
 
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonBoardLink.h"
 #include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/DungeonLinks.h"

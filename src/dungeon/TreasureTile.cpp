@@ -3,7 +3,7 @@
 #include "data/DungeonDataRecord.h"
 #include "data/TownItemsRoot.h"
 #include "data/TreasureDataRecord.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonBoardLink.h"
 #include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/DungeonLinks.h"

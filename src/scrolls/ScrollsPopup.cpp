@@ -6,7 +6,7 @@
 #include "combat/EnemyPopup.h"
 #include "data/ModelManager.h"
 #include "data/ScrollDataRecord.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonHUD.h"
 #include "dungeon/DungeonLinks.h"
 #include "engine/core/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dungeon/DungeonTypes.h"
+#include "state/DungeonTypes.h"
 #include "state/TheDungeonData.h"
 
 // The dungeon last chosen on the map and the progress in each of the five.

@@ -1,23 +1,21 @@
-// The game-state service's rules in one place (start-up, saving, scene changes,
-// the descent's state and the operations on the save), as they call each other;
-// the load's repairs live apart in SaveRepair.
+// The game-state service's rules in one place (start-up, scene changes, the
+// descent's state and the operations on the save), as they call each other; the
+// save file's writing, reading and checking are in PersistentSaving.cpp, the
+// load's repairs in SaveRepair.
 #include "state/Persistent.h"
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <ctime>
 #include <exception>
-#include <filesystem>
 #include <vector>
 #include <utility>
 
 #include "data/DepthEventDataRecord.h"
 #include "data/DungeonDataRecord.h"
+#include "data/EnemyDataRecord.h"
 #include "data/RecordsHelper.h"
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
@@ -26,19 +24,13 @@
 #include "engine/scene/SingletonSlot.h"
 #include "engine/ui/TextureStore.h"
 #include "state/SaveFile.h"
-#include "state/SaveRepair.h"
 #include "state/StaticUtility.h"
 #include "state/TalentsManager.h"
 
 namespace {
 
-std::string Markup(std::string_view colour, std::string_view text) {
-  return "<color=" + std::string(colour) + ">" + std::string(text) + "</color>";
-}
-
 int Clamp32(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
-constexpr int kVerifyAttempts = 3;
 constexpr int kMaxDifficulty = 5;
 constexpr int kMaxBuildingLevel = 5;
 constexpr int kMaxSwordIndex = 14;
@@ -55,9 +47,17 @@ Persistent* Persistent::Instance() { return eng::SingletonSlot<Persistent>::Get(
 Persistent::Persistent()
     : eng::Node("Persistent"),
       _gameData(std::make_unique<GameData>()),
-      _depthEventsManager(std::make_unique<::DepthEventsManager>()),
+      _depthEventsManager(std::make_unique<::DepthEventsManager>(static_cast<const ::DepthEventsManager::Descent*>(this))),
       _imagesManager(std::make_unique<::ImagesManager>()) {
-  AudioEngine::SetCurrentDungeonSource(&Dungeons::CurrentDungeonType);
+  AudioEngine::SetCurrentDungeonSource([] {
+    const Persistent* persistent = Instance();
+    return persistent != nullptr ? persistent->Data().D_Dungeons.D_CurrentDungeonType
+                                 : DungeonTypes::DungeonType::TheHauntedHouse;
+  });
+  ::DepthEventsManager::SetCurrentSource([]() -> const ::DepthEventsManager* {
+    const Persistent* persistent = Instance();
+    return persistent != nullptr ? &persistent->DepthEventsManager() : nullptr;
+  });
   TalentsManager::SetTownDataSource([]() -> const TownData* {
     const Persistent* persistent = Instance();
     return persistent != nullptr ? &persistent->Data().D_Town : nullptr;
@@ -105,7 +105,7 @@ void Persistent::Awake() {
   eng::Log::Info("dataFilePath: " + _dataFilePath);
 
   _gameData = std::make_unique<GameData>();
-  _depthEventsManager = std::make_unique<::DepthEventsManager>();
+  _depthEventsManager = std::make_unique<::DepthEventsManager>(static_cast<const ::DepthEventsManager::Descent*>(this));
   _imagesManager = std::make_unique<::ImagesManager>();
 
   // A run killed between a temporary's creation and its rename leaves one
@@ -129,66 +129,6 @@ void Persistent::Awake() {
   _startingUp = false;
 }
 
-std::string Persistent::TakeStartupNotice() { return std::exchange(_startupNotice, std::string()); }
-
-void Persistent::NoteSaveFailure(const std::string& why) {
-  eng::Log::Error("The save file could not be written: " + why);
-  if (std::exchange(_saveFailureNoted, true)) return;
-  if (!_startupNotice.empty()) return;
-  _startupNotice =
-      "Your progress cannot be saved: the game's data folder cannot be written (it may be full or read-only). "
-      "The game goes on, but nothing is kept.";
-}
-
-// The file is somebody's progress: it is renamed, never overwritten, and only
-// the newest few copies are kept so a broken file cannot fill the folder.
-void Persistent::MoveUnreadableSaveAside(const std::string& why) {
-  namespace fs = std::filesystem;
-  const fs::path file(_dataFilePath);
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  const std::string prefix = file.filename().string() + ".unreadable-";
-
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  std::string name = prefix + stamp;
-  std::error_code ec;
-  for (int n = 1; fs::exists(folder / name, ec) && n < 100; ++n) name = prefix + stamp + "-" + std::to_string(n);
-
-  fs::rename(file, folder / name, ec);
-  if (ec) {
-    _savingBlockedBy = "the unreadable save could not be moved aside (" + ec.message() + ")";
-    eng::Log::Error("Could not load GameData from " + _dataFilePath + ": " + why + "; it could not be renamed (" +
-                    ec.message() + "), so the game will not save over it");
-    _startupNotice = "Your previous save could not be read and could not be set aside. "
-                     "It was left untouched; the game goes on without saving.";
-    return;
-  }
-  eng::Log::Error("Could not load GameData from " + _dataFilePath + ": " + why + "; the file was kept as " +
-                  (folder / name).string());
-  _startupNotice = "Your previous save could not be read; a copy was kept as " + name + ".";
-
-  std::vector<std::string> copies;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string other = it->path().filename().string();
-    if (other.starts_with(prefix)) copies.push_back(other);
-  }
-  // The stamps sort by time; a same-second copy's "-n" sorts after its first.
-  std::sort(copies.begin(), copies.end(), [&](const std::string& a, const std::string& b) {
-    const std::string ka = a.substr(prefix.size()), kb = b.substr(prefix.size());
-    if (ka.substr(0, 16) != kb.substr(0, 16)) return ka.substr(0, 16) > kb.substr(0, 16);
-    if (ka.size() != kb.size()) return ka.size() > kb.size();
-    return ka > kb;
-  });
-  for (std::size_t i = KeptUnreadableCopies; i < copies.size(); ++i) {
-    std::error_code removeError;
-    fs::remove(folder / copies[i], removeError);
-    eng::Log::Info("Removed the old unreadable save copy " + copies[i]);
-  }
-}
-
 void Persistent::OnDestroy() {
   if (_subscribed) {
     OnDataSavedOrLoaded.Unsubscribe(_verifySubscription);
@@ -198,104 +138,6 @@ void Persistent::OnDestroy() {
   }
   eng::SingletonSlot<Persistent>::Clear(this);
 }
-
-// ---------------------------------------------------------------- save file
-
-void Persistent::SavePlayerData() {
-  eng::Log::Info(Markup("#fe5900", "------ SAVING Player data ------"));
-  if (!_savingBlockedBy.empty()) {
-    // The tree in memory is still checked, as after any save.
-    eng::Log::Warning("Not saved: " + _savingBlockedBy);
-    OnDataSavedOrLoaded.Invoke();
-    return;
-  }
-  if (_startingUp) {
-    // Before the first frame nothing waits on the disk, and a folder that takes no
-    // saves is known in time for the title to say so.
-    try {
-      SaveFile::Write(_dataFilePath, *_gameData);
-    } catch (const std::exception& error) {
-      NoteSaveFailure(error.what());
-      throw;
-    }
-  } else {
-    // In play the disk never stalls a frame: a failure comes back on the frame
-    // thread through the writer's event (see Awake).
-    SaveFile::WriteInBackground(_dataFilePath, *_gameData);
-  }
-  OnDataSavedOrLoaded.Invoke();
-}
-
-void Persistent::LoadPlayerData() {
-  eng::Log::Info(Markup("#5CAA52", "------ LOADING Player data ------"));
-  if (!eng::Files::Exists(_dataFilePath)) {
-    eng::Log::Warning("Could not load GameData");
-    return;
-  }
-  std::string why;
-  const auto line = eng::Files::ReadFirstLine(_dataFilePath);
-  if (!line) {
-    // Permissions or an I/O error may pass; the progress in the file must
-    // outlive this run, so nothing is written over it.
-    const int error = errno;
-    why = error != 0 ? std::strerror(error) : "it cannot be read";
-    _savingBlockedBy = "the save file could not be opened (" + why + ")";
-    eng::Log::Error("Could not open GameData at " + _dataFilePath + " (" + why +
-                    "); the game goes on without saving so the file stays as it is");
-    _startupNotice = "Your save could not be opened (" + why +
-                     "). It was left untouched; the game goes on without saving.";
-    return;
-  }
-  auto tree = SaveFile::Decode(*line, &why);
-  if (!tree) {
-    MoveUnreadableSaveAside(why);
-    return;
-  }
-  _gameData = std::make_unique<GameData>(std::move(*tree));
-  // The file could be read after all: it is the live tree now, and saving it is safe again.
-  _savingBlockedBy.clear();
-  // Only a tree read from disk can bring values the rules never produce.
-  _repairOnCheck = true;
-  OnDataSavedOrLoaded.Invoke();
-  _repairOnCheck = false;
-}
-
-void Persistent::ResetPlayerData() {
-  if (_savingBlockedBy.empty() && eng::Files::Exists(_dataFilePath)) eng::Files::Delete(_dataFilePath);
-  _gameData = std::make_unique<GameData>();
-  SavePlayerData();
-}
-
-void Persistent::VerifyData() {
-  // Taken at once: a reset inside this check saves and checks again, and that
-  // check follows a save, not a load.
-  const bool repair = std::exchange(_repairOnCheck, false);
-  if (attampts <= 0) {
-    eng::Log::Error("Data verification attempts are exausted");
-    return;
-  }
-  --attampts;
-  if (!_gameData) {
-    ResetPlayerData();
-    eng::Log::Info(Markup("#0B610B", "Could not Load the gamne!"));
-    return;
-  }
-  if (repair) RepairData();
-  const PlayerData& player = _gameData->D_Player;
-  auto report = [](const std::string& line) { eng::Log::Info(Markup("#5758b4", line)); };
-  report("------ Verifying Player data ------");
-  report("playerPotions: " + std::to_string(player.D_PlayerPotions));
-  report("cureDebuffPotions: " + std::to_string(player.D_PlayerTonics));
-  report("playerCoins: " + std::to_string(player.D_PlayerCoins));
-  report("playerAttackDamage: " + std::to_string(player.D_PlayerAttack));
-  report("playerDefense: " + std::to_string(player.D_PlayerDefense));
-  report("playerTeleportStones: " + std::to_string(player.D_PlayerStones));
-  report("------ Player data report end ------");
-  attampts = kVerifyAttempts;
-  OnDataVerified.Invoke();
-}
-
-void Persistent::RepairData() { SaveRepair::Repair(*_gameData); }
 
 // ---------------------------------------------------------------- derived values
 
@@ -309,14 +151,14 @@ Persistent::Scenes Persistent::CurrentScene() const {
   return *scene;
 }
 
-TheDungeonData* Persistent::GetDungeonData(Dungeons::DungeonType type) {
+TheDungeonData* Persistent::GetDungeonData(DungeonTypes::DungeonType type) {
   DungeonsData& d = _gameData->D_Dungeons;
   switch (type) {
-    case Dungeons::DungeonType::TheHauntedHouse: return &d.D_HauntedHouse;
-    case Dungeons::DungeonType::TheCaves: return &d.D_Caves;
-    case Dungeons::DungeonType::TheVolcano: return &d.D_Volcano;
-    case Dungeons::DungeonType::ThePrisons: return &d.D_Prisons;
-    case Dungeons::DungeonType::TheAbyss: return &d.D_Abyss;
+    case DungeonTypes::DungeonType::TheHauntedHouse: return &d.D_HauntedHouse;
+    case DungeonTypes::DungeonType::TheCaves: return &d.D_Caves;
+    case DungeonTypes::DungeonType::TheVolcano: return &d.D_Volcano;
+    case DungeonTypes::DungeonType::ThePrisons: return &d.D_Prisons;
+    case DungeonTypes::DungeonType::TheAbyss: return &d.D_Abyss;
   }
   return nullptr;
 }
@@ -351,6 +193,10 @@ int Persistent::PlayerBonusedAttack() const {
 // ---------------------------------------------------------------- rules
 
 bool Persistent::TalentActive(int index) const { return TalentsManager::IsTalentActiveIn(_gameData->D_Town, index); }
+
+const DungeonDataRecord* Persistent::CurrentDungeon() const {
+  return RecordsHelper::GetDungeon(EnumName(_gameData->D_Dungeons.D_CurrentDungeonType));
+}
 
 void Persistent::PlaySound(AudioEngine::Clips clip) const {
   if (links().playSound) {
@@ -398,24 +244,24 @@ void Persistent::ChangeDefenseAmount(int amount, bool saveData) {
   if (saveData) SavePlayerData();
 }
 
-int Persistent::GetDungeonDifficulty(Dungeons::DungeonType type) {
+int Persistent::GetDungeonDifficulty(DungeonTypes::DungeonType type) {
   TheDungeonData* dungeon = GetDungeonData(type);
   return dungeon ? dungeon->D_Difficulty : -1;
 }
 
-bool Persistent::IsDungeonUnlocked(Dungeons::DungeonType type) const {
+bool Persistent::IsDungeonUnlocked(DungeonTypes::DungeonType type) const {
   const DungeonsData& d = _gameData->D_Dungeons;
   switch (type) {
-    case Dungeons::DungeonType::TheHauntedHouse: return true;
-    case Dungeons::DungeonType::TheCaves: return d.D_HauntedHouse.D_BossKilled;
-    case Dungeons::DungeonType::TheVolcano: return d.D_Caves.D_BossKilled;
-    case Dungeons::DungeonType::ThePrisons: return d.D_Volcano.D_BossKilled;
-    case Dungeons::DungeonType::TheAbyss: return d.D_Prisons.D_BossKilled;
+    case DungeonTypes::DungeonType::TheHauntedHouse: return true;
+    case DungeonTypes::DungeonType::TheCaves: return d.D_HauntedHouse.D_BossKilled;
+    case DungeonTypes::DungeonType::TheVolcano: return d.D_Caves.D_BossKilled;
+    case DungeonTypes::DungeonType::ThePrisons: return d.D_Volcano.D_BossKilled;
+    case DungeonTypes::DungeonType::TheAbyss: return d.D_Prisons.D_BossKilled;
   }
   return false;
 }
 
-void Persistent::SelectDungeonType(Dungeons::DungeonType type) {
+void Persistent::SelectDungeonType(DungeonTypes::DungeonType type) {
   // The save file names the choice; a value without a name would make the
   // next file unreadable and cost the player all progress.
   if (!EnumIsKnown(type)) {
@@ -532,11 +378,13 @@ void Persistent::ResetTempData() {
 }
 
 void Persistent::PickDepthEventFor(std::optional<std::string> nextDepthEventId) {
-  if (_currentDepth == Dungeons::CurrentBossDepth()) {
+  const DungeonDataRecord* dungeon = CurrentDungeon();
+  const EnemyDataRecord* boss = dungeon != nullptr ? dungeon->Boss() : nullptr;
+  // The boss's depth is where its record starts to appear (0, never reached, without one).
+  const int bossDepth = boss != nullptr ? boss->PopulateFromDepth() : 0;
+  if (_currentDepth == bossDepth) {
     eng::Log::Info("Entering Boss Depth");
-    if (const DungeonDataRecord* dungeon = Dungeons::GetCurrentDungeon()) {
-      nextDepthEventId = std::string(EnumName(dungeon->BossIdentifier()));
-    }
+    if (dungeon != nullptr) nextDepthEventId = std::string(EnumName(dungeon->BossIdentifier()));
   }
   if (nextDepthEventId) {
     _depthEventsManager->PickDepthEvent(std::string_view(*nextDepthEventId));

@@ -2,6 +2,8 @@
 // The one long-lived game-state service: owns the save data and the state of
 // the current descent, applies the rules that change them, and performs every
 // change of scene. Created with the first scene and kept across all others.
+// It sits below the dungeon: the dungeon reads it, it includes nothing of the
+// dungeon (the depth-event picker it owns lives here with it).
 
 #include <cstdint>
 #include <functional>
@@ -14,16 +16,16 @@
 #include "data/Identifiers.h"
 #include "audio/AudioEngine.h"
 #include "data/TownBuildingType.h"
-#include "dungeon/DepthEventsManager.h"
-#include "dungeon/Dungeons.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Routine.h"
+#include "state/DepthEventsManager.h"
+#include "state/DungeonTypes.h"
 #include "state/GameData.h"
 #include "state/GameScenes.h"
 #include "ui/ImagesManager.h"
 
-class Persistent : public eng::Node {
+class Persistent : public eng::Node, private DepthEventsManager::Descent {
  public:
   using Scenes = GameScenes::Scenes;
 
@@ -105,10 +107,10 @@ class Persistent : public eng::Node {
   bool AddLife(int amount);
   bool RemoveLife(int amount);
   void ChangeDefenseAmount(int amount, bool saveData);
-  TheDungeonData* GetDungeonData(Dungeons::DungeonType dungeonType);
-  int GetDungeonDifficulty(Dungeons::DungeonType dungeonType);
-  bool IsDungeonUnlocked(Dungeons::DungeonType dungeonType) const;
-  void SelectDungeonType(Dungeons::DungeonType type);
+  TheDungeonData* GetDungeonData(DungeonTypes::DungeonType dungeonType);
+  int GetDungeonDifficulty(DungeonTypes::DungeonType dungeonType);
+  bool IsDungeonUnlocked(DungeonTypes::DungeonType dungeonType) const;
+  void SelectDungeonType(DungeonTypes::DungeonType type);
   // Returns the difficulty at which the boss fell (before the raise), which the
   // boss-kill dialog also reads from LastBossDefeatDifficulty().
   int SetCurrentBossAsDefeated();
@@ -146,7 +148,9 @@ class Persistent : public eng::Node {
   void OnSceneLoaded(const std::string& sceneName);
   eng::Routine LoadScene(Scenes sceneToLoad);
   void PickDepthEventFor(std::optional<std::string> nextDepthEventId);
-  bool TalentActive(int index) const;
+  // The picker's view of the descent.
+  const DungeonDataRecord* CurrentDungeon() const override;
+  bool TalentActive(int index) const override;
   void PlaySound(AudioEngine::Clips clip) const;
   BountyData* FindBounty(std::string_view key);
 

@@ -9,11 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SingletonSlot.h"
 #include "state/Persistent.h"
+#include "state/DungeonTypes.h"
 
 namespace {
 
 using Clips = AudioEngine::Clips;
-using DungeonType = Dungeons::DungeonType;
+using DungeonType = DungeonTypes::DungeonType;
 
 class AudioEngineTest : public AudioTestWorld {
  protected:

@@ -25,7 +25,7 @@
 #include "combat/EnemySkills.h"
 #include "data/EnemyDataRecord.h"
 #include "data/ModelManager.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonEngine.h"
 #include "dungeon/DungeonEntry.h"
 #include "dungeon/DungeonHUD.h"

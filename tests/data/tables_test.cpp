@@ -147,6 +147,31 @@ TEST_F(Tables, TownItemIsFoundByFamilyAndBuildingLevel) {
   }
 }
 
+TEST_F(Tables, DungeonIsFoundByTheNameOfItsIdentifier) {
+  struct Case {
+    const char* name;
+    DungeonDataIdentifier found;
+  };
+  // The fixture has rows for the caves, the haunted house and the volcano only.
+  const Case cases[] = {
+      {"TheCaves", DungeonDataIdentifier::TheCaves},
+      {"TheVolcano", DungeonDataIdentifier::TheVolcano},
+      {"ThePrisons", DungeonDataIdentifier::None},
+      {"None", DungeonDataIdentifier::None},
+      {"", DungeonDataIdentifier::None},
+      {"thecaves", DungeonDataIdentifier::None},
+  };
+  for (const Case& c : cases) {
+    const DungeonDataRecord* record = RecordsHelper::GetDungeon(c.name);
+    if (c.found == DungeonDataIdentifier::None) {
+      EXPECT_EQ(record, nullptr) << c.name;
+    } else {
+      ASSERT_NE(record, nullptr) << c.name;
+      EXPECT_EQ(record->Identifier(), c.found) << c.name;
+    }
+  }
+}
+
 TEST_F(Tables, InitializeTwiceWarnsAndUnloadForgetsTheModel) {
   ModelManager::Initialize(DatasheetType::TipsData);
   ModelManager::Initialize(DatasheetType::TipsData);

@@ -1,7 +1,7 @@
 // Choosing a floor's depth event.
 
 #include "data/DepthEventDataRecord.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonWorld.h"
 #include "dungeon/EnemyStats.h"
 #include "dungeon/EnemyStatsSO.h"

@@ -2,7 +2,7 @@
 
 #include "data/DepthEventDataRecord.h"
 #include "dungeon/BombTile.h"
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 #include "dungeon/DungeonDifficultyMarker.h"
 #include "dungeon/DungeonWorld.h"
 #include "ui/menus/TutorialPopup.h"

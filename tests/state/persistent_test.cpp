@@ -13,13 +13,14 @@
 #include "state/Encryptor.h"
 #include "state/SaveFile.h"
 #include "state/SaveRepair.h"
+#include "state/DungeonTypes.h"
 #include "state/StaticUtility.h"
 #include "state/TalentsManager.h"
 #include "StateFixture.h"
 
 namespace {
 
-using DungeonType = Dungeons::DungeonType;
+using DungeonType = DungeonTypes::DungeonType;
 using Scenes = Persistent::Scenes;
 
 class PersistentTest : public StateFixture {};

@@ -1,29 +1,30 @@
-#include "dungeon/DepthEventsManager.h"
+#include "state/DepthEventsManager.h"
 
 #include <string>
 
 #include "data/DepthEventDataRecord.h"
 #include "data/DungeonDataRecord.h"
 #include "data/RecordsHelper.h"
-#include "dungeon/Dungeons.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "state/Persistent.h"
-#include "dungeon/DungeonLinks.h"
 #include "ui/popups/PopupsManager.h"
 
 namespace {
 // Talent 14 cancels half of all random events.
 constexpr int kEventWardTalent = 14;
+
+const DepthEventsManager* (*g_current)() = nullptr;
 }  // namespace
+
+void DepthEventsManager::SetCurrentSource(const DepthEventsManager* (*source)()) { g_current = source; }
 
 bool DepthEventsManager::IsActive(DepthEventDataIdentifier identifier) const {
   return _currentActiveEvent != nullptr && _currentActiveEvent->Identifier() == identifier;
 }
 
 bool DepthEventsManager::IsEventActive(DepthEventDataIdentifier identifier) {
-  Persistent* persistent = Persistent::Instance();
-  return persistent != nullptr && persistent->DepthEventsManager().IsActive(identifier);
+  const DepthEventsManager* current = g_current != nullptr ? g_current() : nullptr;
+  return current != nullptr && current->IsActive(identifier);
 }
 
 void DepthEventsManager::PickDepthEvent(std::optional<std::string_view> overrideId) {
@@ -55,8 +56,9 @@ bool DepthEventsManager::CanHappen() const {
   auto& random = eng::Random::Shared();
   const int r = random.Range(0, 99);
   eng::Log::Info("DepthEventsManager - Rolled " + std::to_string(r));
-  if (dungeon_links::TalentActive(kEventWardTalent) && random.Range(0, 99) < 50) return false;
-  const DungeonDataRecord* dungeon = Dungeons::GetCurrentDungeon();
+  if (_descent == nullptr) return false;
+  if (_descent->TalentActive(kEventWardTalent) && random.Range(0, 99) < 50) return false;
+  const DungeonDataRecord* dungeon = _descent->CurrentDungeon();
   return dungeon != nullptr && r < dungeon->DepthEventChances();
 }
 

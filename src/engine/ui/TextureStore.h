@@ -60,6 +60,20 @@ public:
     void WaitIdle();
     bool Exists(std::string_view relativePath) const;
 
+    // Target pixels per canvas unit of the running platform (0: not known). The
+    // full-screen pictures ship with a half-size copy beside them (NAME@half.png,
+    // exactly what the renderer makes of NAME.png drawn whole at half size); where
+    // the canvas is drawn at half size (the headless target, the first window),
+    // Load, LoadAsync and Prefetch take that copy instead: a quarter of the pixels
+    // to decode and keep, and nothing to shrink before the first frame. A draw the
+    // copy cannot serve as it is goes back to the full picture (Texture::FullSizeFile).
+    // Pictures already handed out stay as they are; the next load after a change
+    // of scale takes the right file.
+    void SetDisplayScale(float pixelsPerUnit) { displayScale_ = pixelsPerUnit; }
+    float DisplayScale() const { return displayScale_; }
+    // The file a load of relativePath reads at the current scale (nullopt: refused).
+    std::optional<std::string> FileFor(std::string_view relativePath);
+
     // A 1 x 1 white texture, the picture of plain coloured images.
     std::shared_ptr<Texture> White();
 
@@ -83,6 +97,8 @@ private:
 
     TextureStore();
     std::optional<std::string> Resolve(std::string_view relativePath) const;
+    // The half-size copy of absolutePath when the scale allows it and one exists.
+    std::string Sized(const std::string& absolutePath);
     struct Prefetched;
     // Takes a prefetched picture into the cache, waiting for its decoding to end.
     std::shared_ptr<Texture> Collect(const std::string& absolutePath);
@@ -102,6 +118,9 @@ private:
     std::vector<std::unique_ptr<JobWorker>> decoders_;
     size_t nextDecoder_ = 0;
     uint64_t generation_ = 0;  // bumped by Clear so late results are not cached
+    float displayScale_ = 0.0f;
+    // Whether a picture has a half-size copy, by the full picture's absolute path.
+    std::unordered_map<std::string, std::string> halves_;
     std::unique_ptr<JobWorker> worker_;
 };
 

@@ -11,8 +11,10 @@
 #include <cstring>
 #include <future>
 #include <thread>
+#include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/ui/TextureStore.h"
 
 // Over 600 lines is not the aim, but the recorded frame, its comparison with the
 // last one and the prepared copies the software path needs work on the same
@@ -225,7 +227,11 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
         lut[static_cast<size_t>(S) * 3u + 2] = static_cast<uint8_t>(std::clamp(r / opaqueA * tb, 0.0f, 255.0f) + 0.5f);
     }
     const uint8_t opaqueAlpha = static_cast<uint8_t>(std::clamp(opaqueA / n * ta, 0.0f, 255.0f) + 0.5f);
-    auto band = [&](int firstRow, int endRow) {
+    // k as a constant, so that the block loops unroll (the sums are whole numbers:
+    // their order does not matter).
+    auto bandOf = [&](auto kConst) {
+      return [&, kConst](int firstRow, int endRow) {
+        const int k = decltype(kConst)::value;
         bool allOpaque = true;
         for (int j = firstRow; j < endRow; ++j) {
             uint32_t* row = dst + static_cast<size_t>(j) * pitch;
@@ -265,8 +271,12 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
             }
         }
         return allOpaque;
+      };
     };
-    *opaque = ForRows(h, static_cast<int64_t>(w) * h * k * k, band);
+    const int64_t samples = static_cast<int64_t>(w) * h * k * k;
+    if (k == 1) *opaque = ForRows(h, samples, bandOf(std::integral_constant<int, 1>{}));
+    else if (k == 2) *opaque = ForRows(h, samples, bandOf(std::integral_constant<int, 2>{}));
+    else *opaque = ForRows(h, samples, bandOf(std::integral_constant<int, 4>{}));
     return true;
 }
 
@@ -287,9 +297,10 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     const float sy0 = uv.v0 * static_cast<float>(H), sy1 = uv.v1 * static_cast<float>(H);
     const float stepX = (sx1 - sx0) / static_cast<float>(w);
     const float stepY = (sy1 - sy0) / static_cast<float>(h);
-    const int nx = std::clamp(static_cast<int>(std::ceil(std::fabs(stepX))), 1, 4);
-    const int ny = std::clamp(static_cast<int>(std::ceil(std::fabs(stepY))), 1, 4);
+    const int nxAny = std::clamp(static_cast<int>(std::ceil(std::fabs(stepX))), 1, 4);
+    const int nyAny = std::clamp(static_cast<int>(std::ceil(std::fabs(stepY))), 1, 4);
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
+    const int nx = nxAny, ny = nyAny;
     // (each band of rows keeps its own flag)
 
     // One tap: the two neighbouring texels along an axis and the fraction between them.
@@ -312,9 +323,14 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     const size_t rowBytes = static_cast<size_t>(W) * 4u;
     const float n = static_cast<float>(nx * ny);
 
-    auto band = [&](int firstRow, int endRow) {
+    // The sample counts are made constants for the common cases so that the compiler
+    // unrolls the sample loops; the operations and their order stay as written.
+    auto bandOf = [&](auto nxConst, auto nyConst) {
+      return [&, nxConst, nyConst](int firstRow, int endRow) {
+        const int nx = decltype(nxConst)::value > 0 ? static_cast<int>(decltype(nxConst)::value) : nxAny;
+        const int ny = decltype(nyConst)::value > 0 ? static_cast<int>(decltype(nyConst)::value) : nyAny;
         bool allOpaque = true;
-        std::vector<Tap> rows(static_cast<size_t>(ny));
+        Tap rows[4];
         for (int j = firstRow; j < endRow; ++j) {
             for (int sj = 0; sj < ny; ++sj) {
                 const float y = sy0 + (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / static_cast<float>(ny)) * stepY - 0.5f;
@@ -361,8 +377,17 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
             }
         }
         return allOpaque;
+      };
     };
-    *opaque = ForRows(h, static_cast<int64_t>(w) * h * nx * ny, band);
+    const int64_t samples = static_cast<int64_t>(w) * h * nxAny * nyAny;
+    using One = std::integral_constant<int, 1>;
+    using Two = std::integral_constant<int, 2>;
+    using Three = std::integral_constant<int, 3>;
+    using Any = std::integral_constant<int, 0>;
+    if (nxAny == 1 && nyAny == 1) *opaque = ForRows(h, samples, bandOf(One{}, One{}));
+    else if (nxAny == 2 && nyAny == 2) *opaque = ForRows(h, samples, bandOf(Two{}, Two{}));
+    else if (nxAny == 3 && nyAny == 3) *opaque = ForRows(h, samples, bandOf(Three{}, Three{}));
+    else *opaque = ForRows(h, samples, bandOf(Any{}, Any{}));
 }
 
 
@@ -594,9 +619,16 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
             return true;
         }
     }
+    // A smaller copy of a picture serves only draws of itself whole, 1:1 and
+    // untinted; any other is made from the full picture, as it was before the copy.
+    std::shared_ptr<Texture> full;
+    const bool white = key.tint.r == 255 && key.tint.g == 255 && key.tint.b == 255;
+    if (!texture.FullSizeFile().empty() && !(white && uv.Whole() && w == texture.Width() && h == texture.Height()))
+        full = TextureStore::Instance().LoadFile(texture.FullSizeFile());
+    const Texture& source = full ? *full : texture;
     bool opaque = false;
     SDL_Texture* t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
-        Resample(texture, uv, w, h, key.tint, dst, pitch, &opaque);
+        Resample(source, uv, w, h, key.tint, dst, pitch, &opaque);
     });
     if (!t) return false;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -9,9 +9,11 @@
 //   (no paths: every 1080 x 1920 picture under assets/Textures)
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,48 @@ namespace {
 
 constexpr int kCanvasWidth = 1080;
 constexpr int kCanvasHeight = 1920;
+
+void PutBig32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void PutChunk(std::string& out, const char type[4], const std::string& data) {
+    PutBig32(out, static_cast<uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    out += body;
+    PutBig32(out, static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+// An RGB PNG whose rows carry no filter: for these pictures it is both the smallest
+// of the plain filters and the quickest to decode (no per-byte prediction to undo),
+// and decoding is what the first frame waits for.
+bool WritePng(const std::filesystem::path& file, int w, int h, const std::vector<uint8_t>& rgb, std::string* why) {
+    std::string raw;
+    raw.reserve(static_cast<size_t>(h) * (static_cast<size_t>(w) * 3u + 1u));
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);
+        raw.append(reinterpret_cast<const char*>(rgb.data()) + static_cast<size_t>(y) * static_cast<size_t>(w) * 3u,
+                   static_cast<size_t>(w) * 3u);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return *why = "zlib failed", false;
+    packed.resize(packedSize);
+    std::string header;
+    PutBig32(header, static_cast<uint32_t>(w));
+    PutBig32(header, static_cast<uint32_t>(h));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter choice, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", "");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out) return *why = "cannot write " + file.string(), false;
+    return true;
+}
 
 bool WriteHalf(const std::filesystem::path& full, std::string* why) {
     eng::HeadlessPlatform platform({kCanvasWidth / 2, kCanvasHeight / 2});
@@ -41,24 +85,17 @@ bool WriteHalf(const std::filesystem::path& full, std::string* why) {
     platform.EndFrame();
     const std::vector<uint32_t> pixels = platform.ReadPixels();  // 0xRRGGBBAA
     const int w = platform.TargetWidth(), h = platform.TargetHeight();
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    if (!rgb) return *why = SDL_GetError(), false;
-    for (int y = 0; y < h; ++y) {
-        auto* row = static_cast<uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgb->pitch);
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            row[x * 3 + 0] = static_cast<uint8_t>(p >> 24);
-            row[x * 3 + 1] = static_cast<uint8_t>(p >> 16);
-            row[x * 3 + 2] = static_cast<uint8_t>(p >> 8);
-        }
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3u);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3 + 0] = static_cast<uint8_t>(pixels[i] >> 24);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 16);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i] >> 8);
     }
     std::filesystem::path half = full;
     half.replace_filename(full.stem().string() + "@half.png");
-    const bool ok = IMG_SavePNG(rgb, half.c_str()) == 0;
-    if (!ok) *why = IMG_GetError();
-    SDL_FreeSurface(rgb);
-    if (ok) std::printf("%s\n", half.c_str());
-    return ok;
+    if (!WritePng(half, w, h, rgb, why)) return false;
+    std::printf("%s\n", half.c_str());
+    return true;
 }
 
 }  // namespace

@@ -79,6 +79,10 @@ SDL_Color ToSdl(Color c) {
     return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
 
+// Four floats worked on side by side (GCC and Clang vector extensions): lane i
+// of a sum or product is exactly the scalar operation on lane i.
+typedef float F4 __attribute__((vector_size(16)));
+
 bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
 }
@@ -322,6 +326,24 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     }
     const size_t rowBytes = static_cast<size_t>(W) * 4u;
     const float n = static_cast<float>(nx * ny);
+    // Each texel as floats, once: its colour with 1 in place of alpha, and its
+    // alpha apart. A tap then weighs all four sums with one multiply, lane by lane
+    // the very products and sums of r, g, b and a worked out one by one (a's lane
+    // multiplies by exactly 1). Small pictures only: a full-screen one would need
+    // 40 MB of floats for a moment.
+    constexpr int64_t kMaxFloatTexels = 512 * 512;
+    std::vector<F4> colours;
+    std::vector<float> alphas;
+    if (static_cast<int64_t>(W) * H <= kMaxFloatTexels) {
+        const size_t texels = static_cast<size_t>(W) * static_cast<size_t>(H);
+        colours.resize(texels);
+        alphas.resize(texels);
+        for (size_t t = 0; t < texels; ++t) {
+            const uint8_t* p = src + t * 4u;
+            colours[t] = F4{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]), 1.0f};
+            alphas[t] = static_cast<float>(p[3]);
+        }
+    }
 
     // The sample counts are made constants for the common cases so that the compiler
     // unrolls the sample loops; the operations and their order stay as written.
@@ -346,6 +368,27 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
             const Tap* column = columns.data();
             for (int i = 0; i < w; ++i, column += nx) {
                 float r = 0, g = 0, b = 0, a = 0;
+                if (!colours.empty()) {
+                    F4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+                    for (int sj = 0; sj < ny; ++sj) {
+                        const Tap& row = rows[static_cast<size_t>(sj)];
+                        const size_t top = row.first / 4u, bottom = row.second / 4u;
+                        for (int si = 0; si < nx; ++si) {
+                            const Tap& c = column[si];
+                            const size_t left = c.first / 4u, right = c.second / 4u;
+                            const size_t at[4] = {top + left, top + right, bottom + left, bottom + right};
+                            const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
+                            for (int k = 0; k < 4; ++k) {
+                                const float wa = wgt[k] * alphas[at[k]];
+                                sum += wa * colours[at[k]];
+                            }
+                        }
+                    }
+                    r = sum[0];
+                    g = sum[1];
+                    b = sum[2];
+                    a = sum[3];
+                } else {
                 for (int sj = 0; sj < ny; ++sj) {
                     const Tap& row = rows[static_cast<size_t>(sj)];
                     const uint8_t* top = src + row.first;
@@ -362,6 +405,7 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
                             a += wa;
                         }
                     }
+                }
                 }
                 if (a > 0.0f) {
                     o[0] = static_cast<uint8_t>(std::clamp(r / a * tr, 0.0f, 255.0f) + 0.5f);

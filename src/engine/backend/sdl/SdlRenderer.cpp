@@ -334,7 +334,14 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     constexpr int64_t kMaxFloatTexels = 512 * 512;
     std::vector<F4> colours;
     std::vector<float> alphas;
-    if (static_cast<int64_t>(W) * H <= kMaxFloatTexels) {
+    // One colour throughout with only alpha varying (a light's shade), drawn
+    // untinted: every r / a then comes out as that very colour (the sums' rounding
+    // stays far below the half step that would change a byte), so the alpha sum is
+    // all there is to work out, in its usual order.
+    bool oneColour = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    for (size_t t = 0, texels = static_cast<size_t>(W) * static_cast<size_t>(H); oneColour && t < texels; ++t)
+        oneColour = src[t * 4u] == src[0] && src[t * 4u + 1] == src[1] && src[t * 4u + 2] == src[2];
+    if (!oneColour && static_cast<int64_t>(W) * H <= kMaxFloatTexels) {
         const size_t texels = static_cast<size_t>(W) * static_cast<size_t>(H);
         colours.resize(texels);
         alphas.resize(texels);
@@ -368,7 +375,24 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
             const Tap* column = columns.data();
             for (int i = 0; i < w; ++i, column += nx) {
                 float r = 0, g = 0, b = 0, a = 0;
-                if (!colours.empty()) {
+                if (oneColour) {
+                    for (int sj = 0; sj < ny; ++sj) {
+                        const Tap& row = rows[static_cast<size_t>(sj)];
+                        const uint8_t* top = src + row.first + 3;
+                        const uint8_t* bottom = src + row.second + 3;
+                        for (int si = 0; si < nx; ++si) {
+                            const Tap& c = column[si];
+                            a += c.g * row.g * static_cast<float>(top[c.first]);
+                            a += c.f * row.g * static_cast<float>(top[c.second]);
+                            a += c.g * row.f * static_cast<float>(bottom[c.first]);
+                            a += c.f * row.f * static_cast<float>(bottom[c.second]);
+                        }
+                    }
+                    const uint8_t alpha = static_cast<uint8_t>(std::clamp(a / n * ta, 0.0f, 255.0f) + 0.5f);
+                    if (alpha != 255) allOpaque = false;
+                    row[i] = a > 0.0f ? Argb(src[0], src[1], src[2], alpha) : Argb(0, 0, 0, alpha);
+                    continue;
+                } else if (!colours.empty()) {
                     F4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
                     for (int sj = 0; sj < ny; ++sj) {
                         const Tap& row = rows[static_cast<size_t>(sj)];

@@ -157,6 +157,7 @@ void TextureStore::Prefetch(const std::vector<std::string>& relativePaths) {
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
         const size_t count = std::clamp<size_t>(cores - 1, 1, 4);
         for (size_t i = 0; i < count; ++i) decoders_.push_back(std::make_unique<JobWorker>());
+        pendingBytes_ = std::make_shared<std::vector<std::atomic<int64_t>>>(count);
     }
     for (const auto& relativePath : relativePaths) {
         const auto path = FileFor(relativePath);
@@ -164,7 +165,14 @@ void TextureStore::Prefetch(const std::vector<std::string>& relativePaths) {
             continue;
         auto job = std::make_shared<Prefetched>();
         prefetched_.emplace(*path, job);
-        decoders_[nextDecoder_++ % decoders_.size()]->Add([decoder = decoder_, absolutePath = *path, job] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(*path, ec);
+        const int64_t bytes = ec ? 0 : static_cast<int64_t>(size);
+        size_t least = 0;
+        for (size_t i = 1; i < decoders_.size(); ++i)
+            if ((*pendingBytes_)[i].load() < (*pendingBytes_)[least].load()) least = i;
+        (*pendingBytes_)[least] += bytes;
+        decoders_[least]->Add([decoder = decoder_, absolutePath = *path, job, pending = pendingBytes_, least, bytes] {
             std::string error;
             std::optional<Decoded> decoded;
             try {
@@ -179,6 +187,7 @@ void TextureStore::Prefetch(const std::vector<std::string>& relativePaths) {
                 job->finished = true;
             }
             job->done.notify_all();
+            (*pending)[least] -= bytes;
         });
     }
 }

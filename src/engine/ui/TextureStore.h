@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +49,8 @@ public:
     using LoadCallback = std::function<void(std::shared_ptr<Texture>)>;
     void LoadAsync(std::string_view relativePath, LoadCallback callback);
     // Starts decoding pictures a screen is about to ask for, several at once on
-    // the store's decoding threads, and returns at once. A later Load (or
+    // the store's decoding threads, and returns at once. Give them in the order
+    // the screen asks for them (each goes to the least busy thread). A later Load (or
     // LoadAsync) of one of them waits for that result instead of decoding the
     // file again on the frame thread, so a screen's pictures cost about as long
     // as the largest of them, not their sum. Paths already cached, refused or
@@ -116,7 +118,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Prefetched>> prefetched_;
     // Started on the first Prefetch; a handful is enough for a screen's pictures.
     std::vector<std::unique_ptr<JobWorker>> decoders_;
-    size_t nextDecoder_ = 0;
+    // Bytes of picture files each decoding thread has still to read: a picture goes
+    // to the least busy one, so a small picture asked for early is not queued
+    // behind a full-screen one. Lowered by the threads as they finish.
+    std::shared_ptr<std::vector<std::atomic<int64_t>>> pendingBytes_;
     uint64_t generation_ = 0;  // bumped by Clear so late results are not cached
     float displayScale_ = 0.0f;
     // Whether a picture has a half-size copy, by the full picture's absolute path.

@@ -234,7 +234,7 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
     // k as a constant, so that the block loops unroll (the sums are whole numbers:
     // their order does not matter).
     auto bandOf = [&](auto kConst) {
-      return [&, kConst](int firstRow, int endRow) {
+      return [&](int firstRow, int endRow) {
         const int k = decltype(kConst)::value;
         bool allOpaque = true;
         for (int j = firstRow; j < endRow; ++j) {
@@ -355,7 +355,7 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     // The sample counts are made constants for the common cases so that the compiler
     // unrolls the sample loops; the operations and their order stay as written.
     auto bandOf = [&](auto nxConst, auto nyConst) {
-      return [&, nxConst, nyConst](int firstRow, int endRow) {
+      return [&](int firstRow, int endRow) {
         const int nx = decltype(nxConst)::value > 0 ? static_cast<int>(decltype(nxConst)::value) : nxAny;
         const int ny = decltype(nyConst)::value > 0 ? static_cast<int>(decltype(nyConst)::value) : nyAny;
         bool allOpaque = true;
@@ -413,23 +413,23 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
                     b = sum[2];
                     a = sum[3];
                 } else {
-                for (int sj = 0; sj < ny; ++sj) {
-                    const Tap& row = rows[static_cast<size_t>(sj)];
-                    const uint8_t* top = src + row.first;
-                    const uint8_t* bottom = src + row.second;
-                    for (int si = 0; si < nx; ++si) {
-                        const Tap& c = column[si];
-                        const uint8_t* p[4] = {top + c.first, top + c.second, bottom + c.first, bottom + c.second};
-                        const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
-                        for (int k = 0; k < 4; ++k) {
-                            const float wa = wgt[k] * static_cast<float>(p[k][3]);
-                            r += wa * static_cast<float>(p[k][0]);
-                            g += wa * static_cast<float>(p[k][1]);
-                            b += wa * static_cast<float>(p[k][2]);
-                            a += wa;
+                    for (int sj = 0; sj < ny; ++sj) {
+                        const Tap& row = rows[static_cast<size_t>(sj)];
+                        const uint8_t* top = src + row.first;
+                        const uint8_t* bottom = src + row.second;
+                        for (int si = 0; si < nx; ++si) {
+                            const Tap& c = column[si];
+                            const uint8_t* p[4] = {top + c.first, top + c.second, bottom + c.first, bottom + c.second};
+                            const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
+                            for (int k = 0; k < 4; ++k) {
+                                const float wa = wgt[k] * static_cast<float>(p[k][3]);
+                                r += wa * static_cast<float>(p[k][0]);
+                                g += wa * static_cast<float>(p[k][1]);
+                                b += wa * static_cast<float>(p[k][2]);
+                                a += wa;
+                            }
                         }
                     }
-                }
                 }
                 if (a > 0.0f) {
                     o[0] = static_cast<uint8_t>(std::clamp(r / a * tr, 0.0f, 255.0f) + 0.5f);

@@ -1,6 +1,7 @@
 #include "app/GrimhollowApp.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Crypto.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -132,6 +134,9 @@ void RunFramesGuarded(eng::GameLoop& loop, int frames) {
 }
 
 int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
+  // libcrypto sets itself up on first use, which the save's load would wait for;
+  // a worker does it while the command line is checked and the window opens.
+  const auto cryptoReady = std::async(std::launch::async, [] { eng::Crypto::Prepare(); });
   // Everything outside the game is checked before a window opens.
   std::optional<SessionScript> script;
   if (!options.script.empty()) {

@@ -21,6 +21,15 @@ py=python3
 [ -x /usr/bin/python3 ] && py=/usr/bin/python3
 
 "$py" build_pictures.py --only "${1:-}" --out "$repo/assets/Textures"
+# The full-screen pictures' half-size copies follow them (the game decodes a copy
+# where it draws at half size; tests/engine/backend/PictureCopies_test.cpp fails
+# on a stale one). The copies are made by the game's own renderer.
+prescale="${GH_BUILD_DIR:-$repo/build}/prescale_pictures"
+if [ -x "$prescale" ]; then
+  SDL_VIDEODRIVER=dummy "$prescale" "$repo/assets" >/dev/null
+else
+  echo "build the prescale_pictures target, then run: $prescale $repo/assets" >&2
+fi
 if [ -z "${1:-}" ]; then
   "$py" build_fonts.py "$repo/assets/fonts"
   ./contact_sheet.sh "$repo/assets/Textures" "$here/contact_sheet.png"

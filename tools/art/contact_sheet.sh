@@ -15,7 +15,7 @@ big=()
 while IFS= read -r file; do
   size="$(identify -format '%w' "$file")"
   if [ "$size" -ge 1000 ]; then big+=("$file"); else small+=("$file"); fi
-done < <(find "$textures" -name '*.png' | LC_ALL=C sort -V)
+done < <(find "$textures" -name '*.png' ! -name '*@half.png' | LC_ALL=C sort -V)  # copies look as their pictures do
 
 
 mapfile -d '' smallargs < <(for f in "${small[@]}"; do printf '%s\0%s\0%s\0' -label "$(basename "${f%.png}")" "$f"; done)

@@ -52,6 +52,16 @@ int Sextet(char c) {
 
 }  // namespace
 
+void Crypto::Prepare() noexcept {
+    try {
+        const std::array<std::uint8_t, 16> key{};
+        (void)Md5(std::string_view("Grimhollow"));
+        (void)TripleDesEcbDecrypt(key, TripleDesEcbEncrypt(key, std::string_view("Grimhollow")));
+    } catch (...) {
+        // The save's own first use reports a missing cipher; nothing to add here.
+    }
+}
+
 std::array<std::uint8_t, 16> Crypto::Md5(Bytes bytes) {
     std::array<std::uint8_t, 16> digest{};
     unsigned int size = 0;

@@ -16,6 +16,12 @@ public:
     using Bytes = std::span<const std::uint8_t>;
     using Key16 = std::span<const std::uint8_t, 16>;
 
+    // Does libcrypto's one-time set-up (its default provider, the digest and the
+    // cipher the save file uses), which the first Md5 or Triple DES call would
+    // otherwise pay for: a start-up runs it on a worker while the window opens.
+    // Safe from any thread, at any time; never throws.
+    static void Prepare() noexcept;
+
     static std::array<std::uint8_t, 16> Md5(Bytes bytes);
     static std::array<std::uint8_t, 16> Md5(std::string_view text);
     static std::string Hex(Bytes bytes);  // lower-case

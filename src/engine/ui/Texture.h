@@ -35,6 +35,12 @@ public:
     // Every texel fully opaque (worked out once): such pictures need no blending.
     bool IsOpaque() const;
 
+    // For a smaller copy of a picture file (the half-size copies of full-screen
+    // pictures), that file's absolute path: a renderer that draws the copy other than
+    // as it is (at another size, tinted) goes back to the full picture. Else empty.
+    const std::string& FullSizeFile() const { return fullSizeFile_; }
+    void SetFullSizeFile(std::string absolutePath) { fullSizeFile_ = std::move(absolutePath); }
+
     DeviceData* Device() const { return device_.get(); }
     void SetDevice(std::unique_ptr<DeviceData> data) const { device_ = std::move(data); }
 
@@ -43,6 +49,7 @@ private:
     int height_ = 0;
     std::vector<uint8_t> pixels_;
     std::string name_;
+    std::string fullSizeFile_;
     mutable int opaque_ = -1;  // unknown until asked
     mutable std::unique_ptr<DeviceData> device_;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/TextureStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -43,8 +44,53 @@ std::optional<std::string> TextureStore::Resolve(std::string_view relativePath) 
     return (std::filesystem::path(App::AssetsFolder()) / rel).string();
 }
 
+namespace {
+
+constexpr std::string_view kHalfSuffix = "@half";
+// A hair over one half: a letterbox scale worked out in floats may land just above it.
+// Exactly half (give or take a float's rounding of the letterbox): there the copy is
+// what the renderer would make of the full picture; at other scales the full
+// picture is resampled as ever.
+constexpr float kHalfScale = 0.5f;
+constexpr float kScaleSlack = 1e-4f;
+
+// A picture is named after its file; a half-size copy after the picture it stands
+// for, which it remembers for draws it cannot serve as it is.
+std::shared_ptr<Texture> MakeTexture(const std::string& absolutePath, TextureStore::Decoded&& decoded) {
+    const std::filesystem::path file(absolutePath);
+    std::string stem = file.stem().string();
+    std::string fullSize;
+    if (stem.size() > kHalfSuffix.size() && stem.ends_with(kHalfSuffix)) {
+        stem.resize(stem.size() - kHalfSuffix.size());
+        fullSize = (file.parent_path() / (stem + file.extension().string())).string();
+    }
+    auto texture = std::make_shared<Texture>(decoded.width, decoded.height, std::move(decoded.rgba), std::move(stem));
+    if (!fullSize.empty()) texture->SetFullSizeFile(std::move(fullSize));
+    return texture;
+}
+
+}  // namespace
+
+std::string TextureStore::Sized(const std::string& absolutePath) {
+    if (std::fabs(displayScale_ - kHalfScale) > kScaleSlack) return absolutePath;
+    auto [it, fresh] = halves_.try_emplace(absolutePath);
+    if (fresh) {
+        std::filesystem::path half(absolutePath);
+        half.replace_filename(half.stem().string() + std::string(kHalfSuffix) + half.extension().string());
+        std::error_code ec;
+        it->second = std::filesystem::is_regular_file(half, ec) ? half.string() : absolutePath;
+    }
+    return it->second;
+}
+
+std::optional<std::string> TextureStore::FileFor(std::string_view relativePath) {
+    auto path = Resolve(relativePath);
+    if (path) *path = Sized(*path);
+    return path;
+}
+
 std::shared_ptr<Texture> TextureStore::Load(std::string_view relativePath) {
-    const auto path = Resolve(relativePath);
+    const auto path = FileFor(relativePath);
     if (!path) {
         const std::string key = "?" + std::string(relativePath);
         if (cache_.emplace(key, nullptr).second)
@@ -64,8 +110,7 @@ std::shared_ptr<Texture> TextureStore::LoadFile(const std::string& absolutePath)
     } else {
         std::string error;
         if (auto decoded = decoder_(absolutePath, &error)) {
-            texture = std::make_shared<Texture>(decoded->width, decoded->height, std::move(decoded->rgba),
-                                                std::filesystem::path(absolutePath).stem().string());
+            texture = MakeTexture(absolutePath, std::move(*decoded));
         } else {
             Log::Error("Texture '" + absolutePath + "' could not be loaded: " + error);
         }
@@ -76,7 +121,7 @@ std::shared_ptr<Texture> TextureStore::LoadFile(const std::string& absolutePath)
 }
 
 void TextureStore::LoadAsync(std::string_view relativePath, LoadCallback callback) {
-    const auto path = Resolve(relativePath);
+    const auto path = FileFor(relativePath);
     // Refused paths, cached pictures and a store without a decoder need no
     // decoding: Load answers at once (and logs as it always does), the caller
     // still hears back on the frame thread.
@@ -112,14 +157,22 @@ void TextureStore::Prefetch(const std::vector<std::string>& relativePaths) {
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
         const size_t count = std::clamp<size_t>(cores - 1, 1, 4);
         for (size_t i = 0; i < count; ++i) decoders_.push_back(std::make_unique<JobWorker>());
+        pendingBytes_ = std::make_shared<std::vector<std::atomic<int64_t>>>(count);
     }
     for (const auto& relativePath : relativePaths) {
-        const auto path = Resolve(relativePath);
+        const auto path = FileFor(relativePath);
         if (!path || cache_.count(*path) != 0 || prefetched_.count(*path) != 0 || inFlight_.count(*path) != 0)
             continue;
         auto job = std::make_shared<Prefetched>();
         prefetched_.emplace(*path, job);
-        decoders_[nextDecoder_++ % decoders_.size()]->Add([decoder = decoder_, absolutePath = *path, job] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(*path, ec);
+        const int64_t bytes = ec ? 0 : static_cast<int64_t>(size);
+        size_t least = 0;
+        for (size_t i = 1; i < decoders_.size(); ++i)
+            if ((*pendingBytes_)[i].load() < (*pendingBytes_)[least].load()) least = i;
+        (*pendingBytes_)[least] += bytes;
+        decoders_[least]->Add([decoder = decoder_, absolutePath = *path, job, pending = pendingBytes_, least, bytes] {
             std::string error;
             std::optional<Decoded> decoded;
             try {
@@ -134,6 +187,7 @@ void TextureStore::Prefetch(const std::vector<std::string>& relativePaths) {
                 job->finished = true;
             }
             job->done.notify_all();
+            (*pending)[least] -= bytes;
         });
     }
 }
@@ -148,8 +202,7 @@ std::shared_ptr<Texture> TextureStore::Collect(const std::string& absolutePath) 
     }
     std::shared_ptr<Texture> texture;
     if (job->decoded) {
-        texture = std::make_shared<Texture>(job->decoded->width, job->decoded->height, std::move(job->decoded->rgba),
-                                            std::filesystem::path(absolutePath).stem().string());
+        texture = MakeTexture(absolutePath, std::move(*job->decoded));
     } else {
         Log::Error("Texture '" + absolutePath + "' could not be loaded: " + job->error);
     }
@@ -170,8 +223,7 @@ void TextureStore::Deliver(const std::string& absolutePath, std::optional<Decode
         texture = cached->second;
     } else {
         if (decoded) {
-            texture = std::make_shared<Texture>(decoded->width, decoded->height, std::move(decoded->rgba),
-                                                std::filesystem::path(absolutePath).stem().string());
+            texture = MakeTexture(absolutePath, std::move(*decoded));
         } else {
             Log::Error("Texture '" + absolutePath + "' could not be loaded: " + error);
         }
@@ -213,6 +265,7 @@ size_t TextureStore::ReleaseUnused() {
 
 void TextureStore::Clear() {
     cache_.clear();
+    halves_.clear();
     // Decodings still running finish into their own records, which nobody collects.
     prefetched_.clear();
     ++generation_;

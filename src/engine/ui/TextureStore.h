@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +49,8 @@ public:
     using LoadCallback = std::function<void(std::shared_ptr<Texture>)>;
     void LoadAsync(std::string_view relativePath, LoadCallback callback);
     // Starts decoding pictures a screen is about to ask for, several at once on
-    // the store's decoding threads, and returns at once. A later Load (or
+    // the store's decoding threads, and returns at once. Give them in the order
+    // the screen asks for them (each goes to the least busy thread). A later Load (or
     // LoadAsync) of one of them waits for that result instead of decoding the
     // file again on the frame thread, so a screen's pictures cost about as long
     // as the largest of them, not their sum. Paths already cached, refused or
@@ -59,6 +61,20 @@ public:
     // still wait for MainThread::Pump). For tests and orderly shutdown.
     void WaitIdle();
     bool Exists(std::string_view relativePath) const;
+
+    // Target pixels per canvas unit of the running platform (0: not known). The
+    // full-screen pictures ship with a half-size copy beside them (NAME@half.png,
+    // exactly what the renderer makes of NAME.png drawn whole at half size); where
+    // the canvas is drawn at half size (the headless target, the first window),
+    // Load, LoadAsync and Prefetch take that copy instead: a quarter of the pixels
+    // to decode and keep, and nothing to shrink before the first frame. A draw the
+    // copy cannot serve as it is goes back to the full picture (Texture::FullSizeFile).
+    // Pictures already handed out stay as they are; the next load after a change
+    // of scale takes the right file.
+    void SetDisplayScale(float pixelsPerUnit) { displayScale_ = pixelsPerUnit; }
+    float DisplayScale() const { return displayScale_; }
+    // The file a load of relativePath reads at the current scale (nullopt: refused).
+    std::optional<std::string> FileFor(std::string_view relativePath);
 
     // A 1 x 1 white texture, the picture of plain coloured images.
     std::shared_ptr<Texture> White();
@@ -83,6 +99,8 @@ private:
 
     TextureStore();
     std::optional<std::string> Resolve(std::string_view relativePath) const;
+    // The half-size copy of absolutePath when the scale allows it and one exists.
+    std::string Sized(const std::string& absolutePath);
     struct Prefetched;
     // Takes a prefetched picture into the cache, waiting for its decoding to end.
     std::shared_ptr<Texture> Collect(const std::string& absolutePath);
@@ -100,8 +118,14 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Prefetched>> prefetched_;
     // Started on the first Prefetch; a handful is enough for a screen's pictures.
     std::vector<std::unique_ptr<JobWorker>> decoders_;
-    size_t nextDecoder_ = 0;
+    // Bytes of picture files each decoding thread has still to read: a picture goes
+    // to the least busy one, so a small picture asked for early is not queued
+    // behind a full-screen one. Lowered by the threads as they finish.
+    std::shared_ptr<std::vector<std::atomic<int64_t>>> pendingBytes_;
     uint64_t generation_ = 0;  // bumped by Clear so late results are not cached
+    float displayScale_ = 0.0f;
+    // Whether a picture has a half-size copy, by the full picture's absolute path.
+    std::unordered_map<std::string, std::string> halves_;
     std::unique_ptr<JobWorker> worker_;
 };
 

@@ -19,18 +19,21 @@
 
 namespace {
 
-// Every picture the title and the (hidden) map build with, the largest first. They
-// are decoded side by side while the scene's objects are made, so the first frame
-// waits for the castle alone rather than for all of them one after another. The
-// map's scattered relics are a random few of many and are left to load as asked.
+// Every picture the title and the (hidden) map build with, in the order the scene
+// asks for them, the castle first as it takes longest. They are decoded side by side
+// while the scene's objects are made, so the first frame waits for the castle
+// alone rather than for all of them one after another. The map's scattered relics
+// are a random few of many: all are started (they are small), and those the map
+// did not take are let go once the scene is built.
 std::vector<std::string> TitlePictures() {
-  std::vector<std::string> pictures = {"Textures/UI/TitleBackground", "Textures/UI/Logo", "Textures/UI/Button"};
-  for (const char* dungeon : {"TheHauntedHouse", "TheCaves", "TheVolcano", "ThePrisons", "TheAbyss"})
-    pictures.push_back("Textures/UI/Map/" + std::string(dungeon) + "Map");
+  std::vector<std::string> pictures = {"Textures/UI/TitleBackground", "Textures/UI/Particles/Glow", "Textures/UI/Logo"};
   for (const std::string& relic : TitleDecor::TitleLayout().decorTextures) pictures.push_back(relic);
-  for (const char* small : {"Textures/UI/Particles/Glow", "Textures/UI/Lock", "Textures/UI/Skull", "Textures/UI/Cross",
+  for (const char* small : {"Textures/UI/Button", "Textures/UI/Lock", "Textures/UI/Skull", "Textures/UI/Cross",
                             "Textures/UI/Particles/Spark"})
     pictures.push_back(small);
+  for (const char* dungeon : {"TheHauntedHouse", "TheCaves", "TheVolcano", "ThePrisons", "TheAbyss"})
+    pictures.push_back("Textures/UI/Map/" + std::string(dungeon) + "Map");
+  for (const std::string& relic : TitleDecor::MapLayout().decorTextures) pictures.push_back(relic);
   return pictures;
 }
 

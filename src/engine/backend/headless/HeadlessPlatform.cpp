@@ -9,6 +9,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextureStore.h"
 
 namespace eng {
 namespace {
@@ -40,6 +41,7 @@ HeadlessPlatform::HeadlessPlatform(Options options)
 
 HeadlessPlatform::~HeadlessPlatform() {
     Destroy();
+    TextureStore::Instance().SetDisplayScale(0.0f);
 }
 
 void HeadlessPlatform::Create() {
@@ -58,6 +60,7 @@ void HeadlessPlatform::Create() {
         return;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width_, height_);
+    TextureStore::Instance().SetDisplayScale(renderer_->PixelsPerUnit());
 }
 
 void HeadlessPlatform::Destroy() {

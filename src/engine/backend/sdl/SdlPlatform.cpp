@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlServices.h"
 #include "engine/core/Log.h"
+#include "engine/ui/TextureStore.h"
 
 namespace eng {
 namespace {
@@ -167,12 +168,14 @@ SdlPlatform::SdlPlatform(Options options) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width_, height_);
+    TextureStore::Instance().SetDisplayScale(renderer_->PixelsPerUnit());
     Log::Info("Window: " + std::to_string(width_) + " x " + std::to_string(height_) + " pixels, renderer " +
               RendererName() + (vsync_ ? ", vsync" : ""));
 }
 
 SdlPlatform::~SdlPlatform() {
     if (window_) windowState_.Save();
+    if (renderer_) TextureStore::Instance().SetDisplayScale(0.0f);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -203,6 +206,7 @@ void SdlPlatform::RefreshSize() {
         width_ = std::max(1, w);
         height_ = std::max(1, h);
         renderer_->SetTargetSize(width_, height_);
+        TextureStore::Instance().SetDisplayScale(renderer_->PixelsPerUnit());
     }
 }
 

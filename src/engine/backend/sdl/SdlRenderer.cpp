@@ -11,8 +11,10 @@
 #include <cstring>
 #include <future>
 #include <thread>
+#include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/ui/TextureStore.h"
 
 // Over 600 lines is not the aim, but the recorded frame, its comparison with the
 // last one and the prepared copies the software path needs work on the same
@@ -76,6 +78,10 @@ Uint8 ToByte(float v) {
 SDL_Color ToSdl(Color c) {
     return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
 }
+
+// Four floats worked on side by side (GCC and Clang vector extensions): lane i
+// of a sum or product is exactly the scalar operation on lane i.
+typedef float F4 __attribute__((vector_size(16)));
 
 bool Near(float a, float b) {
     return std::fabs(a - b) < 1e-3f;
@@ -225,7 +231,11 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
         lut[static_cast<size_t>(S) * 3u + 2] = static_cast<uint8_t>(std::clamp(r / opaqueA * tb, 0.0f, 255.0f) + 0.5f);
     }
     const uint8_t opaqueAlpha = static_cast<uint8_t>(std::clamp(opaqueA / n * ta, 0.0f, 255.0f) + 0.5f);
-    auto band = [&](int firstRow, int endRow) {
+    // k as a constant, so that the block loops unroll (the sums are whole numbers:
+    // their order does not matter).
+    auto bandOf = [&](auto kConst) {
+      return [&](int firstRow, int endRow) {
+        const int k = decltype(kConst)::value;
         bool allOpaque = true;
         for (int j = firstRow; j < endRow; ++j) {
             uint32_t* row = dst + static_cast<size_t>(j) * pitch;
@@ -265,8 +275,12 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
             }
         }
         return allOpaque;
+      };
     };
-    *opaque = ForRows(h, static_cast<int64_t>(w) * h * k * k, band);
+    const int64_t samples = static_cast<int64_t>(w) * h * k * k;
+    if (k == 1) *opaque = ForRows(h, samples, bandOf(std::integral_constant<int, 1>{}));
+    else if (k == 2) *opaque = ForRows(h, samples, bandOf(std::integral_constant<int, 2>{}));
+    else *opaque = ForRows(h, samples, bandOf(std::integral_constant<int, 4>{}));
     return true;
 }
 
@@ -287,9 +301,10 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     const float sy0 = uv.v0 * static_cast<float>(H), sy1 = uv.v1 * static_cast<float>(H);
     const float stepX = (sx1 - sx0) / static_cast<float>(w);
     const float stepY = (sy1 - sy0) / static_cast<float>(h);
-    const int nx = std::clamp(static_cast<int>(std::ceil(std::fabs(stepX))), 1, 4);
-    const int ny = std::clamp(static_cast<int>(std::ceil(std::fabs(stepY))), 1, 4);
+    const int nxAny = std::clamp(static_cast<int>(std::ceil(std::fabs(stepX))), 1, 4);
+    const int nyAny = std::clamp(static_cast<int>(std::ceil(std::fabs(stepY))), 1, 4);
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
+    const int nx = nxAny, ny = nyAny;
     // (each band of rows keeps its own flag)
 
     // One tap: the two neighbouring texels along an axis and the fraction between them.
@@ -311,10 +326,40 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     }
     const size_t rowBytes = static_cast<size_t>(W) * 4u;
     const float n = static_cast<float>(nx * ny);
+    // Each texel as floats, once: its colour with 1 in place of alpha, and its
+    // alpha apart. A tap then weighs all four sums with one multiply, lane by lane
+    // the very products and sums of r, g, b and a worked out one by one (a's lane
+    // multiplies by exactly 1). Small pictures only: a full-screen one would need
+    // 40 MB of floats for a moment.
+    constexpr int64_t kMaxFloatTexels = 512 * 512;
+    std::vector<F4> colours;
+    std::vector<float> alphas;
+    // One colour throughout with only alpha varying (a light's shade), drawn
+    // untinted: every r / a then comes out as that very colour (the sums' rounding
+    // stays far below the half step that would change a byte), so the alpha sum is
+    // all there is to work out, in its usual order.
+    bool oneColour = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    for (size_t t = 0, texels = static_cast<size_t>(W) * static_cast<size_t>(H); oneColour && t < texels; ++t)
+        oneColour = src[t * 4u] == src[0] && src[t * 4u + 1] == src[1] && src[t * 4u + 2] == src[2];
+    if (!oneColour && static_cast<int64_t>(W) * H <= kMaxFloatTexels) {
+        const size_t texels = static_cast<size_t>(W) * static_cast<size_t>(H);
+        colours.resize(texels);
+        alphas.resize(texels);
+        for (size_t t = 0; t < texels; ++t) {
+            const uint8_t* p = src + t * 4u;
+            colours[t] = F4{static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]), 1.0f};
+            alphas[t] = static_cast<float>(p[3]);
+        }
+    }
 
-    auto band = [&](int firstRow, int endRow) {
+    // The sample counts are made constants for the common cases so that the compiler
+    // unrolls the sample loops; the operations and their order stay as written.
+    auto bandOf = [&](auto nxConst, auto nyConst) {
+      return [&](int firstRow, int endRow) {
+        const int nx = decltype(nxConst)::value > 0 ? static_cast<int>(decltype(nxConst)::value) : nxAny;
+        const int ny = decltype(nyConst)::value > 0 ? static_cast<int>(decltype(nyConst)::value) : nyAny;
         bool allOpaque = true;
-        std::vector<Tap> rows(static_cast<size_t>(ny));
+        Tap rows[4];
         for (int j = firstRow; j < endRow; ++j) {
             for (int sj = 0; sj < ny; ++sj) {
                 const float y = sy0 + (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / static_cast<float>(ny)) * stepY - 0.5f;
@@ -330,20 +375,59 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
             const Tap* column = columns.data();
             for (int i = 0; i < w; ++i, column += nx) {
                 float r = 0, g = 0, b = 0, a = 0;
-                for (int sj = 0; sj < ny; ++sj) {
-                    const Tap& row = rows[static_cast<size_t>(sj)];
-                    const uint8_t* top = src + row.first;
-                    const uint8_t* bottom = src + row.second;
-                    for (int si = 0; si < nx; ++si) {
-                        const Tap& c = column[si];
-                        const uint8_t* p[4] = {top + c.first, top + c.second, bottom + c.first, bottom + c.second};
-                        const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
-                        for (int k = 0; k < 4; ++k) {
-                            const float wa = wgt[k] * static_cast<float>(p[k][3]);
-                            r += wa * static_cast<float>(p[k][0]);
-                            g += wa * static_cast<float>(p[k][1]);
-                            b += wa * static_cast<float>(p[k][2]);
-                            a += wa;
+                if (oneColour) {
+                    for (int sj = 0; sj < ny; ++sj) {
+                        const Tap& row = rows[static_cast<size_t>(sj)];
+                        const uint8_t* top = src + row.first + 3;
+                        const uint8_t* bottom = src + row.second + 3;
+                        for (int si = 0; si < nx; ++si) {
+                            const Tap& c = column[si];
+                            a += c.g * row.g * static_cast<float>(top[c.first]);
+                            a += c.f * row.g * static_cast<float>(top[c.second]);
+                            a += c.g * row.f * static_cast<float>(bottom[c.first]);
+                            a += c.f * row.f * static_cast<float>(bottom[c.second]);
+                        }
+                    }
+                    const uint8_t alpha = static_cast<uint8_t>(std::clamp(a / n * ta, 0.0f, 255.0f) + 0.5f);
+                    if (alpha != 255) allOpaque = false;
+                    row[i] = a > 0.0f ? Argb(src[0], src[1], src[2], alpha) : Argb(0, 0, 0, alpha);
+                    continue;
+                } else if (!colours.empty()) {
+                    F4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+                    for (int sj = 0; sj < ny; ++sj) {
+                        const Tap& row = rows[static_cast<size_t>(sj)];
+                        const size_t top = row.first / 4u, bottom = row.second / 4u;
+                        for (int si = 0; si < nx; ++si) {
+                            const Tap& c = column[si];
+                            const size_t left = c.first / 4u, right = c.second / 4u;
+                            const size_t at[4] = {top + left, top + right, bottom + left, bottom + right};
+                            const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
+                            for (int k = 0; k < 4; ++k) {
+                                const float wa = wgt[k] * alphas[at[k]];
+                                sum += wa * colours[at[k]];
+                            }
+                        }
+                    }
+                    r = sum[0];
+                    g = sum[1];
+                    b = sum[2];
+                    a = sum[3];
+                } else {
+                    for (int sj = 0; sj < ny; ++sj) {
+                        const Tap& row = rows[static_cast<size_t>(sj)];
+                        const uint8_t* top = src + row.first;
+                        const uint8_t* bottom = src + row.second;
+                        for (int si = 0; si < nx; ++si) {
+                            const Tap& c = column[si];
+                            const uint8_t* p[4] = {top + c.first, top + c.second, bottom + c.first, bottom + c.second};
+                            const float wgt[4] = {c.g * row.g, c.f * row.g, c.g * row.f, c.f * row.f};
+                            for (int k = 0; k < 4; ++k) {
+                                const float wa = wgt[k] * static_cast<float>(p[k][3]);
+                                r += wa * static_cast<float>(p[k][0]);
+                                g += wa * static_cast<float>(p[k][1]);
+                                b += wa * static_cast<float>(p[k][2]);
+                                a += wa;
+                            }
                         }
                     }
                 }
@@ -361,8 +445,17 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
             }
         }
         return allOpaque;
+      };
     };
-    *opaque = ForRows(h, static_cast<int64_t>(w) * h * nx * ny, band);
+    const int64_t samples = static_cast<int64_t>(w) * h * nxAny * nyAny;
+    using One = std::integral_constant<int, 1>;
+    using Two = std::integral_constant<int, 2>;
+    using Three = std::integral_constant<int, 3>;
+    using Any = std::integral_constant<int, 0>;
+    if (nxAny == 1 && nyAny == 1) *opaque = ForRows(h, samples, bandOf(One{}, One{}));
+    else if (nxAny == 2 && nyAny == 2) *opaque = ForRows(h, samples, bandOf(Two{}, Two{}));
+    else if (nxAny == 3 && nyAny == 3) *opaque = ForRows(h, samples, bandOf(Three{}, Three{}));
+    else *opaque = ForRows(h, samples, bandOf(Any{}, Any{}));
 }
 
 
@@ -594,9 +687,16 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
             return true;
         }
     }
+    // A smaller copy of a picture serves only draws of itself whole, 1:1 and
+    // untinted; any other is made from the full picture, as it was before the copy.
+    std::shared_ptr<Texture> full;
+    const bool white = key.tint.r == 255 && key.tint.g == 255 && key.tint.b == 255;
+    if (!texture.FullSizeFile().empty() && !(white && uv.Whole() && w == texture.Width() && h == texture.Height()))
+        full = TextureStore::Instance().LoadFile(texture.FullSizeFile());
+    const Texture& source = full ? *full : texture;
     bool opaque = false;
     SDL_Texture* t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
-        Resample(texture, uv, w, h, key.tint, dst, pitch, &opaque);
+        Resample(source, uv, w, h, key.tint, dst, pitch, &opaque);
     });
     if (!t) return false;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -55,6 +55,25 @@ std::optional<TextureStore::Decoded> ToRgba(SDL_Surface* surface, std::string* e
         }
         return out;
     }
+    // Plain RGB pictures (the half-size copies of the backgrounds) are widened to
+    // opaque RGBA in the same one pass.
+    if (surface->format->format == SDL_PIXELFORMAT_RGB24 && !SDL_HasColorKey(surface) && !SDL_MUSTLOCK(surface)) {
+        TextureStore::Decoded out;
+        out.width = surface->w;
+        out.height = surface->h;
+        out.rgba.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4u);
+        uint8_t* o = out.rgba.data();
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
+            for (int x = 0; x < surface->w; ++x, o += 4, row += 3) {
+                o[0] = row[0];
+                o[1] = row[1];
+                o[2] = row[2];
+                o[3] = 255;
+            }
+        }
+        return out;
+    }
     SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
                             ? surface
                             : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);

@@ -1,0 +1,165 @@
+// The half-size copies of the full-screen pictures stand in for them where the
+// canvas is drawn at half size; nothing drawn may change by it.
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/core/App.h"
+#include "engine/ui/Renderer.h"
+#include "engine/ui/TextureStore.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kCanvasWidth = 1080.0f;
+constexpr float kCanvasHeight = 1920.0f;
+
+class PictureCopiesTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        TextureStore::Instance().Clear();
+        TextureStore::Instance().SetDisplayScale(0.0f);
+        App::SetAssetsFolder(GH_TEST_ASSETS);
+    }
+};
+
+// One frame with the picture drawn into the canvas rectangle, read back.
+std::vector<uint32_t> Drawn(HeadlessPlatform& platform, const Texture& texture, const Rect& where, Color tint) {
+    platform.BeginFrame(Color::Black());
+    const std::array<Vec2, 4> corners{Vec2{where.x, where.y}, Vec2{where.x + where.width, where.y},
+                                      Vec2{where.x + where.width, where.y + where.height},
+                                      Vec2{where.x, where.y + where.height}};
+    platform.GetRenderer().DrawQuad(&texture, UvRect{}, corners, tint);
+    platform.EndFrame();
+    return platform.ReadPixels();
+}
+
+fs::path HalfOf(const fs::path& full) {
+    fs::path half = full;
+    half.replace_filename(full.stem().string() + "@half.png");
+    return half;
+}
+
+std::vector<fs::path> FullScreenPictures() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(GH_TEST_ASSETS) / "Textures")) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".png" || path.stem().string().ends_with("@half")) continue;
+        SDL_Surface* probe = IMG_Load(path.c_str());
+        if (probe && probe->w == 1080 && probe->h == 1920) found.push_back(path);
+        if (probe) SDL_FreeSurface(probe);
+    }
+    return found;
+}
+
+// A stale copy (the full picture redrawn, its copy not made again with
+// tools/startup/prescale_pictures) shows here.
+TEST_F(PictureCopiesTest, EveryFullScreenPictureHasAHalfCopyDrawnAsTheFullOneIs) {
+    HeadlessPlatform platform({540, 960});
+    const auto pictures = FullScreenPictures();
+    ASSERT_GE(pictures.size(), 6u) << "the title's and the five dungeons' backgrounds";
+    const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    for (const fs::path& full : pictures) {
+        ASSERT_TRUE(fs::exists(HalfOf(full))) << "no half-size copy of " << full;
+        const auto fullTexture = TextureStore::Instance().LoadFile(full.string());
+        const auto halfTexture = TextureStore::Instance().LoadFile(HalfOf(full).string());
+        ASSERT_TRUE(fullTexture && halfTexture) << full;
+        EXPECT_EQ(halfTexture->Width(), 540) << full;
+        EXPECT_EQ(halfTexture->Height(), 960) << full;
+        EXPECT_EQ(halfTexture->Name(), full.stem().string());
+        EXPECT_EQ(halfTexture->FullSizeFile(), full.string());
+        EXPECT_TRUE(fullTexture->FullSizeFile().empty());
+        const auto expected = Drawn(platform, *fullTexture, canvas, Color::White());
+        EXPECT_TRUE(Drawn(platform, *halfTexture, canvas, Color::White()) == expected)
+            << HalfOf(full) << " is not what the renderer makes of " << full;
+        TextureStore::Instance().Clear();
+    }
+}
+
+// The map draws the title's background tinted; a picture may also be drawn
+// smaller or larger than the canvas. The copy cannot give those exactly, so the
+// full picture is used for them.
+TEST_F(PictureCopiesTest, OtherDrawsOfACopyAreMadeFromTheFullPicture) {
+    HeadlessPlatform platform({540, 960});
+    const fs::path full = fs::path(GH_TEST_ASSETS) / "Textures" / "UI" / "TitleBackground.png";
+    struct Case {
+        const char* what;
+        Rect where;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"tinted, as the map draws it", {0, 0, kCanvasWidth, kCanvasHeight}, Color{0.5f, 0.46f, 0.58f, 1.0f}},
+        {"smaller", {100, 200, 700, 1244}, Color::White()},
+        {"larger", {-200, -300, 1480, 2600}, Color::White()},
+        {"faded only: the copy itself", {0, 0, kCanvasWidth, kCanvasHeight}, Color{1, 1, 1, 0.4f}},
+    };
+    for (const Case& c : cases) {
+        const auto fullTexture = TextureStore::Instance().LoadFile(full.string());
+        const auto expected = Drawn(platform, *fullTexture, c.where, c.tint);
+        TextureStore::Instance().Clear();
+        const auto halfTexture = TextureStore::Instance().LoadFile(HalfOf(full).string());
+        EXPECT_TRUE(Drawn(platform, *halfTexture, c.where, c.tint) == expected) << c.what;
+        TextureStore::Instance().Clear();
+    }
+}
+
+TEST_F(PictureCopiesTest, StoreTakesTheCopyWhereTheCanvasIsDrawnAtHalfSize) {
+    // A picture "Back" with a copy and "Plain" without one, told apart by size.
+    const fs::path dir = fs::temp_directory_path() / ("gh_copies_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        HeadlessPlatform big({36, 64});
+        ASSERT_TRUE(big.SaveScreenshot((dir / "Back.png").string()));
+        ASSERT_TRUE(big.SaveScreenshot((dir / "Plain.png").string()));
+        HeadlessPlatform small({18, 32});
+        ASSERT_TRUE(small.SaveScreenshot((dir / "Back@half.png").string()));
+    }
+    App::SetAssetsFolder(dir.string());
+    TextureStore& store = TextureStore::Instance();
+    struct Case {
+        float scale;
+        int backWidth;
+    };
+    const Case cases[] = {{0.0f, 36}, {0.5f, 18}, {0.50004f, 18}, {0.49996f, 18},
+                          {0.25f, 36}, {0.6f, 36}, {1.0f, 36}};
+    for (const Case& c : cases) {
+        store.Clear();
+        store.SetDisplayScale(c.scale);
+        const auto back = store.Load("Back");
+        ASSERT_TRUE(back) << c.scale;
+        EXPECT_EQ(back->Width(), c.backWidth) << c.scale;
+        EXPECT_EQ(back->Name(), "Back") << c.scale;
+        EXPECT_EQ(back->FullSizeFile().empty(), c.backWidth == 36) << c.scale;
+        const auto plain = store.Load("Plain");
+        ASSERT_TRUE(plain) << c.scale;
+        EXPECT_EQ(plain->Width(), 36) << c.scale;
+        // A prefetched picture comes from the same file a plain load reads.
+        store.Clear();
+        store.Prefetch({"Back"});
+        const auto prefetched = store.Load("Back");
+        ASSERT_TRUE(prefetched) << c.scale;
+        EXPECT_EQ(prefetched->Width(), c.backWidth) << c.scale;
+    }
+    // A platform tells the store its scale.
+    store.SetDisplayScale(0.0f);
+    {
+        HeadlessPlatform half({540, 960});
+        EXPECT_FLOAT_EQ(store.DisplayScale(), 0.5f);
+    }
+    EXPECT_FLOAT_EQ(store.DisplayScale(), 0.0f);
+    store.Clear();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,73 @@
+// The software renderer's resampling has shortcuts for common pictures; each must
+// give the very bytes the general way gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/ui/Renderer.h"
+#include "engine/ui/Texture.h"
+#include "engine/ui/TextureStore.h"
+
+namespace eng {
+namespace {
+
+std::vector<uint32_t> Drawn(HeadlessPlatform& platform, const Texture& texture, const Rect& where, Color tint) {
+    platform.BeginFrame(Color{0.1f, 0.2f, 0.3f, 1.0f});
+    const std::array<Vec2, 4> corners{Vec2{where.x, where.y}, Vec2{where.x + where.width, where.y},
+                                      Vec2{where.x + where.width, where.y + where.height},
+                                      Vec2{where.x, where.y + where.height}};
+    platform.GetRenderer().DrawQuad(&texture, UvRect{}, corners, tint);
+    platform.EndFrame();
+    return platform.ReadPixels();
+}
+
+// A light's shade: one colour, alpha rising from the middle out (clear there).
+std::vector<uint8_t> Shade(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 0.5f;
+            const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) - 0.5f;
+            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4u];
+            p[0] = 26;
+            p[1] = 13;
+            p[2] = 38;
+            p[3] = static_cast<uint8_t>(std::lround(std::clamp(std::sqrt(dx * dx + dy * dy) * 2.0f - 0.3f, 0.0f, 1.0f) * 200.0f));
+        }
+    }
+    return px;
+}
+
+TEST(ResampleTest, AShadeOfOneColourComesOutAsAnyPictureDoes) {
+    HeadlessPlatform platform({540, 960});
+    struct Case {
+        const char* what;
+        int w, h;
+        Rect where;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"stretched over the canvas, as a light's shade is", 72, 128, {0, 0, 1080, 1920}, Color::White()},
+        {"shrunk with several samples a pixel", 300, 300, {100, 100, 250, 250}, Color::White()},
+        {"faded", 72, 128, {0, 0, 1080, 1920}, Color{1, 1, 1, 0.35f}},
+        {"tinted", 72, 128, {50, 50, 700, 900}, Color{0.8f, 0.5f, 0.9f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        const auto shade = std::make_shared<Texture>(c.w, c.h, Shade(c.w, c.h), "shade");
+        // The same picture with one clear texel of another colour: no shortcut for it,
+        // and a clear texel weighs nothing, so every pixel must come out the same.
+        std::vector<uint8_t> mixed = Shade(c.w, c.h);
+        const size_t middle = (static_cast<size_t>(c.h / 2) * static_cast<size_t>(c.w) + static_cast<size_t>(c.w / 2)) * 4u;
+        ASSERT_EQ(mixed[middle + 3], 0) << c.what;
+        mixed[middle] = 255;
+        const auto general = std::make_shared<Texture>(c.w, c.h, std::move(mixed), "mixed");
+        const auto expected = Drawn(platform, *general, c.where, c.tint);
+        EXPECT_TRUE(Drawn(platform, *shade, c.where, c.tint) == expected) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace eng

@@ -151,6 +151,20 @@ void TextureStore::LoadAsync(std::string_view relativePath, LoadCallback callbac
 }
 
 void TextureStore::Prefetch(const std::vector<std::string>& relativePaths) {
+    std::vector<std::string> files;
+    for (const auto& relativePath : relativePaths)
+        if (auto path = FileFor(relativePath)) files.push_back(std::move(*path));
+    PrefetchFiles(files);
+}
+
+void TextureStore::PrefetchFullSize(const std::vector<std::string>& relativePaths) {
+    std::vector<std::string> files;
+    for (const auto& relativePath : relativePaths)
+        if (auto path = Resolve(relativePath)) files.push_back(std::move(*path));
+    PrefetchFiles(files);
+}
+
+void TextureStore::PrefetchFiles(const std::vector<std::string>& absolutePaths) {
     if (!decoder_) return;
     if (decoders_.empty()) {
         // The frame thread goes on building the screen meanwhile, so it keeps a core.
@@ -159,20 +173,18 @@ void TextureStore::Prefetch(const std::vector<std::string>& relativePaths) {
         for (size_t i = 0; i < count; ++i) decoders_.push_back(std::make_unique<JobWorker>());
         pendingBytes_ = std::make_shared<std::vector<std::atomic<int64_t>>>(count);
     }
-    for (const auto& relativePath : relativePaths) {
-        const auto path = FileFor(relativePath);
-        if (!path || cache_.count(*path) != 0 || prefetched_.count(*path) != 0 || inFlight_.count(*path) != 0)
-            continue;
+    for (const auto& file : absolutePaths) {
+        if (cache_.count(file) != 0 || prefetched_.count(file) != 0 || inFlight_.count(file) != 0) continue;
         auto job = std::make_shared<Prefetched>();
-        prefetched_.emplace(*path, job);
+        prefetched_.emplace(file, job);
         std::error_code ec;
-        const auto size = std::filesystem::file_size(*path, ec);
+        const auto size = std::filesystem::file_size(file, ec);
         const int64_t bytes = ec ? 0 : static_cast<int64_t>(size);
         size_t least = 0;
         for (size_t i = 1; i < decoders_.size(); ++i)
             if ((*pendingBytes_)[i].load() < (*pendingBytes_)[least].load()) least = i;
         (*pendingBytes_)[least] += bytes;
-        decoders_[least]->Add([decoder = decoder_, absolutePath = *path, job, pending = pendingBytes_, least, bytes] {
+        decoders_[least]->Add([decoder = decoder_, absolutePath = file, job, pending = pendingBytes_, least, bytes] {
             std::string error;
             std::optional<Decoded> decoded;
             try {

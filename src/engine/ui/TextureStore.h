@@ -56,6 +56,10 @@ public:
     // as the largest of them, not their sum. Paths already cached, refused or
     // being decoded are skipped; without a decoder nothing happens.
     void Prefetch(const std::vector<std::string>& relativePaths);
+    // Like Prefetch, but always the full picture, never its half-size copy: for a
+    // screen that will draw a copy in a way only the full picture serves (tinted,
+    // resized), so that first draw does not decode it on the frame thread.
+    void PrefetchFullSize(const std::vector<std::string>& relativePaths);
     size_t PrefetchingCount() const { return prefetched_.size(); }
     // Blocks until the worker has decoded everything asked so far (the results
     // still wait for MainThread::Pump). For tests and orderly shutdown.
@@ -102,6 +106,7 @@ private:
     // The half-size copy of absolutePath when the scale allows it and one exists.
     std::string Sized(const std::string& absolutePath);
     struct Prefetched;
+    void PrefetchFiles(const std::vector<std::string>& absolutePaths);
     // Takes a prefetched picture into the cache, waiting for its decoding to end.
     std::shared_ptr<Texture> Collect(const std::string& absolutePath);
     void Deliver(const std::string& absolutePath, std::optional<Decoded> decoded, const std::string& error,

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Light2D.h"
+#include "engine/ui/TextureStore.h"
 #include "state/Persistent.h"
 #include "ui/menus/SettingsPopup.h"
 #include "ui/popups/Message.h"
@@ -25,6 +26,8 @@ constexpr float kCanvasHeight = 1920.0f;
 constexpr float kTitleY = 900.0f;
 // The light starts under the screen's lower edge and rises to the title.
 constexpr float kLightStartY = 1900.0f;
+// Past the first frames of the introduction, long before the map can be opened.
+constexpr float kFullBackgroundDelaySeconds = 0.4f;
 const eng::Color kGold = eng::Color::FromHex("#ffd25a");
 const eng::Color kParchment = eng::Color::FromHex("#f3e6c8");
 
@@ -179,6 +182,11 @@ void MainMenu::BuildMapScreen() {
 void MainMenu::Start() {
   Init(false);
   ShowStartupNotice();
+  // The title shows a half-size copy of its background where the screen allows;
+  // the map tints it, which only the full picture serves. Decoding that one once
+  // the title is up keeps the map's first slide-in from stalling on it.
+  eng::Tween::DelayedCall(this, kFullBackgroundDelaySeconds,
+                          [] { eng::TextureStore::Instance().PrefetchFullSize({"Textures/UI/TitleBackground"}); });
 }
 
 void MainMenu::ShowStartupNotice() {

@@ -148,6 +148,15 @@ TEST_F(PictureCopiesTest, StoreTakesTheCopyWhereTheCanvasIsDrawnAtHalfSize) {
         const auto prefetched = store.Load("Back");
         ASSERT_TRUE(prefetched) << c.scale;
         EXPECT_EQ(prefetched->Width(), c.backWidth) << c.scale;
+        // The full picture a copy falls back to can be decoded ahead as well, and
+        // the fallback load then takes that result.
+        store.Clear();
+        store.PrefetchFullSize({"Back"});
+        EXPECT_EQ(store.PrefetchingCount(), 1u) << c.scale;
+        const auto full = store.LoadFile((dir / "Back.png").string());
+        ASSERT_TRUE(full) << c.scale;
+        EXPECT_EQ(full->Width(), 36) << c.scale;
+        EXPECT_EQ(store.PrefetchingCount(), 0u) << c.scale;
     }
     // A platform tells the store its scale.
     store.SetDisplayScale(0.0f);

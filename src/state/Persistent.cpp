@@ -27,6 +27,7 @@
 #include "engine/ui/TextureStore.h"
 #include "state/SaveFile.h"
 #include "state/SaveRepair.h"
+#include "state/SaveStore.h"
 #include "state/StaticUtility.h"
 #include "state/TalentsManager.h"
 
@@ -34,6 +35,11 @@ namespace {
 
 std::string Markup(std::string_view colour, std::string_view text) {
   return "<color=" + std::string(colour) + ">" + std::string(text) + "</color>";
+}
+
+std::shared_ptr<SaveStore>& InstalledStore() {
+  static std::shared_ptr<SaveStore> store;
+  return store;
 }
 
 int Clamp32(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
@@ -77,7 +83,12 @@ Persistent::~Persistent() {
 void Persistent::ResetForTests() {
   eng::SingletonSlot<Persistent>::Reset();
   OnDataVerified.Clear();
+  InstalledStore().reset();
 }
+
+void Persistent::UseStore(std::shared_ptr<SaveStore> store) { InstalledStore() = std::move(store); }
+
+SaveStore* Persistent::Store() { return InstalledStore().get(); }
 
 // ---------------------------------------------------------------- start-up
 
@@ -102,7 +113,8 @@ void Persistent::Awake() {
   if (Parent() != &eng::SceneManager::Instance().PersistentRoot()) KeepAcrossScenes();
 
   _dataFilePath = eng::App::DataFolder() + "/" + SaveFile::FileName;
-  eng::Log::Info("dataFilePath: " + _dataFilePath);
+  _store = InstalledStore();
+  eng::Log::Info(_store ? std::string("dataFilePath: none, the save is kept in memory") : "dataFilePath: " + _dataFilePath);
 
   _gameData = std::make_unique<GameData>();
   _depthEventsManager = std::make_unique<::DepthEventsManager>();
@@ -118,7 +130,7 @@ void Persistent::Awake() {
   // The game goes on in memory even when the data folder cannot be written.
   _startingUp = true;
   try {
-    if (_dataFilePath.empty() || !eng::Files::Exists(_dataFilePath)) {
+    if (_store ? !_store->HasData() : _dataFilePath.empty() || !eng::Files::Exists(_dataFilePath)) {
       ResetPlayerData();
     } else {
       LoadPlayerData();
@@ -209,7 +221,9 @@ void Persistent::SavePlayerData() {
     OnDataSavedOrLoaded.Invoke();
     return;
   }
-  if (_startingUp) {
+  if (_store) {
+    _store->Write(*_gameData);
+  } else if (_startingUp) {
     // Before the first frame nothing waits on the disk, and a folder that takes no
     // saves is known in time for the title to say so.
     try {
@@ -228,6 +242,19 @@ void Persistent::SavePlayerData() {
 
 void Persistent::LoadPlayerData() {
   eng::Log::Info(Markup("#5CAA52", "------ LOADING Player data ------"));
+  if (_store) {
+    std::string why;
+    auto tree = _store->Read(&why);
+    if (!tree) {
+      eng::Log::Warning("Could not load GameData: " + why);
+      return;
+    }
+    _gameData = std::make_unique<GameData>(std::move(*tree));
+    _repairOnCheck = true;
+    OnDataSavedOrLoaded.Invoke();
+    _repairOnCheck = false;
+    return;
+  }
   if (!eng::Files::Exists(_dataFilePath)) {
     eng::Log::Warning("Could not load GameData");
     return;
@@ -260,8 +287,17 @@ void Persistent::LoadPlayerData() {
   _repairOnCheck = false;
 }
 
+std::optional<GameData> Persistent::ReadSavedData(std::string* error) const {
+  if (_store) return _store->Read(error);
+  return SaveFile::Read(_dataFilePath, error);
+}
+
 void Persistent::ResetPlayerData() {
-  if (_savingBlockedBy.empty() && eng::Files::Exists(_dataFilePath)) eng::Files::Delete(_dataFilePath);
+  if (_store) {
+    _store->Remove();
+  } else if (_savingBlockedBy.empty() && eng::Files::Exists(_dataFilePath)) {
+    eng::Files::Delete(_dataFilePath);
+  }
   _gameData = std::make_unique<GameData>();
   SavePlayerData();
 }

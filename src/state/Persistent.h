@@ -23,6 +23,8 @@
 #include "state/GameScenes.h"
 #include "ui/ImagesManager.h"
 
+class SaveStore;
+
 class Persistent : public eng::Node {
  public:
   using Scenes = GameScenes::Scenes;
@@ -61,6 +63,13 @@ class Persistent : public eng::Node {
   // changes nothing.
   void LoadPlayerData();
   void ResetPlayerData();
+  // The tree as it was last saved, read back from where it is kept (the file,
+  // or the installed store); nullopt and the reason when it cannot be read.
+  std::optional<GameData> ReadSavedData(std::string* error = nullptr) const;
+  // Keeps the save in `store` instead of the file, from the next service on
+  // (nullptr: the file again). The rules save as always; only the place changes.
+  static void UseStore(std::shared_ptr<SaveStore> store);
+  static SaveStore* Store();
 
   // A message about the save file that the title screen shows the player
   // once (an unreadable save moved aside, a save that could not be opened, a
@@ -128,8 +137,8 @@ class Persistent : public eng::Node {
   void DescendInDungeon(int specificFloor, std::optional<std::string> nextDepthEventId = std::nullopt);
   void ExitDungeon();
 
-  // Leaves the singleton slot and the static events as if no service existed
-  // (tests build a fresh service per case).
+  // Leaves the singleton slot, the static events and the store as if no
+  // service existed (tests build a fresh service per case).
   static void ResetForTests();
 
  protected:
@@ -151,6 +160,7 @@ class Persistent : public eng::Node {
   BountyData* FindBounty(std::string_view key);
 
   std::string _dataFilePath;
+  std::shared_ptr<SaveStore> _store;  // taken at start-up; empty: the file
   std::unique_ptr<GameData> _gameData;
   std::unique_ptr<::DepthEventsManager> _depthEventsManager;
   std::unique_ptr<::ImagesManager> _imagesManager;

@@ -12,7 +12,6 @@
 #include "dungeon/Tile.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
-#include "state/SaveFile.h"
 #include "town/BountyProgress.h"
 
 void PlayInvariants::Fail(const std::string& what) {
@@ -94,7 +93,7 @@ void PlayInvariants::CheckSave(const Persistent& game) {
     }
   }
   std::string why;
-  const auto stored = SaveFile::Read(game.DataFilePath(), &why);
+  const auto stored = game.ReadSavedData(&why);
   if (!stored) {
     Fail("the save file cannot be read back: " + why);
   } else {

@@ -15,6 +15,9 @@ uint64_t g_nextRoutineId = 1;
 std::vector<Node*>& g_pendingDestroy = *new std::vector<Node*>();
 int (*g_killTweensOf)(Node* node, bool complete) = nullptr;
 Node* g_persistentRoot = nullptr;
+// Counts the changes of the tree that hierarchy states depend on; a node's cached state is
+// good while its epoch equals this.
+uint64_t g_treeEpoch = 1;
 
 void KillTweensOf(Node* node) {
     if (g_killTweensOf) g_killTweensOf(node, false);
@@ -109,12 +112,15 @@ void Node::SetTweenKiller(int (*killOf)(Node* node, bool complete)) { g_killTwee
 
 void Node::SetPersistentRoot(Node* root) { g_persistentRoot = root; }
 
+void Node::TreeChanged() { ++g_treeEpoch; }
+
 Node::~Node() {
     if (pendingInWorld_) ForgetDestroy(this);
     if (tweenCount_ > 0) KillTweensOf(this);
     // Routine frames may refer to this node's members: free them before the children go.
     ReleaseRoutines();
     for (auto& c : children_) c->parent_ = nullptr;
+    if (!children_.empty()) TreeChanged();
     children_.clear();
 }
 
@@ -133,6 +139,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     }
     Node* raw = child.get();
     raw->parent_ = this;
+    TreeChanged();
     children_.push_back(std::move(child));
     // Wakes the node if needed and any node of an adopted subtree that is not awake yet.
     raw->WakeTree();
@@ -167,6 +174,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     std::unique_ptr<Node> owned = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    TreeChanged();
     return owned;
 }
 
@@ -188,6 +196,7 @@ bool Node::SetParent(Node* newParent, int index) {
     const auto size = static_cast<int>(siblings.size());
     const int at = (index < 0 || index > size) ? size : index;
     parent_ = newParent;
+    TreeChanged();
     siblings.insert(siblings.begin() + at, std::move(owned));
     if (!awake_) WakeTree();
     return true;
@@ -245,11 +254,36 @@ std::vector<Node*> Node::FindAll(std::string_view name) const {
     return out;
 }
 
-bool Node::IsActiveInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_) {
-        if (!n->active_) return false;
+void Node::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    TreeChanged();
+}
+
+void Node::RefreshHierarchyState() const {
+    // Up to the first ancestor whose state is still good, then down again: a frame asking
+    // parents before children walks each node once after a change.
+    thread_local std::vector<const Node*> chain;
+    chain.clear();
+    const Node* n = this;
+    while (n && n->stateEpoch_ != g_treeEpoch) {
+        chain.push_back(n);
+        n = n->parent_;
     }
-    return true;
+    bool active = n ? n->activeInHierarchy_ : true;
+    bool destroyed = n ? n->destroyedInHierarchy_ : false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        active = active && (*it)->active_;
+        destroyed = destroyed || (*it)->destroyRequested_;
+        (*it)->activeInHierarchy_ = active;
+        (*it)->destroyedInHierarchy_ = destroyed;
+        (*it)->stateEpoch_ = g_treeEpoch;
+    }
+}
+
+bool Node::IsActiveInHierarchy() const {
+    if (stateEpoch_ != g_treeEpoch) RefreshHierarchyState();
+    return activeInHierarchy_;
 }
 
 // ---------------------------------------------------------------- layout
@@ -332,10 +366,8 @@ float Node::WorldOpacity() const {
 // ---------------------------------------------------------------- lifecycle
 
 bool Node::IsDestroyed() const {
-    for (const Node* n = this; n; n = n->parent_) {
-        if (n->destroyRequested_) return true;
-    }
-    return false;
+    if (stateEpoch_ != g_treeEpoch) RefreshHierarchyState();
+    return destroyedInHierarchy_;
 }
 
 namespace {
@@ -359,6 +391,7 @@ void Node::Destroy() {
         return;
     }
     destroyRequested_ = true;
+    TreeChanged();
     std::vector<Node*> stack;
     StopSubtree(*this, stack);
     if (parent_) RequestDestroy(this);
@@ -397,7 +430,10 @@ void Node::RunOnDestroyTree() {
     }
     if (onDestroyDone_) return;
     onDestroyDone_ = true;
-    destroyRequested_ = true;
+    if (!destroyRequested_) {
+        destroyRequested_ = true;
+        TreeChanged();
+    }
     StopAllRoutines();
     if (tweenCount_ > 0) KillTweensOf(this);
     Guarded(*this, "OnDestroy", [this] { OnDestroy(); });

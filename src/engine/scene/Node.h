@@ -113,8 +113,11 @@ public:
     }
 
     // ---- active state ----
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     bool ActiveSelf() const { return active_; }
+    // Answered from a per-node cache that any change of the tree (activity, destroys,
+    // parents) makes stale at once, so a frame asks every node in O(1) and never walks
+    // the chain of parents again.
     bool IsActiveInHierarchy() const;
 
     // ---- layout ----
@@ -220,6 +223,11 @@ private:
     void RunOnDestroyTree();
     void ReleaseRoutinesTree();
     std::unique_ptr<Node> DetachFromParent();
+    // Fills the cache behind IsActiveInHierarchy and IsDestroyed for this node and the
+    // ancestors whose cache is stale.
+    void RefreshHierarchyState() const;
+    // Every cached hierarchy state is stale from now on (a flag or a parent changed).
+    static void TreeChanged();
 
     // The systems built on the tree reach it through these, so the tree includes none of them:
     // - Destroy queues the node here; World frees the queue at the end of the frame.
@@ -246,6 +254,10 @@ private:
     bool isRoot_ = false;
     int tweenCount_ = 0;
     int routineDepth_ = 0;
+    // The hierarchy state as of the tree change counted in `stateEpoch_`.
+    mutable uint64_t stateEpoch_ = 0;
+    mutable bool activeInHierarchy_ = true;
+    mutable bool destroyedInHierarchy_ = false;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

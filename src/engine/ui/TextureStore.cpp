@@ -33,14 +33,26 @@ TextureStore& TextureStore::Instance() {
     return store;
 }
 
+// Plain string work, as std::filesystem::path would read it on this platform:
+// screens ask for their pictures by path every time they are built.
 std::optional<std::string> TextureStore::Resolve(std::string_view relativePath) const {
-    if (relativePath.empty()) return std::nullopt;
-    std::filesystem::path rel{std::string(relativePath)};
-    if (rel.is_absolute()) return std::nullopt;
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    if (!rel.has_extension()) rel += ".png";
-    return (std::filesystem::path(App::AssetsFolder()) / rel).string();
+    if (relativePath.empty() || relativePath.front() == '/') return std::nullopt;
+    std::string_view rest = relativePath;
+    std::string_view fileName;
+    for (;;) {
+        const size_t slash = rest.find('/');
+        fileName = rest.substr(0, slash);
+        if (fileName == "..") return std::nullopt;
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    std::string path = App::AssetsFolder();
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += relativePath;
+    // An extension is a dot inside the file name, not its first character.
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) path += ".png";
+    return path;
 }
 
 std::shared_ptr<Texture> TextureStore::Load(std::string_view relativePath) {
@@ -60,7 +72,14 @@ std::shared_ptr<Texture> TextureStore::LoadFile(const std::string& absolutePath)
     if (prefetched_.count(absolutePath) != 0) return Collect(absolutePath);
     std::shared_ptr<Texture> texture;
     if (!decoder_) {
-        Log::Error("Texture '" + absolutePath + "' not loaded: no image decoder (no platform started)");
+        // Without a platform no picture can load: said once, not for every
+        // picture every screen asks for. Nothing is remembered either: a platform
+        // may start later.
+        if (!noDecoderReported_)
+            Log::Error("Texture '" + absolutePath +
+                       "' not loaded: no image decoder (no platform started); further pictures are not reported");
+        noDecoderReported_ = true;
+        return nullptr;
     } else {
         std::string error;
         if (auto decoded = decoder_(absolutePath, &error)) {
@@ -70,8 +89,7 @@ std::shared_ptr<Texture> TextureStore::LoadFile(const std::string& absolutePath)
             Log::Error("Texture '" + absolutePath + "' could not be loaded: " + error);
         }
     }
-    // Without a decoder the failure is not remembered: a platform may start later.
-    if (texture || decoder_) cache_[absolutePath] = texture;
+    cache_[absolutePath] = texture;
     return texture;
 }
 
@@ -213,6 +231,7 @@ size_t TextureStore::ReleaseUnused() {
 
 void TextureStore::Clear() {
     cache_.clear();
+    noDecoderReported_ = false;
     // Decodings still running finish into their own records, which nobody collects.
     prefetched_.clear();
     ++generation_;

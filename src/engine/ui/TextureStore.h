@@ -71,7 +71,10 @@ public:
     void Clear();
     size_t CachedCount() const { return cache_.size(); }
 
-    void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
+    void SetDecoder(Decoder decoder) {
+        decoder_ = std::move(decoder);
+        noDecoderReported_ = false;
+    }
     bool HasDecoder() const { return static_cast<bool>(decoder_); }
     const Decoder& CurrentDecoder() const { return decoder_; }
 
@@ -90,6 +93,7 @@ private:
                  uint64_t generation);
 
     Decoder decoder_;
+    bool noDecoderReported_ = false;  // the missing decoder has been logged
     // nullptr entries remember failures so a missing picture logs once, not every frame.
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
     std::shared_ptr<Texture> white_;

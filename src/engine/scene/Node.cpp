@@ -18,6 +18,7 @@ Node* g_persistentRoot = nullptr;
 // Counts the changes of the tree that hierarchy states depend on; a node's cached state is
 // good while its epoch equals this.
 uint64_t g_treeEpoch = 1;
+uint64_t g_structureVersion = 1;
 
 void KillTweensOf(Node* node) {
     if (g_killTweensOf) g_killTweensOf(node, false);
@@ -114,13 +115,21 @@ void Node::SetPersistentRoot(Node* root) { g_persistentRoot = root; }
 
 void Node::TreeChanged() { ++g_treeEpoch; }
 
+uint64_t Node::StructureVersion() { return g_structureVersion; }
+
+void Node::StructureChanged() {
+    ++g_structureVersion;
+    ++g_treeEpoch;
+}
+
 Node::~Node() {
+    // A freed node must leave every list of nodes kept between frames.
+    StructureChanged();
     if (pendingInWorld_) ForgetDestroy(this);
     if (tweenCount_ > 0) KillTweensOf(this);
     // Routine frames may refer to this node's members: free them before the children go.
     ReleaseRoutines();
     for (auto& c : children_) c->parent_ = nullptr;
-    if (!children_.empty()) TreeChanged();
     children_.clear();
 }
 
@@ -139,7 +148,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     }
     Node* raw = child.get();
     raw->parent_ = this;
-    TreeChanged();
+    StructureChanged();
     children_.push_back(std::move(child));
     // Wakes the node if needed and any node of an adopted subtree that is not awake yet.
     raw->WakeTree();
@@ -174,7 +183,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     std::unique_ptr<Node> owned = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
-    TreeChanged();
+    StructureChanged();
     return owned;
 }
 
@@ -196,7 +205,7 @@ bool Node::SetParent(Node* newParent, int index) {
     const auto size = static_cast<int>(siblings.size());
     const int at = (index < 0 || index > size) ? size : index;
     parent_ = newParent;
-    TreeChanged();
+    StructureChanged();
     siblings.insert(siblings.begin() + at, std::move(owned));
     if (!awake_) WakeTree();
     return true;
@@ -218,6 +227,7 @@ void Node::SetSiblingIndex(int index) {
     const int last = static_cast<int>(siblings.size()) - 1;
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
+    StructureChanged();
     auto owned = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
@@ -391,7 +401,7 @@ void Node::Destroy() {
         return;
     }
     destroyRequested_ = true;
-    TreeChanged();
+    StructureChanged();
     std::vector<Node*> stack;
     StopSubtree(*this, stack);
     if (parent_) RequestDestroy(this);
@@ -432,7 +442,7 @@ void Node::RunOnDestroyTree() {
     onDestroyDone_ = true;
     if (!destroyRequested_) {
         destroyRequested_ = true;
-        TreeChanged();
+        StructureChanged();
     }
     StopAllRoutines();
     if (tweenCount_ > 0) KillTweensOf(this);

@@ -190,10 +190,15 @@ public:
 protected:
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
     virtual void OnDestroy() {}
 
 private:
+    // Every frame while active in the hierarchy. Classes override it (an override may be
+    // protected); the base itself is private so that no override calls it: reaching it tells
+    // the frame that this node's class has nothing to do each frame, and the frame stops
+    // asking.
+    virtual void Update(float /*dt*/) { updateIsEmpty_ = true; }
+
     friend class World;
     friend class SceneManager;
     friend class TweenManager;
@@ -228,6 +233,10 @@ private:
     void RefreshHierarchyState() const;
     // Every cached hierarchy state is stale from now on (a flag or a parent changed).
     static void TreeChanged();
+    // Counts the changes of which nodes the scene holds and of their order (a child added,
+    // moved, reordered, destroyed or freed): the frame walks the tree again only after one.
+    static uint64_t StructureVersion();
+    static void StructureChanged();
 
     // The systems built on the tree reach it through these, so the tree includes none of them:
     // - Destroy queues the node here; World frees the queue at the end of the frame.
@@ -258,6 +267,7 @@ private:
     mutable uint64_t stateEpoch_ = 0;
     mutable bool activeInHierarchy_ = true;
     mutable bool destroyedInHierarchy_ = false;
+    bool updateIsEmpty_ = false;  // the class keeps the empty Update of Node
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

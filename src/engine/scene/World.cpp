@@ -13,27 +13,30 @@
 namespace eng {
 
 namespace {
+// The frame's list of nodes, kept while the tree holds the same nodes in the same order
+// (most frames add, move and free nothing).
 std::vector<Node*> g_snapshot;
+uint64_t g_snapshotVersion = 0;
 std::vector<Node*> g_walk;
-
-// Every node of the tree that is not destroyed, parents before children, in child order.
-void Collect(Node& root, std::vector<Node*>& out) {
-    g_walk.clear();
-    g_walk.push_back(&root);
-    while (!g_walk.empty()) {
-        Node* n = g_walk.back();
-        g_walk.pop_back();
-        if (n->IsDestroyed()) continue;
-        out.push_back(n);
-        const auto& kids = n->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) g_walk.push_back(it->get());
-    }
-}
 
 // A frame's deferred destroys may cascade (an OnDestroy destroying more); past this many the
 // rest waits for the next frame instead of hanging this one.
 constexpr int kMaxDestroysPerFrame = 100000;
 }  // namespace
+
+void World::Collect(Node& root, std::vector<Node*>& out) {
+    g_walk.clear();
+    g_walk.push_back(&root);
+    while (!g_walk.empty()) {
+        Node* n = g_walk.back();
+        g_walk.pop_back();
+        // The walk skips destroyed subtrees, so a node's own flag tells.
+        if (n->destroyRequested_) continue;
+        out.push_back(n);
+        const auto& kids = n->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) g_walk.push_back(it->get());
+    }
+}
 
 bool World::InTick() { return Time::InFrame(); }
 
@@ -74,9 +77,12 @@ void World::Tick(float realDeltaSeconds) {
     MainThread::Pump();
 
     SceneManager& scenes = SceneManager::Instance();
-    g_snapshot.clear();
-    Collect(scenes.Root(), g_snapshot);
-    Collect(scenes.PersistentRoot(), g_snapshot);
+    if (g_snapshotVersion != Node::StructureVersion()) {
+        g_snapshot.clear();
+        Collect(scenes.Root(), g_snapshot);
+        Collect(scenes.PersistentRoot(), g_snapshot);
+        g_snapshotVersion = Node::StructureVersion();
+    }
     // Pointers stay valid for the whole frame: nodes are only freed in the destroy phase.
     std::vector<Node*> nodes;
     nodes.swap(g_snapshot);
@@ -85,7 +91,7 @@ void World::Tick(float realDeltaSeconds) {
         if (!n->started_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) n->RunStart();
     }
     for (Node* n : nodes) {
-        if (n->started_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) n->RunUpdate(gameDelta);
+        if (n->started_ && !n->updateIsEmpty_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) n->RunUpdate(gameDelta);
     }
     for (Node* n : nodes) {
         if (!n->routines_.empty() && !n->IsDestroyed()) n->StepRoutines(gameDelta, realDelta, frame);

@@ -19,6 +19,8 @@ Node* g_persistentRoot = nullptr;
 // good while its epoch equals this.
 uint64_t g_treeEpoch = 1;
 uint64_t g_structureVersion = 1;
+uint64_t g_updateSetVersion = 1;
+uint64_t g_routineSetVersion = 1;
 
 void KillTweensOf(Node* node) {
     if (g_killTweensOf) g_killTweensOf(node, false);
@@ -116,6 +118,16 @@ void Node::SetPersistentRoot(Node* root) { g_persistentRoot = root; }
 void Node::TreeChanged() { ++g_treeEpoch; }
 
 uint64_t Node::StructureVersion() { return g_structureVersion; }
+
+uint64_t Node::UpdateSetVersion() { return g_updateSetVersion; }
+
+uint64_t Node::RoutineSetVersion() { return g_routineSetVersion; }
+
+void Node::SetUpdatePaused(bool paused) {
+    if (updatePaused_ == paused) return;
+    updatePaused_ = paused;
+    ++g_updateSetVersion;
+}
 
 void Node::StructureChanged() {
     ++g_structureVersion;
@@ -464,6 +476,7 @@ uint64_t Node::StartRoutine(std::string name, Routine routine) {
     slot->name = std::move(name);
     slot->routine = std::move(routine);
     RoutineSlot* raw = slot.get();
+    if (routines_.empty()) ++g_routineSetVersion;
     routines_.push_back(std::move(slot));
     const uint64_t id = raw->id;
     ++routineDepth_;

@@ -190,6 +190,12 @@ public:
 protected:
     virtual void Awake() {}
     virtual void Start() {}
+    // A node whose Update would do nothing until something else changes it leaves the
+    // frame's Update phase while paused, and is called again from the next node in turn on
+    // once resumed (a resume during the phase still reaches it in the same frame). Pause
+    // only where the skipped calls would have changed nothing.
+    void SetUpdatePaused(bool paused);
+    bool UpdatePaused() const { return updatePaused_; }
     virtual void OnDestroy() {}
 
 private:
@@ -237,6 +243,10 @@ private:
     // moved, reordered, destroyed or freed): the frame walks the tree again only after one.
     static uint64_t StructureVersion();
     static void StructureChanged();
+    // Counts pauses and resumes of Update (SetUpdatePaused).
+    static uint64_t UpdateSetVersion();
+    // Counts the nodes that had no routine and got one.
+    static uint64_t RoutineSetVersion();
 
     // The systems built on the tree reach it through these, so the tree includes none of them:
     // - Destroy queues the node here; World frees the queue at the end of the frame.
@@ -268,6 +278,7 @@ private:
     mutable bool activeInHierarchy_ = true;
     mutable bool destroyedInHierarchy_ = false;
     bool updateIsEmpty_ = false;  // the class keeps the empty Update of Node
+    bool updatePaused_ = false;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

@@ -17,6 +17,18 @@ namespace {
 // (most frames add, move and free nothing).
 std::vector<Node*> g_snapshot;
 uint64_t g_snapshotVersion = 0;
+// The parts of it the first two phases look at, in the same order: the nodes not started
+// yet, and the started ones whose class has something to do each frame. A node leaves them
+// for good (started once, its Update found empty), so each is only filtered again after
+// such a change.
+std::vector<Node*> g_toStart;
+std::vector<size_t> g_toUpdate;  // places in the frame's list
+bool g_toUpdateStale = true;
+uint64_t g_toUpdateVersion = 0;
+// The nodes with routines, kept the same way (one that gets its first routine makes it stale).
+std::vector<size_t> g_withRoutines;
+bool g_withRoutinesStale = true;
+uint64_t g_withRoutinesVersion = 0;
 std::vector<Node*> g_walk;
 
 // A frame's deferred destroys may cascade (an OnDestroy destroying more); past this many the
@@ -82,20 +94,91 @@ void World::Tick(float realDeltaSeconds) {
         Collect(scenes.Root(), g_snapshot);
         Collect(scenes.PersistentRoot(), g_snapshot);
         g_snapshotVersion = Node::StructureVersion();
+        g_toStart.clear();
+        for (Node* n : g_snapshot) {
+            if (!n->started_) g_toStart.push_back(n);
+        }
+        g_toUpdateStale = true;
+        g_withRoutinesStale = true;
     }
     // Pointers stay valid for the whole frame: nodes are only freed in the destroy phase.
     std::vector<Node*> nodes;
     nodes.swap(g_snapshot);
 
-    for (Node* n : nodes) {
-        if (!n->started_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) n->RunStart();
+    std::vector<Node*> phase;
+    phase.swap(g_toStart);
+    bool anyStarted = false;
+    for (Node* n : phase) {
+        // A node switched off itself waits without asking its parents.
+        if (!n->started_ && n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
+            n->RunStart();
+            anyStarted = true;
+        }
     }
-    for (Node* n : nodes) {
-        if (n->started_ && !n->updateIsEmpty_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) n->RunUpdate(gameDelta);
+    if (anyStarted) {
+        std::erase_if(phase, [](const Node* n) { return n->started_; });
+        g_toUpdateStale = true;
     }
-    for (Node* n : nodes) {
+    phase.swap(g_toStart);
+
+    if (g_toUpdateStale || g_toUpdateVersion != Node::UpdateSetVersion()) {
+        g_toUpdate.clear();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i]->started_ && !nodes[i]->updateIsEmpty_ && !nodes[i]->updatePaused_) g_toUpdate.push_back(i);
+        }
+        g_toUpdateStale = false;
+        g_toUpdateVersion = Node::UpdateSetVersion();
+    }
+    std::vector<size_t> places;
+    places.swap(g_toUpdate);
+    bool anyEmpty = false;
+    auto update = [&](Node* n) {
+        if (n->started_ && !n->updateIsEmpty_ && !n->updatePaused_ && n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
+            n->RunUpdate(gameDelta);
+            anyEmpty = anyEmpty || n->updateIsEmpty_;
+        }
+    };
+    size_t k = 0;
+    for (; k < places.size(); ++k) {
+        update(nodes[places[k]]);
+        // Somebody's Update woke a paused node: the rest of the phase asks every node in turn.
+        if (g_toUpdateVersion != Node::UpdateSetVersion()) break;
+    }
+    if (k < places.size()) {
+        for (size_t i = places[k] + 1; i < nodes.size(); ++i) update(nodes[i]);
+        g_toUpdateStale = true;
+    } else if (anyEmpty) {
+        std::erase_if(places, [&](size_t i) { return nodes[i]->updateIsEmpty_; });
+    }
+    places.swap(g_toUpdate);
+
+    if (g_withRoutinesStale || g_withRoutinesVersion != Node::RoutineSetVersion()) {
+        g_withRoutines.clear();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i]->routines_.empty()) g_withRoutines.push_back(i);
+        }
+        g_withRoutinesStale = false;
+        g_withRoutinesVersion = Node::RoutineSetVersion();
+    }
+    places.clear();
+    places.swap(g_withRoutines);
+    bool anyFinished = false;
+    auto step = [&](Node* n) {
         if (!n->routines_.empty() && !n->IsDestroyed()) n->StepRoutines(gameDelta, realDelta, frame);
+        anyFinished = anyFinished || n->routines_.empty();
+    };
+    for (k = 0; k < places.size(); ++k) {
+        step(nodes[places[k]]);
+        // A routine gave a node without one its first: from here every node is asked in turn.
+        if (g_withRoutinesVersion != Node::RoutineSetVersion()) break;
     }
+    if (k < places.size()) {
+        for (size_t i = places[k] + 1; i < nodes.size(); ++i) step(nodes[i]);
+        g_withRoutinesStale = true;
+    } else if (anyFinished) {
+        g_withRoutinesStale = true;
+    }
+    places.swap(g_withRoutines);
     nodes.swap(g_snapshot);
 
     TweenManager::Advance(gameDelta, realDelta);

@@ -35,17 +35,21 @@ TextureStore& TextureStore::Instance() {
 
 // Plain string work, as std::filesystem::path would read it on this platform:
 // screens ask for their pictures by path every time they are built.
-std::optional<std::string> TextureStore::Resolve(std::string_view relativePath) const {
-    if (relativePath.empty() || relativePath.front() == '/') return std::nullopt;
-    std::string_view rest = relativePath;
-    std::string_view fileName;
-    for (;;) {
+bool TextureStore::IsAcceptedPath(std::string_view relativePath) {
+    if (relativePath.empty() || relativePath.front() == '/') return false;
+    for (std::string_view rest = relativePath;;) {
         const size_t slash = rest.find('/');
-        fileName = rest.substr(0, slash);
-        if (fileName == "..") return std::nullopt;
-        if (slash == std::string_view::npos) break;
+        if (rest.substr(0, slash) == "..") return false;
+        if (slash == std::string_view::npos) return true;
         rest.remove_prefix(slash + 1);
     }
+}
+
+std::optional<std::string> TextureStore::Resolve(std::string_view relativePath) const {
+    if (!IsAcceptedPath(relativePath)) return std::nullopt;
+    const size_t lastSlash = relativePath.rfind('/');
+    const std::string_view fileName =
+        lastSlash == std::string_view::npos ? relativePath : relativePath.substr(lastSlash + 1);
     std::string path = App::AssetsFolder();
     if (!path.empty() && path.back() != '/') path += '/';
     path += relativePath;
@@ -56,6 +60,10 @@ std::optional<std::string> TextureStore::Resolve(std::string_view relativePath) 
 }
 
 std::shared_ptr<Texture> TextureStore::Load(std::string_view relativePath) {
+    // Without a platform, and with nothing cached from one, every answer is nullptr: only
+    // a refused path still needs its own report.
+    if (!decoder_ && noDecoderReported_ && cache_.empty() && prefetched_.empty() && IsAcceptedPath(relativePath))
+        return nullptr;
     const auto path = Resolve(relativePath);
     if (!path) {
         const std::string key = "?" + std::string(relativePath);

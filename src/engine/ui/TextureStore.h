@@ -86,6 +86,8 @@ private:
 
     TextureStore();
     std::optional<std::string> Resolve(std::string_view relativePath) const;
+    // Relative, and never climbing out of the assets folder with "..".
+    static bool IsAcceptedPath(std::string_view relativePath);
     struct Prefetched;
     // Takes a prefetched picture into the cache, waiting for its decoding to end.
     std::shared_ptr<Texture> Collect(const std::string& absolutePath);

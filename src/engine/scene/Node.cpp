@@ -20,6 +20,8 @@ Node* g_persistentRoot = nullptr;
 uint64_t g_treeEpoch = 1;
 uint64_t g_structureVersion = 1;
 uint64_t g_updateSetVersion = 1;
+uint64_t g_updatePauseCount = 0;
+uint64_t g_activationVersion = 1;
 uint64_t g_routineSetVersion = 1;
 
 void KillTweensOf(Node* node) {
@@ -123,10 +125,14 @@ uint64_t Node::UpdateSetVersion() { return g_updateSetVersion; }
 
 uint64_t Node::RoutineSetVersion() { return g_routineSetVersion; }
 
+uint64_t Node::UpdatePauseCount() { return g_updatePauseCount; }
+
+uint64_t Node::ActivationVersion() { return g_activationVersion + g_structureVersion; }
+
 void Node::SetUpdatePaused(bool paused) {
     if (updatePaused_ == paused) return;
     updatePaused_ = paused;
-    ++g_updateSetVersion;
+    ++(paused ? g_updatePauseCount : g_updateSetVersion);
 }
 
 void Node::StructureChanged() {
@@ -279,6 +285,7 @@ std::vector<Node*> Node::FindAll(std::string_view name) const {
 void Node::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    if (active) ++g_activationVersion;
     TreeChanged();
 }
 

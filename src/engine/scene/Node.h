@@ -243,8 +243,12 @@ private:
     // moved, reordered, destroyed or freed): the frame walks the tree again only after one.
     static uint64_t StructureVersion();
     static void StructureChanged();
-    // Counts pauses and resumes of Update (SetUpdatePaused).
+    // Count the resumes, and the pauses, of Update (SetUpdatePaused).
     static uint64_t UpdateSetVersion();
+    static uint64_t UpdatePauseCount();
+    // Counts what can make a node not started yet startable: a node switched on, or a change
+    // of structure (a node moved out from under a switched-off one).
+    static uint64_t ActivationVersion();
     // Counts the nodes that had no routine and got one.
     static uint64_t RoutineSetVersion();
 

@@ -25,6 +25,10 @@ std::vector<Node*> g_toStart;
 std::vector<size_t> g_toUpdate;  // places in the frame's list
 bool g_toUpdateStale = true;
 uint64_t g_toUpdateVersion = 0;
+uint64_t g_toUpdatePauses = 0;
+// The Start phase of a frame in which nothing was switched on or moved finds nothing to
+// start: every node left waiting was looked at in the tree as it still is.
+uint64_t g_startLookedAt = 0;
 // The nodes with routines, kept the same way (one that gets its first routine makes it stale).
 std::vector<size_t> g_withRoutines;
 bool g_withRoutinesStale = true;
@@ -108,7 +112,10 @@ void World::Tick(float realDeltaSeconds) {
     std::vector<Node*> phase;
     phase.swap(g_toStart);
     bool anyStarted = false;
-    for (Node* n : phase) {
+    const bool startable = g_startLookedAt != Node::ActivationVersion();
+    g_startLookedAt = Node::ActivationVersion();
+    for (size_t i = 0; startable && i < phase.size(); ++i) {
+        Node* n = phase[i];
         // A node switched off itself waits without asking its parents.
         if (!n->started_ && n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
             n->RunStart();
@@ -128,6 +135,11 @@ void World::Tick(float realDeltaSeconds) {
         }
         g_toUpdateStale = false;
         g_toUpdateVersion = Node::UpdateSetVersion();
+        g_toUpdatePauses = Node::UpdatePauseCount();
+    } else if (g_toUpdatePauses != Node::UpdatePauseCount()) {
+        // Only pauses since: the list loses them and keeps its order.
+        std::erase_if(g_toUpdate, [&](size_t i) { return nodes[i]->updatePaused_; });
+        g_toUpdatePauses = Node::UpdatePauseCount();
     }
     std::vector<size_t> places;
     places.swap(g_toUpdate);

@@ -2,6 +2,7 @@
 // frames; these cases change the tree in every way that must reach the next
 // answer or the next phase, and check the order and the frame a node acts in.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -157,4 +158,37 @@ TEST_F(SceneTest, NodesGettingTheirFirstRoutineAreSteppedFromThenOn) {
     EXPECT_TRUE(journal.empty());
     Ticks(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"waited"}));
+}
+
+// A node waiting under a switched-off parent starts in the first frame after it can,
+// however it came to be able to: frames in which nothing could wake it skip looking.
+TEST_F(SceneTest, AWaitingNodeStartsInTheFrameAfterItCan) {
+    struct Case {
+        const char* how;
+        std::function<void(eng::Node& off, eng::Node& on, Sleeper& waker, Recorder& waiting)> wake;
+    };
+    const std::vector<Case> cases = {
+        {"its parent switched on between frames", [](auto& off, auto&, auto&, auto&) { off.SetActive(true); }},
+        {"its parent switched on by an Update",
+         [](auto& off, auto&, auto& waker, auto&) { waker.onUpdate = [&off] { off.SetActive(true); }; }},
+        {"moved under a node that is on", [](auto&, auto& on, auto&, auto& waiting) { waiting.SetParent(&on); }},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.how);
+        eng::World::Reset();
+        journal.clear();
+        auto* waker = Root().AddChild<Sleeper>("waker", &journal);
+        eng::Node* off = Root().AddChild<eng::Node>("off");
+        eng::Node* on = Root().AddChild<eng::Node>("on");
+        off->SetActive(false);
+        auto* waiting = off->AddChild<Recorder>("waiting", &journal);
+        Ticks(3);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "waiting.Start"), 0);
+        tc.wake(*off, *on, *waker, *waiting);
+        Ticks(1);
+        waker->onUpdate = nullptr;
+        Ticks(1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "waiting.Start"), 1);
+        EXPECT_GE(waiting->updates, 1);
+    }
 }

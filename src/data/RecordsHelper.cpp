@@ -49,8 +49,14 @@ bool RecordsHelper::BelongsTo(TownItemsDataIdentifier identifier, TownItemsRoot 
   return !family.empty() && name.substr(0, family.size()) == family;
 }
 
+// Asked for by the carry limits at every pickup: walks the table in place, in the
+// same order as GetAllTownItems, without listing it first.
 const TownItemsDataRecord* RecordsHelper::GetTownItem(TownItemsRoot root, int level) {
-  for (const TownItemsDataRecord* item : GetAllTownItems()) {
+  const TableModel<TownItemsDataRecord>* model = ModelManager::ModelOf<TownItemsDataRecord>();
+  if (model == nullptr) return nullptr;
+  for (const auto& [id, name] : EnumEntriesOf<TownItemsDataRecord::IdentifierType>()) {
+    if (id == TownItemsDataRecord::IdentifierType::None) continue;
+    const TownItemsDataRecord* item = model->GetRecord(id);
     if (item && item->BuildingLevel() == level && BelongsTo(item->Identifier(), root)) return item;
   }
   return nullptr;

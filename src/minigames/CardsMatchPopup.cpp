@@ -270,6 +270,5 @@ void CardsMatchPopup::ShowReward(const std::string& scrollId) {
 }
 
 void CardsMatchPopup::Update(float dt) {
-  MinigamePopup::Update(dt);
   _spiralImage->Rect().rotation += _spiralImageRotationSpeed * dt;
 }

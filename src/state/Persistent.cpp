@@ -24,10 +24,16 @@
 #include "engine/scene/SingletonSlot.h"
 #include "engine/ui/TextureStore.h"
 #include "state/SaveFile.h"
+#include "state/SaveStore.h"
 #include "state/StaticUtility.h"
 #include "state/TalentsManager.h"
 
 namespace {
+
+std::shared_ptr<SaveStore>& InstalledStore() {
+  static std::shared_ptr<SaveStore> store;
+  return store;
+}
 
 int Clamp32(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
 
@@ -77,7 +83,12 @@ Persistent::~Persistent() {
 void Persistent::ResetForTests() {
   eng::SingletonSlot<Persistent>::Reset();
   OnDataVerified.Clear();
+  InstalledStore().reset();
 }
+
+void Persistent::UseStore(std::shared_ptr<SaveStore> store) { InstalledStore() = std::move(store); }
+
+SaveStore* Persistent::Store() { return InstalledStore().get(); }
 
 // ---------------------------------------------------------------- start-up
 
@@ -102,7 +113,8 @@ void Persistent::Awake() {
   if (Parent() != &eng::SceneManager::Instance().PersistentRoot()) KeepAcrossScenes();
 
   _dataFilePath = eng::App::DataFolder() + "/" + SaveFile::FileName;
-  eng::Log::Info("dataFilePath: " + _dataFilePath);
+  _store = InstalledStore();
+  eng::Log::Info(_store ? std::string("dataFilePath: none, the save is kept in memory") : "dataFilePath: " + _dataFilePath);
 
   _gameData = std::make_unique<GameData>();
   _depthEventsManager = std::make_unique<::DepthEventsManager>(static_cast<const ::DepthEventsManager::Descent*>(this));
@@ -118,7 +130,7 @@ void Persistent::Awake() {
   // The game goes on in memory even when the data folder cannot be written.
   _startingUp = true;
   try {
-    if (_dataFilePath.empty() || !eng::Files::Exists(_dataFilePath)) {
+    if (_store ? !_store->HasData() : _dataFilePath.empty() || !eng::Files::Exists(_dataFilePath)) {
       ResetPlayerData();
     } else {
       LoadPlayerData();

@@ -25,6 +25,8 @@
 #include "state/GameScenes.h"
 #include "ui/ImagesManager.h"
 
+class SaveStore;
+
 class Persistent : public eng::Node, private DepthEventsManager::Descent {
  public:
   using Scenes = GameScenes::Scenes;
@@ -63,6 +65,13 @@ class Persistent : public eng::Node, private DepthEventsManager::Descent {
   // changes nothing.
   void LoadPlayerData();
   void ResetPlayerData();
+  // The tree as it was last saved, read back from where it is kept (the file,
+  // or the installed store); nullopt and the reason when it cannot be read.
+  std::optional<GameData> ReadSavedData(std::string* error = nullptr) const;
+  // Keeps the save in `store` instead of the file, from the next service on
+  // (nullptr: the file again). The rules save as always; only the place changes.
+  static void UseStore(std::shared_ptr<SaveStore> store);
+  static SaveStore* Store();
 
   // A message about the save file that the title screen shows the player
   // once (an unreadable save moved aside, a save that could not be opened, a
@@ -130,8 +139,8 @@ class Persistent : public eng::Node, private DepthEventsManager::Descent {
   void DescendInDungeon(int specificFloor, std::optional<std::string> nextDepthEventId = std::nullopt);
   void ExitDungeon();
 
-  // Leaves the singleton slot and the static events as if no service existed
-  // (tests build a fresh service per case).
+  // Leaves the singleton slot, the static events and the store as if no
+  // service existed (tests build a fresh service per case).
   static void ResetForTests();
 
  protected:
@@ -155,6 +164,7 @@ class Persistent : public eng::Node, private DepthEventsManager::Descent {
   BountyData* FindBounty(std::string_view key);
 
   std::string _dataFilePath;
+  std::shared_ptr<SaveStore> _store;  // taken at start-up; empty: the file
   std::unique_ptr<GameData> _gameData;
   std::unique_ptr<::DepthEventsManager> _depthEventsManager;
   std::unique_ptr<::ImagesManager> _imagesManager;

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "state/SaveFile.h"
 #include "state/SaveRepair.h"
+#include "state/SaveStore.h"
 
 namespace {
 
@@ -97,7 +98,9 @@ void Persistent::SavePlayerData() {
     OnDataSavedOrLoaded.Invoke();
     return;
   }
-  if (_startingUp) {
+  if (_store) {
+    _store->Write(*_gameData);
+  } else if (_startingUp) {
     // Before the first frame nothing waits on the disk, and a folder that takes no
     // saves is known in time for the title to say so.
     try {
@@ -116,6 +119,19 @@ void Persistent::SavePlayerData() {
 
 void Persistent::LoadPlayerData() {
   eng::Log::Info(Markup("#5CAA52", "------ LOADING Player data ------"));
+  if (_store) {
+    std::string why;
+    auto tree = _store->Read(&why);
+    if (!tree) {
+      eng::Log::Warning("Could not load GameData: " + why);
+      return;
+    }
+    _gameData = std::make_unique<GameData>(std::move(*tree));
+    _repairOnCheck = true;
+    OnDataSavedOrLoaded.Invoke();
+    _repairOnCheck = false;
+    return;
+  }
   if (!eng::Files::Exists(_dataFilePath)) {
     eng::Log::Warning("Could not load GameData");
     return;
@@ -148,8 +164,17 @@ void Persistent::LoadPlayerData() {
   _repairOnCheck = false;
 }
 
+std::optional<GameData> Persistent::ReadSavedData(std::string* error) const {
+  if (_store) return _store->Read(error);
+  return SaveFile::Read(_dataFilePath, error);
+}
+
 void Persistent::ResetPlayerData() {
-  if (_savingBlockedBy.empty() && eng::Files::Exists(_dataFilePath)) eng::Files::Delete(_dataFilePath);
+  if (_store) {
+    _store->Remove();
+  } else if (_savingBlockedBy.empty() && eng::Files::Exists(_dataFilePath)) {
+    eng::Files::Delete(_dataFilePath);
+  }
   _gameData = std::make_unique<GameData>();
   SavePlayerData();
 }

@@ -17,6 +17,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Input.h"
 #include "state/Inventory.h"
+#include "state/MemorySaveStore.h"
 #include "state/Persistent.h"
 
 namespace {
@@ -26,7 +27,8 @@ constexpr std::int64_t kCareerEpochMs = 1'767'225'600'000;
 
 std::filesystem::path FreshScratch() {
   static std::atomic<int> counter{0};
-  // Every scene change saves: a memory-backed folder keeps the disk out of it.
+  // The saves stay in memory; whatever else lands in the data folder goes to a
+  // memory-backed folder where there is one.
   std::error_code shm;
   const auto base = std::filesystem::is_directory("/dev/shm", shm) ? std::filesystem::path("/dev/shm")
                                                                     : std::filesystem::temp_directory_path();
@@ -86,6 +88,9 @@ void CareerSimulator::BeginCareer(int index) {
   eng::Input::Reset();
   Persistent::ResetForTests();
   Persistent::links() = {};
+  // The career's save lives in memory: the rules save as often as in play, and
+  // a copy of the tree is all that costs.
+  Persistent::UseStore(std::make_shared<MemorySaveStore>());
   _careerFolder = _scratch / ("career-" + std::to_string(index));
   std::filesystem::create_directories(_careerFolder);
   if (!eng::App::SetDataFolder(_careerFolder)) throw std::runtime_error("cannot use the scratch folder " + _careerFolder.string());

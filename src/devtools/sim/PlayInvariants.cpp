@@ -12,7 +12,6 @@
 #include "dungeon/Tile.h"
 #include "state/Inventory.h"
 #include "state/Persistent.h"
-#include "state/SaveFile.h"
 #include "town/BountyProgress.h"
 
 void PlayInvariants::Fail(const std::string& what) {
@@ -22,6 +21,21 @@ void PlayInvariants::Fail(const std::string& what) {
 
 void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
   const auto& tiles = engine.ListOfTiles();
+  // A new floor may reuse the freed cells' addresses: the places count too.
+  bool same = tiles.size() == _boardTiles.size();
+  for (std::size_t i = 0; same && i < tiles.size(); ++i) {
+    same = tiles[i] == _boardTiles[i] && tiles[i]->GridPosition() == _boardPlaces[i];
+  }
+  if (!same) {
+    _boardTiles.assign(tiles.begin(), tiles.end());
+    _boardPlaces.clear();
+    for (const Tile* tile : tiles) _boardPlaces.push_back(tile->GridPosition());
+    _neighbours.clear();
+    for (const Tile* tile : tiles) {
+      const auto around = engine.GetListOfSurroundingTilesName(tile);
+      _neighbours.emplace_back(around.begin(), around.end());
+    }
+  }
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const Tile* tile = tiles[i];
     if (tile->TileType() == TileTypes::Wall) {
@@ -31,7 +45,7 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
     if (tile->IsRevealed()) continue;
     bool guarded = false;
     bool opened = false;
-    for (const Tile* n : engine.GetListOfSurroundingTilesName(tile)) {
+    for (const Tile* n : _neighbours[i]) {
       if (!n->IsRevealed()) continue;
       const auto* enemy = dynamic_cast<const EnemyTile*>(n);
       if (enemy != nullptr && enemy->IsAlive()) {
@@ -94,7 +108,7 @@ void PlayInvariants::CheckSave(const Persistent& game) {
     }
   }
   std::string why;
-  const auto stored = SaveFile::Read(game.DataFilePath(), &why);
+  const auto stored = game.ReadSavedData(&why);
   if (!stored) {
     Fail("the save file cannot be read back: " + why);
   } else {

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Math.h"
+
 class DungeonEngine;
 class Persistent;
+class Tile;
 
 class PlayInvariants {
  public:
@@ -18,8 +21,8 @@ class PlayInvariants {
   // Life within 0 .. base life during a descent.
   void CheckDescent(const Persistent& game);
   // Coins, stock and stats within the shop's limits, levels and difficulties in
-  // range, bounties never collected past their kills' worth, and the save file
-  // on disk holding what the game holds.
+  // range, bounties never collected past their kills' worth, and the saved
+  // tree (the file, or the store the save goes to) holding what the game holds.
   void CheckSave(const Persistent& game);
 
   void Fail(const std::string& what);
@@ -31,6 +34,12 @@ class PlayInvariants {
   static constexpr std::size_t kKept = 20;
 
  private:
+  // The board's neighbours as the engine names them, kept while the floor's
+  // cells stay the same ones (a check runs at every decision).
+  std::vector<const Tile*> _boardTiles;
+  std::vector<eng::Vec2> _boardPlaces;
+  std::vector<std::vector<const Tile*>> _neighbours;
+
   int _failures = 0;
   std::vector<std::string> _first;
   std::string _context;

@@ -124,7 +124,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(s.mutex);
     const char* tag = level == LogLevel::Info ? "[info] " : level == LogLevel::Warning ? "[warning] " : "[error] ";
     if (s.stderrIsTerminal < 0) s.stderrIsTerminal = ::isatty(::fileno(stderr)) ? 1 : 0;
-    const std::string plain = tag + PlainText(text) + "\n";
+    // Made only when some reader takes it: a run with neither stderr nor a file
+    // (tools playing the game at speed) pays for nothing but the captures.
+    std::string plain;
+    if (s.fd >= 0 || (s.toStderr && s.stderrIsTerminal != 1)) plain = tag + PlainText(text) + "\n";
     bool onStderr = false;
     if (s.toStderr) {
         const std::string line = s.stderrIsTerminal == 1 ? tag + TerminalText(text) + "\n" : plain;

@@ -15,6 +15,14 @@ uint64_t g_nextRoutineId = 1;
 std::vector<Node*>& g_pendingDestroy = *new std::vector<Node*>();
 int (*g_killTweensOf)(Node* node, bool complete) = nullptr;
 Node* g_persistentRoot = nullptr;
+// Counts the changes of the tree that hierarchy states depend on; a node's cached state is
+// good while its epoch equals this.
+uint64_t g_treeEpoch = 1;
+uint64_t g_structureVersion = 1;
+uint64_t g_updateSetVersion = 1;
+uint64_t g_updatePauseCount = 0;
+uint64_t g_activationVersion = 1;
+uint64_t g_routineSetVersion = 1;
 
 void KillTweensOf(Node* node) {
     if (g_killTweensOf) g_killTweensOf(node, false);
@@ -109,7 +117,32 @@ void Node::SetTweenKiller(int (*killOf)(Node* node, bool complete)) { g_killTwee
 
 void Node::SetPersistentRoot(Node* root) { g_persistentRoot = root; }
 
+void Node::TreeChanged() { ++g_treeEpoch; }
+
+uint64_t Node::StructureVersion() { return g_structureVersion; }
+
+uint64_t Node::UpdateSetVersion() { return g_updateSetVersion; }
+
+uint64_t Node::RoutineSetVersion() { return g_routineSetVersion; }
+
+uint64_t Node::UpdatePauseCount() { return g_updatePauseCount; }
+
+uint64_t Node::ActivationVersion() { return g_activationVersion + g_structureVersion; }
+
+void Node::SetUpdatePaused(bool paused) {
+    if (updatePaused_ == paused) return;
+    updatePaused_ = paused;
+    ++(paused ? g_updatePauseCount : g_updateSetVersion);
+}
+
+void Node::StructureChanged() {
+    ++g_structureVersion;
+    ++g_treeEpoch;
+}
+
 Node::~Node() {
+    // A freed node must leave every list of nodes kept between frames.
+    StructureChanged();
     if (pendingInWorld_) ForgetDestroy(this);
     if (tweenCount_ > 0) KillTweensOf(this);
     // Routine frames may refer to this node's members: free them before the children go.
@@ -133,6 +166,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     }
     Node* raw = child.get();
     raw->parent_ = this;
+    StructureChanged();
     children_.push_back(std::move(child));
     // Wakes the node if needed and any node of an adopted subtree that is not awake yet.
     raw->WakeTree();
@@ -167,6 +201,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     std::unique_ptr<Node> owned = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    StructureChanged();
     return owned;
 }
 
@@ -188,6 +223,7 @@ bool Node::SetParent(Node* newParent, int index) {
     const auto size = static_cast<int>(siblings.size());
     const int at = (index < 0 || index > size) ? size : index;
     parent_ = newParent;
+    StructureChanged();
     siblings.insert(siblings.begin() + at, std::move(owned));
     if (!awake_) WakeTree();
     return true;
@@ -209,6 +245,7 @@ void Node::SetSiblingIndex(int index) {
     const int last = static_cast<int>(siblings.size()) - 1;
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
+    StructureChanged();
     auto owned = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
@@ -245,11 +282,37 @@ std::vector<Node*> Node::FindAll(std::string_view name) const {
     return out;
 }
 
-bool Node::IsActiveInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_) {
-        if (!n->active_) return false;
+void Node::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    if (active) ++g_activationVersion;
+    TreeChanged();
+}
+
+void Node::RefreshHierarchyState() const {
+    // Up to the first ancestor whose state is still good, then down again: a frame asking
+    // parents before children walks each node once after a change.
+    thread_local std::vector<const Node*> chain;
+    chain.clear();
+    const Node* n = this;
+    while (n && n->stateEpoch_ != g_treeEpoch) {
+        chain.push_back(n);
+        n = n->parent_;
     }
-    return true;
+    bool active = n ? n->activeInHierarchy_ : true;
+    bool destroyed = n ? n->destroyedInHierarchy_ : false;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        active = active && (*it)->active_;
+        destroyed = destroyed || (*it)->destroyRequested_;
+        (*it)->activeInHierarchy_ = active;
+        (*it)->destroyedInHierarchy_ = destroyed;
+        (*it)->stateEpoch_ = g_treeEpoch;
+    }
+}
+
+bool Node::IsActiveInHierarchy() const {
+    if (stateEpoch_ != g_treeEpoch) RefreshHierarchyState();
+    return activeInHierarchy_;
 }
 
 // ---------------------------------------------------------------- layout
@@ -332,10 +395,8 @@ float Node::WorldOpacity() const {
 // ---------------------------------------------------------------- lifecycle
 
 bool Node::IsDestroyed() const {
-    for (const Node* n = this; n; n = n->parent_) {
-        if (n->destroyRequested_) return true;
-    }
-    return false;
+    if (stateEpoch_ != g_treeEpoch) RefreshHierarchyState();
+    return destroyedInHierarchy_;
 }
 
 namespace {
@@ -359,6 +420,7 @@ void Node::Destroy() {
         return;
     }
     destroyRequested_ = true;
+    StructureChanged();
     std::vector<Node*> stack;
     StopSubtree(*this, stack);
     if (parent_) RequestDestroy(this);
@@ -397,7 +459,10 @@ void Node::RunOnDestroyTree() {
     }
     if (onDestroyDone_) return;
     onDestroyDone_ = true;
-    destroyRequested_ = true;
+    if (!destroyRequested_) {
+        destroyRequested_ = true;
+        StructureChanged();
+    }
     StopAllRoutines();
     if (tweenCount_ > 0) KillTweensOf(this);
     Guarded(*this, "OnDestroy", [this] { OnDestroy(); });
@@ -418,6 +483,7 @@ uint64_t Node::StartRoutine(std::string name, Routine routine) {
     slot->name = std::move(name);
     slot->routine = std::move(routine);
     RoutineSlot* raw = slot.get();
+    if (routines_.empty()) ++g_routineSetVersion;
     routines_.push_back(std::move(slot));
     const uint64_t id = raw->id;
     ++routineDepth_;

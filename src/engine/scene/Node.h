@@ -113,8 +113,11 @@ public:
     }
 
     // ---- active state ----
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     bool ActiveSelf() const { return active_; }
+    // Answered from a per-node cache that any change of the tree (activity, destroys,
+    // parents) makes stale at once, so a frame asks every node in O(1) and never walks
+    // the chain of parents again.
     bool IsActiveInHierarchy() const;
 
     // ---- layout ----
@@ -187,10 +190,21 @@ public:
 protected:
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
+    // A node whose Update would do nothing until something else changes it leaves the
+    // frame's Update phase while paused, and is called again from the next node in turn on
+    // once resumed (a resume during the phase still reaches it in the same frame). Pause
+    // only where the skipped calls would have changed nothing.
+    void SetUpdatePaused(bool paused);
+    bool UpdatePaused() const { return updatePaused_; }
     virtual void OnDestroy() {}
 
 private:
+    // Every frame while active in the hierarchy. Classes override it (an override may be
+    // protected); the base itself is private so that no override calls it: reaching it tells
+    // the frame that this node's class has nothing to do each frame, and the frame stops
+    // asking.
+    virtual void Update(float /*dt*/) { updateIsEmpty_ = true; }
+
     friend class World;
     friend class SceneManager;
     friend class TweenManager;
@@ -220,6 +234,23 @@ private:
     void RunOnDestroyTree();
     void ReleaseRoutinesTree();
     std::unique_ptr<Node> DetachFromParent();
+    // Fills the cache behind IsActiveInHierarchy and IsDestroyed for this node and the
+    // ancestors whose cache is stale.
+    void RefreshHierarchyState() const;
+    // Every cached hierarchy state is stale from now on (a flag or a parent changed).
+    static void TreeChanged();
+    // Counts the changes of which nodes the scene holds and of their order (a child added,
+    // moved, reordered, destroyed or freed): the frame walks the tree again only after one.
+    static uint64_t StructureVersion();
+    static void StructureChanged();
+    // Count the resumes, and the pauses, of Update (SetUpdatePaused).
+    static uint64_t UpdateSetVersion();
+    static uint64_t UpdatePauseCount();
+    // Counts what can make a node not started yet startable: a node switched on, or a change
+    // of structure (a node moved out from under a switched-off one).
+    static uint64_t ActivationVersion();
+    // Counts the nodes that had no routine and got one.
+    static uint64_t RoutineSetVersion();
 
     // The systems built on the tree reach it through these, so the tree includes none of them:
     // - Destroy queues the node here; World frees the queue at the end of the frame.
@@ -246,6 +277,12 @@ private:
     bool isRoot_ = false;
     int tweenCount_ = 0;
     int routineDepth_ = 0;
+    // The hierarchy state as of the tree change counted in `stateEpoch_`.
+    mutable uint64_t stateEpoch_ = 0;
+    mutable bool activeInHierarchy_ = true;
+    mutable bool destroyedInHierarchy_ = false;
+    bool updateIsEmpty_ = false;  // the class keeps the empty Update of Node
+    bool updatePaused_ = false;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

@@ -34,6 +34,7 @@ void SceneManager::ClearTree(Node& root) {
     std::vector<std::unique_ptr<Node>> old;
     old.swap(root.children_);
     for (auto& c : old) c->parent_ = nullptr;
+    Node::StructureChanged();
     old.clear();
 }
 

@@ -13,27 +13,46 @@
 namespace eng {
 
 namespace {
+// The frame's list of nodes, kept while the tree holds the same nodes in the same order
+// (most frames add, move and free nothing).
 std::vector<Node*> g_snapshot;
+uint64_t g_snapshotVersion = 0;
+// The parts of it the first two phases look at, in the same order: the nodes not started
+// yet, and the started ones whose class has something to do each frame. A node leaves them
+// for good (started once, its Update found empty), so each is only filtered again after
+// such a change.
+std::vector<Node*> g_toStart;
+std::vector<size_t> g_toUpdate;  // places in the frame's list
+bool g_toUpdateStale = true;
+uint64_t g_toUpdateVersion = 0;
+uint64_t g_toUpdatePauses = 0;
+// The Start phase of a frame in which nothing was switched on or moved finds nothing to
+// start: every node left waiting was looked at in the tree as it still is.
+uint64_t g_startLookedAt = 0;
+// The nodes with routines, kept the same way (one that gets its first routine makes it stale).
+std::vector<size_t> g_withRoutines;
+bool g_withRoutinesStale = true;
+uint64_t g_withRoutinesVersion = 0;
 std::vector<Node*> g_walk;
-
-// Every node of the tree that is not destroyed, parents before children, in child order.
-void Collect(Node& root, std::vector<Node*>& out) {
-    g_walk.clear();
-    g_walk.push_back(&root);
-    while (!g_walk.empty()) {
-        Node* n = g_walk.back();
-        g_walk.pop_back();
-        if (n->IsDestroyed()) continue;
-        out.push_back(n);
-        const auto& kids = n->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) g_walk.push_back(it->get());
-    }
-}
 
 // A frame's deferred destroys may cascade (an OnDestroy destroying more); past this many the
 // rest waits for the next frame instead of hanging this one.
 constexpr int kMaxDestroysPerFrame = 100000;
 }  // namespace
+
+void World::Collect(Node& root, std::vector<Node*>& out) {
+    g_walk.clear();
+    g_walk.push_back(&root);
+    while (!g_walk.empty()) {
+        Node* n = g_walk.back();
+        g_walk.pop_back();
+        // The walk skips destroyed subtrees, so a node's own flag tells.
+        if (n->destroyRequested_) continue;
+        out.push_back(n);
+        const auto& kids = n->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) g_walk.push_back(it->get());
+    }
+}
 
 bool World::InTick() { return Time::InFrame(); }
 
@@ -74,22 +93,104 @@ void World::Tick(float realDeltaSeconds) {
     MainThread::Pump();
 
     SceneManager& scenes = SceneManager::Instance();
-    g_snapshot.clear();
-    Collect(scenes.Root(), g_snapshot);
-    Collect(scenes.PersistentRoot(), g_snapshot);
+    if (g_snapshotVersion != Node::StructureVersion()) {
+        g_snapshot.clear();
+        Collect(scenes.Root(), g_snapshot);
+        Collect(scenes.PersistentRoot(), g_snapshot);
+        g_snapshotVersion = Node::StructureVersion();
+        g_toStart.clear();
+        for (Node* n : g_snapshot) {
+            if (!n->started_) g_toStart.push_back(n);
+        }
+        g_toUpdateStale = true;
+        g_withRoutinesStale = true;
+    }
     // Pointers stay valid for the whole frame: nodes are only freed in the destroy phase.
     std::vector<Node*> nodes;
     nodes.swap(g_snapshot);
 
-    for (Node* n : nodes) {
-        if (!n->started_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) n->RunStart();
+    std::vector<Node*> phase;
+    phase.swap(g_toStart);
+    bool anyStarted = false;
+    const bool startable = g_startLookedAt != Node::ActivationVersion();
+    g_startLookedAt = Node::ActivationVersion();
+    for (size_t i = 0; startable && i < phase.size(); ++i) {
+        Node* n = phase[i];
+        // A node switched off itself waits without asking its parents.
+        if (!n->started_ && n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
+            n->RunStart();
+            anyStarted = true;
+        }
     }
-    for (Node* n : nodes) {
-        if (n->started_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) n->RunUpdate(gameDelta);
+    if (anyStarted) {
+        std::erase_if(phase, [](const Node* n) { return n->started_; });
+        g_toUpdateStale = true;
     }
-    for (Node* n : nodes) {
+    phase.swap(g_toStart);
+
+    if (g_toUpdateStale || g_toUpdateVersion != Node::UpdateSetVersion()) {
+        g_toUpdate.clear();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i]->started_ && !nodes[i]->updateIsEmpty_ && !nodes[i]->updatePaused_) g_toUpdate.push_back(i);
+        }
+        g_toUpdateStale = false;
+        g_toUpdateVersion = Node::UpdateSetVersion();
+        g_toUpdatePauses = Node::UpdatePauseCount();
+    } else if (g_toUpdatePauses != Node::UpdatePauseCount()) {
+        // Only pauses since: the list loses them and keeps its order.
+        std::erase_if(g_toUpdate, [&](size_t i) { return nodes[i]->updatePaused_; });
+        g_toUpdatePauses = Node::UpdatePauseCount();
+    }
+    std::vector<size_t> places;
+    places.swap(g_toUpdate);
+    bool anyEmpty = false;
+    auto update = [&](Node* n) {
+        if (n->started_ && !n->updateIsEmpty_ && !n->updatePaused_ && n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
+            n->RunUpdate(gameDelta);
+            anyEmpty = anyEmpty || n->updateIsEmpty_;
+        }
+    };
+    size_t k = 0;
+    for (; k < places.size(); ++k) {
+        update(nodes[places[k]]);
+        // Somebody's Update woke a paused node: the rest of the phase asks every node in turn.
+        if (g_toUpdateVersion != Node::UpdateSetVersion()) break;
+    }
+    if (k < places.size()) {
+        for (size_t i = places[k] + 1; i < nodes.size(); ++i) update(nodes[i]);
+        g_toUpdateStale = true;
+    } else if (anyEmpty) {
+        std::erase_if(places, [&](size_t i) { return nodes[i]->updateIsEmpty_; });
+    }
+    places.swap(g_toUpdate);
+
+    if (g_withRoutinesStale || g_withRoutinesVersion != Node::RoutineSetVersion()) {
+        g_withRoutines.clear();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i]->routines_.empty()) g_withRoutines.push_back(i);
+        }
+        g_withRoutinesStale = false;
+        g_withRoutinesVersion = Node::RoutineSetVersion();
+    }
+    places.clear();
+    places.swap(g_withRoutines);
+    bool anyFinished = false;
+    auto step = [&](Node* n) {
         if (!n->routines_.empty() && !n->IsDestroyed()) n->StepRoutines(gameDelta, realDelta, frame);
+        anyFinished = anyFinished || n->routines_.empty();
+    };
+    for (k = 0; k < places.size(); ++k) {
+        step(nodes[places[k]]);
+        // A routine gave a node without one its first: from here every node is asked in turn.
+        if (g_withRoutinesVersion != Node::RoutineSetVersion()) break;
     }
+    if (k < places.size()) {
+        for (size_t i = places[k] + 1; i < nodes.size(); ++i) step(nodes[i]);
+        g_withRoutinesStale = true;
+    } else if (anyFinished) {
+        g_withRoutinesStale = true;
+    }
+    places.swap(g_withRoutines);
     nodes.swap(g_snapshot);
 
     TweenManager::Advance(gameDelta, realDelta);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/SingletonSlot.h"
 
 namespace eng {
@@ -34,6 +36,8 @@ public:
 private:
     // Frees what Node::Destroy queued during the frame.
     static void RunDeferredDestroys();
+    // Every node of the tree that is not destroyed, parents before children, in child order.
+    static void Collect(Node& root, std::vector<Node*>& out);
 };
 
 }  // namespace eng

@@ -68,6 +68,7 @@ void ParticleSystem::SetStartColor(Color color, bool withChildren) {
 
 void ParticleSystem::Play(bool withChildren) {
     ForEach(withChildren, [](ParticleSystem& ps) {
+        ps.SetUpdatePaused(false);
         ps.emitting_ = true;
         ps.playing_ = true;
         ps.cycleTime_ = 0.0f;
@@ -97,6 +98,7 @@ bool ParticleSystem::IsPlaying(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (count > 0) SetUpdatePaused(false);
     const Params& p = params_;
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
         Particle q;
@@ -117,6 +119,13 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Update(float dt) {
     if (dt <= 0.0f) return;
+    // Most systems of a screen wait for their moment: nothing to move, nothing to emit,
+    // until Play or Emit wakes them.
+    if (!emitting_ && particles_.empty()) {
+        playing_ = false;
+        SetUpdatePaused(true);
+        return;
+    }
     for (Particle& q : particles_) {
         q.age += dt;
         q.velocity += params_.gravity * dt;

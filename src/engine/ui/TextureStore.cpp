@@ -34,14 +34,30 @@ TextureStore& TextureStore::Instance() {
     return store;
 }
 
+// Plain string work, as std::filesystem::path would read it on this platform:
+// screens ask for their pictures by path every time they are built.
+bool TextureStore::IsAcceptedPath(std::string_view relativePath) {
+    if (relativePath.empty() || relativePath.front() == '/') return false;
+    for (std::string_view rest = relativePath;;) {
+        const size_t slash = rest.find('/');
+        if (rest.substr(0, slash) == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
 std::optional<std::string> TextureStore::Resolve(std::string_view relativePath) const {
-    if (relativePath.empty()) return std::nullopt;
-    std::filesystem::path rel{std::string(relativePath)};
-    if (rel.is_absolute()) return std::nullopt;
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    if (!rel.has_extension()) rel += ".png";
-    return (std::filesystem::path(App::AssetsFolder()) / rel).string();
+    if (!IsAcceptedPath(relativePath)) return std::nullopt;
+    const size_t lastSlash = relativePath.rfind('/');
+    const std::string_view fileName =
+        lastSlash == std::string_view::npos ? relativePath : relativePath.substr(lastSlash + 1);
+    std::string path = App::AssetsFolder();
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += relativePath;
+    // An extension is a dot inside the file name, not its first character.
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) path += ".png";
+    return path;
 }
 
 namespace {
@@ -90,6 +106,10 @@ std::optional<std::string> TextureStore::FileFor(std::string_view relativePath) 
 }
 
 std::shared_ptr<Texture> TextureStore::Load(std::string_view relativePath) {
+    // Without a platform, and with nothing cached from one, every answer is nullptr: only
+    // a refused path still needs its own report.
+    if (!decoder_ && noDecoderReported_ && cache_.empty() && prefetched_.empty() && IsAcceptedPath(relativePath))
+        return nullptr;
     const auto path = FileFor(relativePath);
     if (!path) {
         const std::string key = "?" + std::string(relativePath);
@@ -106,7 +126,14 @@ std::shared_ptr<Texture> TextureStore::LoadFile(const std::string& absolutePath)
     if (prefetched_.count(absolutePath) != 0) return Collect(absolutePath);
     std::shared_ptr<Texture> texture;
     if (!decoder_) {
-        Log::Error("Texture '" + absolutePath + "' not loaded: no image decoder (no platform started)");
+        // Without a platform no picture can load: said once, not for every
+        // picture every screen asks for. Nothing is remembered either: a platform
+        // may start later.
+        if (!noDecoderReported_)
+            Log::Error("Texture '" + absolutePath +
+                       "' not loaded: no image decoder (no platform started); further pictures are not reported");
+        noDecoderReported_ = true;
+        return nullptr;
     } else {
         std::string error;
         if (auto decoded = decoder_(absolutePath, &error)) {
@@ -115,8 +142,7 @@ std::shared_ptr<Texture> TextureStore::LoadFile(const std::string& absolutePath)
             Log::Error("Texture '" + absolutePath + "' could not be loaded: " + error);
         }
     }
-    // Without a decoder the failure is not remembered: a platform may start later.
-    if (texture || decoder_) cache_[absolutePath] = texture;
+    cache_[absolutePath] = texture;
     return texture;
 }
 
@@ -278,6 +304,7 @@ size_t TextureStore::ReleaseUnused() {
 void TextureStore::Clear() {
     cache_.clear();
     halves_.clear();
+    noDecoderReported_ = false;
     // Decodings still running finish into their own records, which nobody collects.
     prefetched_.clear();
     ++generation_;

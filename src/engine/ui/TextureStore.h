@@ -91,7 +91,10 @@ public:
     void Clear();
     size_t CachedCount() const { return cache_.size(); }
 
-    void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
+    void SetDecoder(Decoder decoder) {
+        decoder_ = std::move(decoder);
+        noDecoderReported_ = false;
+    }
     bool HasDecoder() const { return static_cast<bool>(decoder_); }
     const Decoder& CurrentDecoder() const { return decoder_; }
 
@@ -105,6 +108,8 @@ private:
     std::optional<std::string> Resolve(std::string_view relativePath) const;
     // The half-size copy of absolutePath when the scale allows it and one exists.
     std::string Sized(const std::string& absolutePath);
+    // Relative, and never climbing out of the assets folder with "..".
+    static bool IsAcceptedPath(std::string_view relativePath);
     struct Prefetched;
     void PrefetchFiles(const std::vector<std::string>& absolutePaths);
     // Takes a prefetched picture into the cache, waiting for its decoding to end.
@@ -113,6 +118,7 @@ private:
                  uint64_t generation);
 
     Decoder decoder_;
+    bool noDecoderReported_ = false;  // the missing decoder has been logged
     // nullptr entries remember failures so a missing picture logs once, not every frame.
     std::unordered_map<std::string, std::shared_ptr<Texture>> cache_;
     std::shared_ptr<Texture> white_;

@@ -123,8 +123,7 @@ void CreditsPopup::SetContent(const std::string& text) {
   RefreshArrows();
 }
 
-void CreditsPopup::Update(float dt) {
-  BasePopup::Update(dt);
+void CreditsPopup::Update(float /*dt*/) {
   RefreshArrows();  // drags move the view between frames
 }
 

@@ -133,6 +133,33 @@ TEST_F(WidgetTest, ParticlesLeaveTheSharedRandomSourceAlone) {
     EXPECT_EQ(Random::Shared().Range(0, 1000000), expected);
 }
 
+// An idle system leaves the frame's Update until Play or Emit wakes it; woken, it moves,
+// emits and ends as one that was never idle.
+TEST_F(WidgetTest, IdleParticlesWakeOnPlayOrEmit) {
+    auto* fx = Root().AddChild<ParticleSystem>("Dust");
+    fx->Settings().lifetimeMin = fx->Settings().lifetimeMax = 0.4f;
+    fx->Settings().emissionRate = 0.0f;
+    World::Advance(0.2f);
+    EXPECT_FALSE(fx->IsPlaying());
+
+    fx->Emit(3);
+    EXPECT_EQ(fx->AliveCount(), 3);
+    World::Advance(0.5f);
+    EXPECT_EQ(fx->AliveCount(), 0) << "emitted particles age and die while nothing plays";
+
+    fx->Settings().burst = 4;
+    fx->Settings().duration = 0.2f;
+    fx->Play(false);
+    EXPECT_TRUE(fx->IsPlaying(false));
+    World::Advance(0.3f);
+    EXPECT_TRUE(fx->IsPlaying(false)) << "the burst still lives after the cycle";
+    World::Advance(0.3f);
+    EXPECT_FALSE(fx->IsPlaying(false));
+    EXPECT_EQ(fx->AliveCount(), 0);
+    fx->Play(false);
+    EXPECT_EQ(fx->AliveCount(), 4) << "plays again after going idle";
+}
+
 TEST_F(WidgetTest, LightDarkensTowardsTheRim) {
     auto* light = Root().AddChild<Light2D>("GlobalLight");
     light->Rect().Stretch();

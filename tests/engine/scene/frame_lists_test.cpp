@@ -1,0 +1,194 @@
+// The frame keeps its list of nodes, and each phase's part of it, between
+// frames; these cases change the tree in every way that must reach the next
+// answer or the next phase, and check the order and the frame a node acts in.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "engine/scene/Routine.h"
+
+namespace {
+
+// Updates while awake and writes each call to the journal; asleep it pauses its Update.
+class Sleeper : public eng::Node {
+public:
+    Sleeper(std::string name, std::vector<std::string>* journal) : Node(std::move(name)), journal_(journal) {}
+    std::function<void()> onUpdate;
+    bool wantsSleep = false;
+    void WakeUp() {
+        wantsSleep = false;
+        SetUpdatePaused(false);
+    }
+
+protected:
+    void Update(float) override {
+        journal_->push_back(Name() + ".Update");
+        if (onUpdate) onUpdate();
+        if (wantsSleep) SetUpdatePaused(true);
+    }
+
+private:
+    std::vector<std::string>* journal_;
+};
+
+// Has no Update of its own: the frame stops asking it after the first call.
+class Quiet : public eng::Node {
+public:
+    using Node::Node;
+};
+
+eng::Routine Note(std::vector<std::string>* journal, std::string line) {
+    for (;;) {
+        journal->push_back(line);
+        co_await eng::NextFrame();
+    }
+}
+
+}  // namespace
+
+// a -> b -> c: c's answers were cached by a first question, then the tree changes.
+TEST_F(SceneTest, HierarchyAnswersFollowEveryChangeAfterTheyWereAsked) {
+    struct Case {
+        const char* change;
+        std::function<void(eng::Node& a, eng::Node& b, eng::Node& c, eng::Node& off)> apply;
+        bool active;
+        bool destroyed;
+    };
+    const std::vector<Case> cases = {
+        {"the grandparent switched off", [](auto& a, auto&, auto&, auto&) { a.SetActive(false); }, false, false},
+        {"the parent switched off and on", [](auto&, auto& b, auto&, auto&) { b.SetActive(false); b.SetActive(true); }, true, false},
+        {"moved under a switched-off node", [](auto&, auto&, auto& c, auto& off) { c.SetParent(&off); }, false, false},
+        {"its parent moved under a switched-off node", [](auto&, auto& b, auto&, auto& off) { b.SetParent(&off); }, false, false},
+        {"the grandparent destroyed", [](auto& a, auto&, auto&, auto&) { a.Destroy(); }, true, true},
+        {"moved out of a destroyed parent", [](auto& a, auto& b, auto& c, auto&) { c.SetParent(&a); b.Destroy(); }, true, false},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.change);
+        eng::World::Reset();
+        eng::Node* a = Root().AddChild<eng::Node>("a");
+        eng::Node* b = a->AddChild<eng::Node>("b");
+        eng::Node* c = b->AddChild<eng::Node>("c");
+        eng::Node* off = Root().AddChild<eng::Node>("off");
+        off->SetActive(false);
+        ASSERT_TRUE(c->IsActiveInHierarchy());
+        ASSERT_FALSE(c->IsDestroyed());
+        tc.apply(*a, *b, *c, *off);
+        EXPECT_EQ(c->IsActiveInHierarchy(), tc.active);
+        EXPECT_EQ(c->IsDestroyed(), tc.destroyed);
+    }
+}
+
+// Between frames the tree may gain, lose and reorder nodes; the next frame sees each change.
+TEST_F(SceneTest, TheNextFrameSeesNodesAddedReorderedAndFreedBetweenFrames) {
+    auto* first = Root().AddChild<Recorder>("first", &journal);
+    auto* second = Root().AddChild<Recorder>("second", &journal);
+    Ticks(1);
+    journal.clear();
+
+    second->SetAsFirstSibling();
+    Ticks(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"second.Update", "first.Update"}));
+
+    journal.clear();
+    Root().AddChild<Recorder>("third", &journal);
+    first->Destroy();
+    Ticks(2);
+    // Every Start of a frame comes before its Updates; a destroyed node updates no more.
+    EXPECT_EQ(journal, (std::vector<std::string>{"third.Awake", "third.Start", "second.Update", "third.Update",
+                                                 "first.OnDestroy", "second.Update", "third.Update"}));
+}
+
+// A node without an Update of its own costs nothing after its first frame, and its
+// siblings that have one are updated every frame as before.
+TEST_F(SceneTest, ClassesWithoutUpdateLeaveTheOthersUpdatingInOrder) {
+    Root().AddChild<Quiet>("quiet");
+    auto* busy = Root().AddChild<Recorder>("busy", &journal);
+    Root().AddChild<Quiet>("quiet2");
+    Ticks(5);
+    EXPECT_EQ(busy->updates, 5);
+}
+
+// A paused node is skipped; woken by a node updated before it, it updates in the same
+// frame; woken by one after it, from the next frame on.
+TEST_F(SceneTest, APausedUpdateWakesInTheFrameOrderOfTheWakingNode) {
+    auto* early = Root().AddChild<Sleeper>("early", &journal);
+    auto* middle = Root().AddChild<Sleeper>("middle", &journal);
+    auto* late = Root().AddChild<Sleeper>("late", &journal);
+    early->wantsSleep = late->wantsSleep = true;
+    Ticks(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"early.Update", "middle.Update", "late.Update", "middle.Update"}));
+
+    journal.clear();
+    middle->onUpdate = [&] {
+        early->WakeUp();
+        late->WakeUp();
+        middle->onUpdate = nullptr;
+    };
+    Ticks(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"middle.Update", "late.Update", "early.Update", "middle.Update",
+                                                 "late.Update"}));
+}
+
+// A node that gets its first routine, in a frame or between frames, is stepped from then
+// on; one whose routines all ended and that gets a new one is stepped again.
+TEST_F(SceneTest, NodesGettingTheirFirstRoutineAreSteppedFromThenOn) {
+    eng::Node* starter = Root().AddChild<eng::Node>("starter");
+    eng::Node* target = Root().AddChild<eng::Node>("target");
+    starter->StartRoutine([](eng::Node* target, std::vector<std::string>* journal) -> eng::Routine {
+        co_await eng::NextFrame();
+        journal->push_back("starter");
+        target->StartRoutine(Note(journal, "target"));
+        co_await eng::Wait(100.0f);
+    }(target, &journal));
+    Ticks(2);
+    // Started in the first frame (its first run at once), resumed in the next.
+    EXPECT_EQ(journal, (std::vector<std::string>{"starter", "target", "target"}));
+
+    target->StopAllRoutines();
+    Ticks(1);
+    journal.clear();
+    target->StartRoutine([](std::vector<std::string>* journal) -> eng::Routine {
+        co_await eng::Wait(0.15f);
+        journal->push_back("waited");
+    }(&journal));
+    Ticks(1);
+    EXPECT_TRUE(journal.empty());
+    Ticks(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"waited"}));
+}
+
+// A node waiting under a switched-off parent starts in the first frame after it can,
+// however it came to be able to: frames in which nothing could wake it skip looking.
+TEST_F(SceneTest, AWaitingNodeStartsInTheFrameAfterItCan) {
+    struct Case {
+        const char* how;
+        std::function<void(eng::Node& off, eng::Node& on, Sleeper& waker, Recorder& waiting)> wake;
+    };
+    const std::vector<Case> cases = {
+        {"its parent switched on between frames", [](auto& off, auto&, auto&, auto&) { off.SetActive(true); }},
+        {"its parent switched on by an Update",
+         [](auto& off, auto&, auto& waker, auto&) { waker.onUpdate = [&off] { off.SetActive(true); }; }},
+        {"moved under a node that is on", [](auto&, auto& on, auto&, auto& waiting) { waiting.SetParent(&on); }},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.how);
+        eng::World::Reset();
+        journal.clear();
+        auto* waker = Root().AddChild<Sleeper>("waker", &journal);
+        eng::Node* off = Root().AddChild<eng::Node>("off");
+        eng::Node* on = Root().AddChild<eng::Node>("on");
+        off->SetActive(false);
+        auto* waiting = off->AddChild<Recorder>("waiting", &journal);
+        Ticks(3);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "waiting.Start"), 0);
+        tc.wake(*off, *on, *waker, *waiting);
+        Ticks(1);
+        waker->onUpdate = nullptr;
+        Ticks(1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "waiting.Start"), 1);
+        EXPECT_GE(waiting->updates, 1);
+    }
+}

@@ -16,8 +16,13 @@ export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 werror=()
 [ -n "${CI:-}" ] && werror=(-DGH_WERROR=ON)
-gh_build "$GH_ROOT/build" "${werror[@]}"
+# CI's time budget is for two cores: its optimised build leaves out debug information.
+lean=()
+[ -n "${CI:-}" ] && lean=(-DGH_DEBUG_INFO=OFF)
+step_start=$SECONDS
+gh_build "$GH_ROOT/build" "${werror[@]}" "${lean[@]}"
 ctest --test-dir "$GH_ROOT/build" --output-on-failure -j "$jobs"
+echo "build and suite: $((SECONDS - step_start)) s"
 
 if [ "$sanitize" -eq 1 ]; then
   # ---- sanitizer build (clang when installed, so float-cast and integer

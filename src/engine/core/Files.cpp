@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <sstream>
 #include <unistd.h>
 
@@ -88,11 +89,25 @@ struct Writer {
     JobWorker worker;  // last member: joined (finishing its jobs) before the rest goes
 };
 
+// Set in a child process made by fork(): it has the writer's records but not
+// its thread, so its first save would wait forever on a worker that is not
+// there. The child takes a writer of its own instead (the old one is left as it
+// is: its mutex may have been held by the thread that did not come along).
+std::atomic<bool> forkedSinceWriter{false};
+std::atomic<Writer*> currentWriter{nullptr};
+
 Writer& TheWriter() {
     // Never destroyed: a save queued by a static destructor still has a writer,
     // and the process does not end before WaitForWrites in an orderly quit.
-    static Writer* writer = new Writer;
-    return *writer;
+    static Writer* first = [] {
+        ::pthread_atfork(nullptr, nullptr, [] { forkedSinceWriter.store(true); });
+        auto* writer = new Writer;
+        currentWriter.store(writer);
+        return writer;
+    }();
+    (void)first;
+    if (forkedSinceWriter.exchange(false)) currentWriter.store(new Writer);
+    return *currentWriter.load();
 }
 
 void WaitIfWriting() {

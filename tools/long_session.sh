@@ -73,18 +73,18 @@ grep 'Long session - floor ' "$log" | awk -v settle=5 '
   }
   {
     n = field("floors"); floors = n
-    rss[n] = field("rss_kib"); pss[n] = field("pss_kib"); heap[n] = field("heap_used_kib")
+    rss[n] = field("rss_kib"); pss[n] = field("pss_kib"); anon[n] = field("anon_kib"); heap[n] = field("heap_used_kib")
     free_[n] = field("heap_free_kib"); pics[n] = field("cached_pictures"); dev[n] = field("device_kib")
     devn[n] = field("device_textures"); text[n] = field("text_rasters"); frames[n] = field("frames")
   }
   function row(n) {
-    printf "%6d %8d %9.1f %9.1f %9.1f %9.1f %8d %7d %9.1f %7d\n", n, frames[n], rss[n] / 1024, pss[n] / 1024,
-           heap[n] / 1024, free_[n] / 1024, pics[n], devn[n], dev[n] / 1024, text[n]
+    printf "%6d %8d %9.1f %9.1f %9.1f %9.1f %9.1f %8d %7d %9.1f %7d\n", n, frames[n], rss[n] / 1024, pss[n] / 1024,
+           anon[n] / 1024, heap[n] / 1024, free_[n] / 1024, pics[n], devn[n], dev[n] / 1024, text[n]
   }
   function slope(a, b) { return b > a ? (rss[b] - rss[a]) / (b - a) : 0 }
   END {
     if (floors < 1) { print "no floor was sampled"; exit 1 }
-    printf "%6s %8s %9s %9s %9s %9s %8s %7s %9s %7s\n", "floor", "frames", "RSS MiB", "PSS MiB", "heap MiB",
+    printf "%6s %8s %9s %9s %9s %9s %9s %8s %7s %9s %7s\n", "floor", "frames", "RSS MiB", "PSS MiB", "anon MiB", "heap MiB",
            "free MiB", "pictures", "devtex", "dev MiB", "rasters"
     for (n = 1; n <= floors; n = (n < 5 ? 5 : n * 2)) { row(n); last = n }
     if (last != floors) row(floors)

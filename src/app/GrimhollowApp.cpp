@@ -24,6 +24,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Files.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Prefs.h"
@@ -333,6 +334,8 @@ int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out,
 }  // namespace
 
 int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // Before any picture is decoded: a long session's size then levels off.
+  eng::Heap::MapLargeBlocksApart();
   AppOptions options;
   if (auto done = CommandLine::Parse(argc, argv, options, out, err)) return *done;
 

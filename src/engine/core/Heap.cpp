@@ -6,6 +6,13 @@
 
 namespace eng {
 
+void Heap::MapLargeBlocksApart() {
+#if defined(__GLIBC__)
+    // Setting the threshold also turns its raising off.
+    ::mallopt(M_MMAP_THRESHOLD, kMapApartBytes);
+#endif
+}
+
 bool Heap::ReturnFreePages() {
 #if defined(__GLIBC__)
     return ::malloc_trim(0) != 0;

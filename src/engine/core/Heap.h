@@ -1,20 +1,26 @@
 #pragma once
 
-#include <cstddef>
-
 namespace eng {
 
-// The allocator's side of memory. Pictures, sounds and whole scenes are freed in
-// large pieces at a scene change, among long-lived small blocks; the allocator
-// keeps such freed pages mapped for reuse, so without a trim a long session's
-// resident size climbs with every scene's different mix of sizes even though
-// nothing is leaked.
+// The allocator's side of memory. Pictures, their drawn copies and whole scenes
+// come and go in large pieces among long-lived small blocks. Left to itself,
+// glibc's malloc raises its threshold for mapping a block apart each time such
+// a piece is freed, so later pictures land inside the heap between small
+// blocks, and the holes they leave stay resident: a long session's size then
+// climbs with every scene's different mix of sizes though nothing is leaked.
 class Heap {
 public:
+    // Blocks of at least this many bytes are mapped apart and unmapped when freed.
+    static constexpr int kMapApartBytes = 128 * 1024;
+
+    // Keeps the threshold at kMapApartBytes for the rest of the run (call it once,
+    // at start-up, before the first picture is decoded).
+    static void MapLargeBlocksApart();
     // Returns the free pages of every arena to the system (the game goes on
-    // using the same heap). Costs a walk of the free lists: call it when a frame
-    // may take longer anyway (behind the curtain of a scene change), not per frame.
-    // Returns whether the allocator could give anything back.
+    // using the same heap). Costs a walk of the free lists (a few milliseconds
+    // late in a session): call it when a frame may take longer anyway (behind
+    // the curtain of a scene change), not per frame. Returns whether the
+    // allocator could give anything back.
     static bool ReturnFreePages();
 };
 

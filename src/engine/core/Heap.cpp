@@ -1,5 +1,8 @@
 #include "engine/core/Heap.h"
 
+// Any C library header defines __GLIBC__ for the checks below.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

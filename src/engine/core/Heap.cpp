@@ -11,8 +11,9 @@ namespace eng {
 
 void Heap::MapLargeBlocksApart() {
 #if defined(__GLIBC__)
-    // Setting the threshold also turns its raising off.
+    // Setting the thresholds also turns their raising off.
     ::mallopt(M_MMAP_THRESHOLD, kMapApartBytes);
+    ::mallopt(M_TRIM_THRESHOLD, kKeepAtTopBytes);
 #endif
 }
 

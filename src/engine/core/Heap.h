@@ -10,11 +10,20 @@ namespace eng {
 // climbs with every scene's different mix of sizes though nothing is leaked.
 class Heap {
 public:
-    // Blocks of at least this many bytes are mapped apart and unmapped when freed.
-    static constexpr int kMapApartBytes = 128 * 1024;
+    // Blocks of at least this many bytes are mapped apart and unmapped when freed:
+    // pictures at display size and their full-window copies. The drawing's own
+    // scratch blocks (a few megabytes, freed within the frame) stay below, so
+    // they reuse the heap instead of costing fresh pages every frame (a lower
+    // threshold measured a few times more page faults and about 5-10 % more
+    // processor time in a long session, for 5 % less resident memory).
+    static constexpr int kMapApartBytes = 4 * 1024 * 1024;
+    // Free memory at the top of the heap kept between scene changes (the
+    // scene change's trim gives it back), so that frames growing and shrinking
+    // the heap's top do not give pages back and fault them in again.
+    static constexpr int kKeepAtTopBytes = 64 * 1024 * 1024;
 
-    // Keeps the threshold at kMapApartBytes for the rest of the run (call it once,
-    // at start-up, before the first picture is decoded).
+    // Keeps the thresholds at kMapApartBytes and kKeepAtTopBytes for the rest of the
+    // run (call it once, at start-up, before the first picture is decoded).
     static void MapLargeBlocksApart();
     // Returns the free pages of every arena to the system (the game goes on
     // using the same heap). Costs a walk of the free lists (a few milliseconds

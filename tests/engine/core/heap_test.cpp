@@ -45,10 +45,10 @@ TEST(Heap, LargeBlocksStayMappedApartAfterOthersWereFreed) {
     GTEST_SKIP() << "glibc's allocator only";
 #else
     eng::Heap::MapLargeBlocksApart();
-    // Left to itself, freeing a mapped 8 MiB picture would raise the threshold
+    // Left to itself, freeing a mapped 24 MiB block would raise the threshold
     // past every later picture's size and put them inside the heap.
-    for (size_t picture : {size_t{8} << 20, size_t{1} << 20, size_t{256} << 10}) {
-        Touched(size_t{8} << 20).reset();
+    for (size_t picture : {size_t{16} << 20, size_t{8} << 20, static_cast<size_t>(eng::Heap::kMapApartBytes)}) {
+        Touched(size_t{24} << 20).reset();
         const std::int64_t before = MappedApartBytes();
         auto block = Touched(picture);
         EXPECT_GE(MappedApartBytes() - before, static_cast<std::int64_t>(picture)) << picture << " bytes";

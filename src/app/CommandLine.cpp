@@ -14,8 +14,9 @@ namespace {
 
 // The player's options come first in --help; these serve testers and developers.
 constexpr const char* kDeveloperGroup = "Developer and QA options";
-constexpr std::array<const char*, 8> kDeveloperOptions = {
-    "--seed", "--headless", "--frames", "--screenshot", "--script", "--dungeon", "--scene", "--debug",
+constexpr std::array<const char*, 10> kDeveloperOptions = {
+    "--seed",  "--headless", "--frames", "--screenshot", "--script",
+    "--dungeon", "--scene",  "--debug",  "--autoplay",   "--autoplay-step",
 };
 constexpr std::array<const char*, 3> kDeveloperCommands = {"save", "report", "simulate"};
 
@@ -73,6 +74,20 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, AppOpti
   cli.add_flag("--debug", options.debug,
                "Give every floor the hidden developer panel (F12, the backquote key or a long press on the depth "
                "label shows it)");
+
+  CLI::Option* autoplay =
+      cli.add_option("--autoplay", options.autoplay,
+                     "The simulated player plays this many descents, every frame drawn, and the log gets the "
+                     "process's memory after each floor (long-session checks)")
+          ->type_name("DESCENTS")
+          ->check(CLI::Range(1, 100'000));
+  cli.add_option("--autoplay-step", options.autoplayStep,
+                 "Game seconds of each frame the simulated player plays (default 0.1; a player's frame is 1/60)")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.001f, 1.0f))
+      ->needs(autoplay);
+  // The simulated player starts on the title and decides everything itself.
+  for (const char* other : {"--script", "--dungeon", "--scene", "--frames"}) autoplay->excludes(cli.get_option(other));
 
   CLI::App* save = cli.add_subcommand("save", "Turn a save file into its XML (decode) and back (encode)");
   save->fallthrough();  // the program's own options may follow "save decode FILE"

@@ -8,6 +8,7 @@
 //   grimhollow save decode FILE | save encode FILE
 //   grimhollow --debug ...                 (the hidden developer panel on every floor)
 //   grimhollow --scene NAME                (Demo, EnemyReport)
+//   grimhollow --autoplay DESCENTS [--autoplay-step SECONDS]   (the simulated player plays on, memory logged per floor)
 //   grimhollow report enemies --dungeon TYPE --depth N --difficulty D [--csv]
 //   grimhollow simulate --careers N [--seed S] [--descents M] [--skill P] [--jobs J] [--csv FILE]
 //   grimhollow --help | --version
@@ -30,6 +31,8 @@ struct AppOptions {
   std::string dungeon;        // TYPE[:DEPTH]
   std::string scene;          // a registered scene to open instead of the title ("Demo", "EnemyReport")
   bool debug = false;         // every floor carries the developer panel
+  int autoplay = 0;           // descents the simulated player plays in the window (0: the player plays)
+  float autoplayStep = 0.1f;  // game seconds of each of its drawn frames
   std::optional<EnemyReportCommand::Request> enemyReport;  // "report enemies": print and exit
 
   enum class SaveMode { None, Decode, Encode };

@@ -26,6 +26,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Crypto.h"
 #include "engine/core/Files.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Prefs.h"
@@ -35,6 +36,12 @@
 #include "engine/ui/Input.h"
 #include "state/SaveTool.h"
 #include "devtools/sim/BalanceRun.h"
+#include "devtools/sim/LongSession.h"
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextureStore.h"
 
 namespace {
 
@@ -133,6 +140,55 @@ void RunFramesGuarded(eng::GameLoop& loop, int frames) {
   }
 }
 
+size_t NodesUnder(const eng::Node& node) {
+  size_t count = 1;
+  for (const auto& child : node.Children()) count += NodesUnder(*child);
+  return count;
+}
+
+// What the device, the caches and the scene tree hold, for the long session's log lines.
+std::string RendererFigures(eng::GameLoop& loop) {
+  auto& scenes = eng::SceneManager::Instance();
+  std::string figures = "nodes=" + std::to_string(NodesUnder(scenes.Root()) + NodesUnder(scenes.PersistentRoot())) +
+                        " tweens=" + std::to_string(eng::TweenManager::ActiveCount()) +
+                        " cached_pictures=" + std::to_string(eng::TextureStore::Instance().CachedCount()) +
+                        " pictures_kib=" + std::to_string(eng::TextureStore::Instance().CachedBytes() / 1024);
+  if (auto font = eng::FontStore::Instance().Default()) {
+    figures += " text_rasters=" + std::to_string(font->CachedRasterCount());
+  }
+  if (const auto* sdl = dynamic_cast<const eng::SdlRenderer*>(&loop.GetPlatform().GetRenderer())) {
+    figures += " device_textures=" + std::to_string(sdl->UploadedTextureCount()) +
+               " device_kib=" + std::to_string(sdl->UploadedTextureBytes() / 1024);
+  }
+  return figures + " frames_shown=" + std::to_string(loop.FramesShown());
+}
+
+// The simulated player plays in the window (or headless) with every frame drawn;
+// the game quits when the descents are played.
+void RunLongSession(const AppOptions& options, eng::GameLoop& loop) {
+  LongSession::Settings settings;
+  settings.descents = options.autoplay;
+  settings.seed = options.seed.value_or(1);
+  settings.frameSeconds = options.autoplayStep;
+  eng::Platform& platform = loop.GetPlatform();
+  const bool headless = platform.IsHeadless();
+  LongSession session(
+      settings,
+      [&loop, &platform, headless, failures = 0](float dt) mutable {
+        try {
+          loop.Frame(dt);
+        } catch (const std::exception& e) {
+          if (!FrameFailed(e.what(), failures)) throw;
+        }
+        // Headless, the platform's clock moves with the frames; a window shows
+        // them as fast as they come.
+        if (headless) platform.Sleep(dt);
+      },
+      [&loop] { return RendererFigures(loop); });
+  session.Run();
+  eng::App::Quit();
+}
+
 int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   // libcrypto sets itself up on first use, which the save's load would wait for;
   // a worker does it while the command line is checked and the window opens.
@@ -168,7 +224,10 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
       static_cast<std::uint32_t>(eng::Clock::NowMilliseconds()) ^ static_cast<std::uint32_t>(::getpid()));
   eng::Random::Shared().Seed(seed);
   eng::Log::Info("Random seed " + std::to_string(seed));
-  if (options.headless) {
+  // The simulated player's frames come faster than the wall clock's; its
+  // session keeps the game's time on the frames like a headless run.
+  const bool manualClock = options.headless || options.autoplay > 0;
+  if (manualClock) {
     // Headless, the wall clock is the frames' clock too (some draws re-seed from
     // it), so a seeded session plays the same way every time.
     eng::Clock::SetManual(options.seed ? kHeadlessEpochMs : eng::Clock::NowMilliseconds());
@@ -211,7 +270,7 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   eng::Subscription quitting = QuitRouting::Wire(loop, !options.headless);
   scope.SignalsInstalled();
   eng::Subscription clockStep;
-  if (options.headless) {
+  if (manualClock) {
     // Whole milliseconds move the clock; the remainder carries to the next frame.
     clockStep = eng::Subscription::To(loop.BeforeTick, [carry = 0.0](float dt) mutable {
       carry += static_cast<double>(dt) * 1000.0;
@@ -231,7 +290,9 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
     });
   }
 
-  if (!options.headless) {
+  if (options.autoplay > 0) {
+    RunLongSession(options, loop);
+  } else if (!options.headless) {
     RunWindowedGuarded(loop);
   } else {
     if (runner) {
@@ -278,6 +339,8 @@ int RunSimulation(const AppOptions& options, RunScope& scope, std::ostream& out,
 }  // namespace
 
 int GrimhollowApp::Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  // Before any picture is decoded: a long session's size then levels off.
+  eng::Heap::MapLargeBlocksApart();
   AppOptions options;
   if (auto done = CommandLine::Parse(argc, argv, options, out, err)) return *done;
 

@@ -34,16 +34,24 @@ std::shared_ptr<eng::Texture> ImagesManager::GetTexture(std::string_view fileNam
     const std::string folderText = FolderText(folder);
     eng::Log::Info("ImagesManager - Get texture for " + name + " from Resources folder " + folderText);
 
-    for (const Entry& entry : _gameTextures) {
-        if (entry.name == name) return entry.texture;
+    for (Entry& entry : _gameTextures) {
+        if (entry.name != name) continue;
+        if (auto held = entry.texture.lock()) return held;
+        // Let go since: the same file again, from where the name was found first.
+        eng::Log::Info("ImagesManager - Loading texture for " + name + " again from " + entry.path);
+        std::shared_ptr<eng::Texture> texture = _loader ? _loader(entry.path) : nullptr;
+        if (!texture) eng::Log::Error("ImagesManager - Could not find texture " + name + " at " + entry.path);
+        entry.texture = texture;
+        return texture;
     }
 
     eng::Log::Info("ImagesManager - Loading texture for " + name + " from Resources folder " + folderText);
-    std::shared_ptr<eng::Texture> texture = _loader ? _loader(TexturePath(fileName, folder)) : nullptr;
+    std::string path = TexturePath(fileName, folder);
+    std::shared_ptr<eng::Texture> texture = _loader ? _loader(path) : nullptr;
     if (!texture) {
         eng::Log::Error("ImagesManager - Could not find texture " + name + " in Resources folder " + folderText);
         return nullptr;
     }
-    _gameTextures.push_back({name, texture});
+    _gameTextures.push_back({name, std::move(path), texture});
     return texture;
 }

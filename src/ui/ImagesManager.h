@@ -10,6 +10,11 @@
 #include "engine/ui/Texture.h"
 
 // The game's texture cache, owned by the game-state service for the whole run.
+// It remembers where each name was found, but holds a picture only while
+// something on screen does: a session that has seen every dungeon keeps the
+// pictures of the current scene, not all it ever showed (eng::TextureStore lets
+// the rest go at the next scene change, and a later request loads it again from
+// the folder it was first found in).
 //
 //   auto rat = images.GetTexture("Rat", "Enemies");      // Textures/Enemies/Rat.png
 //   auto exit = images.GetTexture("exit", std::nullopt); // Textures/exit.png
@@ -25,7 +30,8 @@ public:
 
     struct Entry {
         std::string name;
-        std::shared_ptr<eng::Texture> texture;
+        std::string path;                      // where the name was found first
+        std::weak_ptr<eng::Texture> texture;  // empty once nobody holds the picture
     };
 
     // Loads through eng::TextureStore.
@@ -34,7 +40,7 @@ public:
 
     std::shared_ptr<eng::Texture> GetTexture(std::string_view fileName, std::optional<std::string_view> folder);
 
-    // The textures loaded so far, in loading order.
+    // The names loaded so far, in loading order.
     const std::vector<Entry>& GameTextures() const { return _gameTextures; }
 
     // The path a texture is loaded from: "Textures/<folder>/<fileName>", or

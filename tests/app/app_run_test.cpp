@@ -75,6 +75,11 @@ TEST_F(AppRunTest, UsageErrorsExitWithTwo) {
       {"save", "unpack", "file"},
       {"save", "decode"},
       {"--dungeon", "TheCaves", "--scene", "Demo"},
+      {"--autoplay", "0"},
+      {"--autoplay", "2", "--script", "session.txt"},  // the simulated player decides alone
+      {"--autoplay", "2", "--dungeon", "TheCaves"},
+      {"--autoplay-step", "0.1"},                       // a step of nothing
+      {"--autoplay", "2", "--autoplay-step", "0"},
   };
   for (const auto& args : usage) {
     const Result r = Run(args);
@@ -182,6 +187,37 @@ TEST_F(AppRunTest, ScriptPlaysASessionIntoTheDungeon) {
   const Result lost = Run({"--headless", "--script", Path("lost.txt")});
   EXPECT_EQ(lost.code, 1);
   EXPECT_NE(lost.err.find("line 2: no visible element named \"NoSuchButton\""), std::string::npos) << lost.err;
+}
+
+// The long-session check's own run: the simulated player plays whole descents
+// with every frame drawn, and the log carries the memory figures after each floor.
+TEST_F(AppRunTest, AutoplayPlaysDescentsAndLogsTheMemoryAfterEachFloor) {
+  const Result r = Run({"--headless", "--seed", "5", "--autoplay", "1", "--autoplay-step", "0.5"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string log = Log();
+  EXPECT_NE(log.find("Long session - title: "), std::string::npos);
+  EXPECT_NE(log.find("Long session - done: 1 descents"), std::string::npos) << log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
+  EXPECT_NE(log.find(" 0 broken rules"), std::string::npos);
+  EXPECT_NE(log.find("Long session - descent 1 in "), std::string::npos);
+  EXPECT_TRUE(eng::Files::Exists(dir / "data" / "gameData.dat"));
+
+  // One line per floor, numbered in turn, each with the figures the tool reads.
+  int floors = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("Long session - floor ") == std::string::npos) continue;
+    ++floors;
+    EXPECT_NE(line.find("Long session - floor " + std::to_string(floors) + " depth "), std::string::npos) << line;
+    EXPECT_NE(line.find(" floors=" + std::to_string(floors) + " "), std::string::npos) << line;
+    for (const char* key : {" rss_kib=", " pss_kib=", " heap_used_kib=", " cached_pictures=", " device_textures=",
+                            " text_rasters=", " nodes="}) {
+      const auto at = line.find(key);
+      ASSERT_NE(at, std::string::npos) << key << " in " << line;
+      EXPECT_GT(std::stoll(line.substr(at + std::string(key).size())), 0) << key << " in " << line;
+    }
+  }
+  EXPECT_GE(floors, 2) << "a new player goes deeper than the first floor";
+  EXPECT_NE(log.find(", " + std::to_string(floors) + " floors, "), std::string::npos) << "the summary counts them all";
 }
 
 TEST_F(AppRunTest, SaveToolRoundTripsTheGamesOwnFile) {

@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/App.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -48,6 +49,7 @@ void GameLoop::ReleaseAfterSceneChange() {
     if (loads == scenesSeen_) return;
     scenesSeen_ = loads;
     TextureStore::Instance().ReleaseUnused();
+    heapTrimDue_ = true;
 }
 
 void GameLoop::Step(float dt, bool draw) {
@@ -65,6 +67,12 @@ void GameLoop::Step(float dt, bool draw) {
         ++framesDrawn_;
     }
     if (shown) ++framesShown_;
+    if (heapTrimDue_) {
+        // After the frame: the device copies of the pictures let go are destroyed
+        // by then, and the curtain of the scene change hides the longer frame.
+        heapTrimDue_ = false;
+        Heap::ReturnFreePages();
+    }
     ++frames_;
 }
 

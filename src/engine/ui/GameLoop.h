@@ -85,6 +85,7 @@ private:
     uint64_t scenesSeen_ = 0;
     int64_t framesDrawn_ = 0;
     bool firstFrameLogged_ = false;
+    bool heapTrimDue_ = false;  // a scene change let go of its pictures: give the pages back
     AppActivity activity_;
     FocusNavigator focus_;
 };

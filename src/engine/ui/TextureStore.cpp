@@ -301,6 +301,14 @@ size_t TextureStore::ReleaseUnused() {
     return dropped;
 }
 
+int64_t TextureStore::CachedBytes() const {
+    int64_t bytes = 0;
+    for (const auto& [path, texture] : cache_) {
+        if (texture) bytes += static_cast<int64_t>(texture->Width()) * texture->Height() * 4;
+    }
+    return bytes;
+}
+
 void TextureStore::Clear() {
     cache_.clear();
     halves_.clear();

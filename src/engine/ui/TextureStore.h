@@ -90,6 +90,8 @@ public:
     // Forgets everything, failures included (tests, asset reloads).
     void Clear();
     size_t CachedCount() const { return cache_.size(); }
+    // Bytes of the decoded pixels the cache holds (4 per texel).
+    int64_t CachedBytes() const;
 
     void SetDecoder(Decoder decoder) {
         decoder_ = std::move(decoder);

@@ -83,4 +83,37 @@ TEST(ImagesManagerTest, MissingTextureIsLoggedAsAnErrorAndNotCachedSoALaterReque
     EXPECT_EQ(store.loads.size(), 2u);
 }
 
+// A long session visits every dungeon: the cache must not be what keeps all their
+// pictures alive once no screen shows them.
+TEST(ImagesManagerTest, HoldsAPictureOnlyWhileSomeoneDoesAndReloadsItFromWhereItWasFound) {
+    FakeStore store;
+    store.Add("Textures/Enemies/Rat");
+    store.Add("Textures/Town/Rat");
+    ImagesManager images = store.Manager();
+    std::weak_ptr<eng::Texture> watched;
+    {
+        auto rat = images.GetTexture("Rat", "Enemies");
+        ASSERT_NE(rat, nullptr);
+        watched = rat;
+        store.files.clear();  // the store lets go too (as TextureStore does at a scene change)
+    }
+    EXPECT_TRUE(watched.expired()) << "the cache kept a picture nobody shows";
+
+    store.Add("Textures/Enemies/Rat");
+    store.Add("Textures/Town/Rat");
+    eng::LogCapture log;
+    auto again = images.GetTexture("Rat", "Town");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, store.files["Textures/Enemies/Rat"]) << "the name keeps the folder it was found in first";
+    EXPECT_TRUE(log.Contains("Loading texture for Rat again"));
+    EXPECT_EQ(images.GetTexture("Rat", "Enemies"), again);
+    EXPECT_EQ(store.loads, (std::vector<std::string>{"Textures/Enemies/Rat", "Textures/Enemies/Rat"}));
+    ASSERT_EQ(images.GameTextures().size(), 1u);
+
+    store.files.clear();
+    again.reset();
+    EXPECT_EQ(images.GetTexture("Rat", "Enemies"), nullptr) << "a file gone since is reported, not served stale";
+    EXPECT_TRUE(log.Contains("Could not find texture Rat", eng::LogLevel::Error));
+}
+
 }  // namespace

@@ -239,8 +239,10 @@ bool DescentPlayer::Fight(EnemyPopup* fight) {
   if (!fight->PlayerTurnAccepted() || fight->DeathAnimPlayed() || enemy == nullptr || !enemy->IsAlive()) {
     return true;
   }
-  if (fight != _fight) {
+  // The manager reopens one fight dialog for every enemy: the enemy tells the fights apart.
+  if (fight != _fight || enemy != _fightEnemy) {
     _fight = fight;
+    _fightEnemy = enemy;
     _fightTurns = 0;
   }
   if (++_fightTurns > kHopelessFightTurns && Press(fight->Xbutton())) {

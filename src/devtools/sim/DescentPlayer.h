@@ -86,6 +86,7 @@ class DescentPlayer {
   int _floorDepth = 0;
   int _idleSteps = 0;
   const EnemyPopup* _fight = nullptr;    // the fight being counted
+  const EnemyTile* _fightEnemy = nullptr;
   int _fightTurns = 0;
   std::vector<const Tile*> _avoided;     // enemies the player gave up on this floor
   std::vector<const Tile*> _tappedOnce;  // revealed cells already tapped (treasure at its limit, quests)

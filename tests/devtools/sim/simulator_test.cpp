@@ -123,6 +123,9 @@ TEST_F(SimulatorRun, CareersKeepEveryRuleAndEndEveryDescentProperly) {
       EXPECT_NE(descent.play.end, DescentPlayer::End::Stuck) << "descent " << descent.number;
       EXPECT_GE(descent.play.endDepth, descent.play.startDepth);
       EXPECT_GT(descent.play.fights, 0);
+      // No fight of the haunted house goes on for the hopeless count of turns:
+      // one counted across fights would turn the player away from the later ones.
+      EXPECT_EQ(descent.play.fled, 0) << "descent " << descent.number;
       upgrades += descent.town.upgrades;
     }
   }

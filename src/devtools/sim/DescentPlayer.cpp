@@ -150,7 +150,15 @@ bool DescentPlayer::Step() {
   _invariants.CheckBoard(*engine);
   _invariants.CheckDescent(*game);
 
-  if (!popups->OpenPopups().empty()) return HandlePopup(popups->OpenPopups().back());
+  // A fight counts its turns from its first one: once no fight dialog is open the
+  // next is a new fight, even where the reused dialog and a new floor's enemy sit
+  // at the addresses the last ones had (a run must not hang on where memory lies).
+  const auto& open = popups->OpenPopups();
+  if (std::none_of(open.begin(), open.end(), [](BasePopup* p) { return dynamic_cast<EnemyPopup*>(p) != nullptr; })) {
+    _fight = nullptr;
+    _fightEnemy = nullptr;
+  }
+  if (!open.empty()) return HandlePopup(open.back());
   if (hud->IsInputBlocked()) return false;
   return BoardMove();
 }

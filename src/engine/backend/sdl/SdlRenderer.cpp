@@ -68,6 +68,16 @@ constexpr int64_t kFramesBeforeCopy = 20;
 constexpr size_t kMaxRegions = 8;
 // Past this share of the target a partial repaint costs about what a whole one does.
 constexpr double kMaxPartialShare = 0.6;
+// The kept picture of the still layers: made once the frame has held its draws this
+// many frames (a cell's bounce has then been seen through), at most this often, and
+// made again now and then when something that was still has started to move.
+constexpr int64_t kFramesBeforeKeep = 20;
+constexpr int64_t kFramesBetweenKeeps = 30;
+constexpr int64_t kFramesBeforeRefresh = 120;
+// A draw that moved within this many frames counts as moving (a cell's whole bounce).
+constexpr int64_t kMotionMemory = 45;
+// More live areas than this and the bookkeeping outweighs what the picture saves.
+constexpr size_t kMaxLiveAreas = 96;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -391,7 +401,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeig
 
 SdlRenderer::~SdlRenderer() {
     DrainGraveyard();
-    DropUnder();
+    DropKept();
     if (target_) SDL_DestroyTexture(target_);
     // The SDL_Renderer frees its other textures itself when it is destroyed.
     state_->alive = false;
@@ -416,7 +426,7 @@ void SdlRenderer::SetTargetSize(int width, int height) {
     box_ = Letterbox::Fit(width_, height_, kCanvasWidth, kCanvasHeight);
     clips_.clear();
     valid_ = false;
-    DropUnder();
+    DropKept();
     if (target_) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
@@ -424,15 +434,11 @@ void SdlRenderer::SetTargetSize(int width, int height) {
 }
 
 SdlRenderer::Pixels SdlRenderer::Intersect(const Pixels& a, const Pixels& b) {
-    Pixels r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    if (r.Empty()) return Pixels{};
-    return r;
+    return PixelBox::Intersect(a, b);
 }
 
 SdlRenderer::Pixels SdlRenderer::Union(const Pixels& a, const Pixels& b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    return Pixels{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    return PixelBox::Union(a, b);
 }
 
 SdlRenderer::Pixels SdlRenderer::CanvasPixels() const {
@@ -546,6 +552,7 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
         op.kind = Op::Kind::Copy;
         op.texture = c.texture;
         op.textureId = c.id;
+        op.picture = device->baseId_ != 0 ? device->baseId_ : c.id;
         op.r = op.g = op.b = 255;
         op.a = col.a;
         const bool solid = c.opaque && col.a == 255;
@@ -624,6 +631,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     op.kind = Op::Kind::Geometry;
     op.texture = t;
     op.textureId = t ? DeviceFor(*texture, state_)->baseId_ : 0;
+    op.picture = op.textureId;
     op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
     // SDL's triangle rasteriser works each pixel out from the triangle alone (whole
     // numbers from the edge functions), so a clip only decides which pixels it writes.
@@ -699,6 +707,7 @@ void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const s
     op.kind = Op::Kind::Copy;
     op.texture = t;
     op.textureId = DeviceFor(*texture, state_)->baseId_;
+    op.picture = op.textureId;
     op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
     op.r = col.r;
     op.g = col.g;
@@ -851,56 +860,46 @@ void SdlRenderer::Run(const Frame& f, const Op& op, const Pixels& region) {
     }
 }
 
-void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget, size_t first, size_t end,
-                        bool fromUnder) {
-    end = std::min(end, f.ops.size());
+void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget, size_t first, size_t end) {
     areas_.push_back(Area{region.x0, region.y0, region.x1, region.y1});
     report_.pixels += region.Area();
     ++report_.regions;
-    if (fromUnder) {
-        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-        SDL_RenderSetClipRect(renderer_, &r);
-        SDL_RenderCopy(renderer_, under_, &r, &r);  // 1:1, opaque
-        // Where something under the backdrop moved since the picture was kept (a
-        // breathing cell), that part is painted live.
-        for (const Pixels& s : stale_) {
-            const Pixels live = Intersect(s, region);
-            if (live.Empty()) continue;
-            Paint(f, live, false, 0, first);
-            areas_.pop_back();
-            --report_.regions;
-            report_.pixels -= live.Area();
+    PaintOps(f, region, wholeTarget, first, end);
+}
+
+void SdlRenderer::ClearArea(const Frame& f, const Pixels& region, bool wholeTarget) {
+    const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (f.bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (wholeTarget) SDL_RenderClear(renderer_);
+        else SDL_RenderFillRect(renderer_, &r);
+        const Pixels inside = Intersect(region, f.canvas);
+        if (!inside.Empty()) {
+            SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
+            const SDL_Rect c{inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0};
+            SDL_RenderFillRect(renderer_, &c);
         }
+    } else {
+        SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
+        if (wholeTarget) SDL_RenderClear(renderer_);
+        else SDL_RenderFillRect(renderer_, &r);
     }
+}
+
+void SdlRenderer::PaintOps(const Frame& f, const Pixels& region, bool wholeTarget, size_t first, size_t end) {
+    end = std::min(end, f.ops.size());
     // The clear is skipped where the first draw paints the whole region opaquely
     // (most screens start with a full-screen picture; painting it twice is waste).
-    bool covered = fromUnder || first > 0;
+    bool covered = first > 0;
     for (const Op& op : f.ops) {
         if (covered) break;
         if (Intersect(op.box, region).Empty()) continue;
         covered = op.opaque && Union(op.box, region) == op.box;
         break;
     }
-    if (!covered) {
-        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-        SDL_RenderSetClipRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        if (f.bars) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            if (wholeTarget) SDL_RenderClear(renderer_);
-            else SDL_RenderFillRect(renderer_, &r);
-            const Pixels inside = Intersect(region, f.canvas);
-            if (!inside.Empty()) {
-                SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
-                const SDL_Rect c{inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0};
-                SDL_RenderFillRect(renderer_, &c);
-            }
-        } else {
-            SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
-            if (wholeTarget) SDL_RenderClear(renderer_);
-            else SDL_RenderFillRect(renderer_, &r);
-        }
-    }
+    if (!covered) ClearArea(f, region, wholeTarget);
     for (size_t i = first; i < end; ++i) {
         const Op& op = f.ops[i];
         if (Intersect(op.box, region).Empty()) continue;
@@ -909,52 +908,194 @@ void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget, 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-size_t SdlRenderer::BackdropEnd(const Frame& f) const {
-    // The last translucent fill over the whole canvas, with something under it.
-    for (size_t i = f.ops.size(); i-- > 1;) {
-        const Op& op = f.ops[i];
-        if (op.kind == Op::Kind::Fill && op.a < 255 && op.clip == f.canvas && op.box == f.canvas) return i + 1;
+void SdlRenderer::PaintKept(const Frame& f, const Pixels& region, const LiveAreas& live) {
+    areas_.push_back(Area{region.x0, region.y0, region.x1, region.y1});
+    report_.pixels += region.Area();
+    ++report_.regions;
+    const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_RenderCopy(renderer_, kept_, &r, &r);  // 1:1, opaque
+    std::vector<LiveAreas::Area> here;
+    for (const LiveAreas::Area& a : live.Areas()) {
+        const Pixels c = Intersect(a.box, region);
+        if (!c.Empty()) here.push_back(LiveAreas::Area{c, a.from});
     }
-    return 0;
+    if (here.empty()) return;
+    for (const LiveAreas::Area& a : here)
+        if (a.from == 0) ClearArea(f, a.box, false);
+    for (size_t i = 0; i < f.ops.size(); ++i) {
+        const Op& op = f.ops[i];
+        const Pixels inRegion = Intersect(op.box, region);
+        if (inRegion.Empty()) continue;
+        if (!op.exact) {
+            // Its pixels depend on where a clip cuts it: it is live on all of its box
+            // (LiveFor sees to that) and drawn in one go.
+            for (const LiveAreas::Area& a : here) {
+                if (a.from > i || Intersect(a.box, inRegion).Empty()) continue;
+                Run(f, op, region);
+                break;
+            }
+            continue;
+        }
+        for (const LiveAreas::Area& a : here) {
+            if (a.from > i) continue;
+            const Pixels c = Intersect(a.box, inRegion);
+            if (!c.Empty()) Run(f, op, c);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-bool SdlRenderer::SamePrefix(const Frame& a, const Frame& b, size_t n) const {
-    if (a.ops.size() < n || b.ops.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!SameOp(a.ops[i], a, b.ops[i], b)) return false;
-    return true;
+std::pair<size_t, size_t> SdlRenderer::Align(const Frame& a, const Frame& b) {
+    const size_t n = a.ops.size(), m = b.ops.size();
+    if (n == m) return {n, 0};
+    // Draws came or went: pair off the draws of the same picture from both ends (a
+    // cell that moves still draws its picture); whatever pairs differ is found later.
+    auto similar = [](const Op& x, const Op& y) {
+        return x.kind == y.kind && x.picture == y.picture && x.blend == y.blend;
+    };
+    size_t p = 0, s = 0;
+    while (p < n && p < m && similar(a.ops[p], b.ops[p])) ++p;
+    while (s < n - p && s < m - p && similar(a.ops[n - 1 - s], b.ops[m - 1 - s])) ++s;
+    return {p, s};
 }
 
-void SdlRenderer::DropUnder() {
-    if (under_) SDL_DestroyTexture(under_);
-    under_ = nullptr;
-    underCount_ = 0;
+void SdlRenderer::TrackMotion() {
+    const Frame& now = *current_;
+    const int64_t frame = state_->frame;
+    if (!valid_ || !now.SameSetting(*shown_) || motion_.size() != shown_->ops.size()) {
+        motion_.assign(now.ops.size(), Motion{});
+        motionSince_ = frame;
+        return;
+    }
+    const size_t n = shown_->ops.size(), m = now.ops.size();
+    const auto [p, s] = Align(*shown_, now);
+    std::vector<Motion> next(m);
+    auto carry = [&](size_t j, size_t i) {
+        next[i] = motion_[j];
+        if (SameOp(shown_->ops[j], *shown_, now.ops[i], now)) return;
+        Motion& mo = next[i];
+        const Pixels both = Union(shown_->ops[j].box, now.ops[i].box);
+        // Still for a while, then moving again: only where it goes from now on counts.
+        mo.box = frame - mo.last > kMotionMemory ? both : Union(mo.box, both);
+        mo.last = frame;
+    };
+    for (size_t i = 0; i < p; ++i) carry(i, i);
+    for (size_t t = 0; t < s; ++t) carry(n - 1 - t, m - 1 - t);
+    // Draws that came are new, not moving (a dialog that opens); if they move, the
+    // next frames tell.
+    motion_ = std::move(next);
 }
 
-bool SdlRenderer::KeepUnder(size_t count) {
-    // Paints what lies under the backdrop over the whole target and keeps a copy.
-    Paint(*current_, TargetPixels(), true, 0, count);
-    --report_.regions;
-    report_.pixels -= TargetPixels().Area();
-    areas_.pop_back();
-    if (!under_) under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+bool SdlRenderer::LiveFor(const Frame& f, LiveAreas& live, int64_t& stale) const {
+    const Frame& k = *keptFrame_;
+    live.Clear();
+    stale = 0;
+    const size_t n = k.ops.size(), m = f.ops.size();
+    const auto [p, s] = Align(k, f);
+    for (const LiveAreas::Area& a : keptLive_.Areas()) {
+        size_t from = a.from;
+        if (n != m && from > p) {
+            if (from >= n - s) {
+                from = from + m - n;
+            } else {
+                // Live from a draw that is gone: the kept picture there is still the
+                // common beginning unless a gone draw before it reached the area.
+                bool reached = false;
+                for (size_t j = p; j < from && !reached; ++j) reached = !Intersect(k.ops[j].box, a.box).Empty();
+                from = reached ? 0 : p;
+            }
+        }
+        live.Add(a.box, static_cast<uint32_t>(from));
+    }
+    // Where a draw differs from the kept one and the kept picture holds it, the
+    // picture is out of date: those pixels are drawn from the start.
+    auto differs = [&](size_t j, size_t i) {
+        if (SameOp(k.ops[j], k, f.ops[i], f)) return;
+        stale += live.LiveFromStart(k.ops[j].box, static_cast<uint32_t>(i));
+        stale += live.LiveFromStart(f.ops[i].box, static_cast<uint32_t>(i));
+    };
+    for (size_t i = 0; i < p; ++i) differs(i, i);
+    for (size_t t = 0; t < s; ++t) differs(n - 1 - t, m - 1 - t);
+    for (size_t j = p; j < n - s; ++j) stale += live.LiveFromStart(k.ops[j].box, static_cast<uint32_t>(p));
+    for (size_t i = p; i < m - s; ++i) stale += live.LiveFromStart(f.ops[i].box, static_cast<uint32_t>(p));
+    // A draw that cannot be cut by a clip is drawn whole, so all of it must be live.
+    for (size_t i = 0; i < m; ++i)
+        if (!f.ops[i].exact) stale += live.LiveFromStart(f.ops[i].box, static_cast<uint32_t>(i));
+    return live.Size() <= kMaxLiveAreas &&
+           static_cast<double>(stale) <= kMaxPartialShare * static_cast<double>(TargetPixels().Area());
+}
+
+bool SdlRenderer::ReadyToKeep(bool haveKept, int64_t stale) const {
+    const int64_t frame = state_->frame;
+    // What moves is known only once the frame has held its draws for a while.
+    if (frame - motionSince_ < kFramesBeforeKeep) return false;
+    if (keptAt_ > 0 && frame - keptAt_ < kFramesBetweenKeeps) return false;
+    if (!haveKept) return true;
+    if (stale * 8 > TargetPixels().Area()) return true;
+    // Something that was still when the picture was kept moves now: keep a fresh one
+    // now and then rather than drawing it from the start for ever.
+    return stale > 0 && frame - keptAt_ >= kFramesBeforeRefresh;
+}
+
+void SdlRenderer::DropKept() {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptFrame_.reset();
+    keptLive_.Clear();
+}
+
+bool SdlRenderer::Keep() {
+    const Frame& f = *current_;
+    keptAt_ = state_->frame;
+    // Live: what moved lately (over all the places it moved to) and what cannot be cut by a clip.
+    LiveAreas live;
+    for (size_t i = 0; i < f.ops.size(); ++i) {
+        const Op& op = f.ops[i];
+        if (!op.exact) live.Add(op.box, static_cast<uint32_t>(i));
+        else if (i < motion_.size() && state_->frame - motion_[i].last <= kMotionMemory)
+            live.Add(Union(motion_[i].box, op.box), static_cast<uint32_t>(i));
+        if (live.Size() > kMaxLiveAreas) {
+            return false;
+        }
+    }
+    int64_t moving = 0;
+    for (const LiveAreas::Area& a : live.Areas()) moving += a.box.Area();
+    if (static_cast<double>(moving) > kMaxPartialShare * static_cast<double>(TargetPixels().Area())) {
+        return false;
+    }
+    if (!kept_) {
+        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (!kept_) return false;
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    }
+    // The whole frame, then on each live area only the draws before its first live
+    // one. (A draw that cannot be cut by a clip lies wholly in areas live from it or
+    // earlier, so none of these cuts one.)
+    PaintOps(f, TargetPixels(), true, 0, SIZE_MAX);
+    for (const LiveAreas::Area& a : live.Areas())
+        if (a.from > 0) PaintOps(f, a.box, false, 0, a.from);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     void* pixels = nullptr;
     int pitch = 0;
-    if (!under_ || SDL_LockTexture(under_, nullptr, &pixels, &pitch) != 0) {
-        DropUnder();
-        return false;
+    bool read = SDL_LockTexture(kept_, nullptr, &pixels, &pitch) == 0;
+    if (read) {
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        SDL_UnlockTexture(kept_);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
-    SDL_UnlockTexture(under_);
+    std::vector<Pixels> boxes;
+    for (const LiveAreas::Area& a : live.Areas())
+        if (a.from > 0) boxes.push_back(a.box);
     if (!read) {
-        DropUnder();
+        DropKept();
+        for (const Pixels& b : boxes) PaintOps(f, b, false, 0, SIZE_MAX);
         return false;
     }
-    SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
-    if (!underFrame_) underFrame_ = std::make_unique<Frame>();
-    *underFrame_ = *current_;
-    underCount_ = count;
+    if (!keptFrame_) keptFrame_ = std::make_unique<Frame>();
+    *keptFrame_ = f;
+    keptLive_ = std::move(live);
+    // The target holds the kept picture now: the live areas get the frame back.
+    for (const Pixels& r : Regions(boxes, f)) PaintKept(f, r, keptLive_);
     return true;
 }
 
@@ -1002,6 +1143,11 @@ bool SdlRenderer::Flush() {
     report_ = FlushReport{};
     areas_.clear();
     BeginTarget();
+    // Only the software path keeps pictures of the screen (an accelerated one blends
+    // cheaply), and only while it repaints in part.
+    const bool keepable = prepare_ && !useTarget_ && partial_;
+    if (keepable) TrackMotion();
+    else if (kept_) DropKept();
     bool full = !valid_ || !partial_ || !current_->SameSetting(*shown_);
     std::vector<Pixels> regions;
     if (!full) {
@@ -1016,53 +1162,30 @@ bool SdlRenderer::Flush() {
         }
         full = static_cast<double>(area) > kMaxPartialShare * static_cast<double>(TargetPixels().Area());
     }
-    // Under a modal dialog whose backdrop has settled (the same as last frame), a kept
-    // picture of everything up to the backdrop stands in for those draws.
-    size_t under = prepare_ && !useTarget_ && partial_ ? BackdropEnd(*current_) : 0;
-    if (under > 0 && !(valid_ && shown_->ops.size() >= under &&
-                       SameOp(shown_->ops[under - 1], *shown_, current_->ops[under - 1], *current_)))
-        under = 0;
-    bool fromUnder = false, keep = false;
-    stale_.clear();
-    if (under > 0 && under_ && underCount_ == under) {
-        std::vector<Pixels> boxes;
-        for (size_t i = 0; i < under; ++i) {
-            if (SameOp(underFrame_->ops[i], *underFrame_, current_->ops[i], *current_)) continue;
-            boxes.push_back(underFrame_->ops[i].box);
-            boxes.push_back(current_->ops[i].box);
-        }
-        stale_ = Regions(boxes, *current_);
-        int64_t area = 0;
-        for (const Pixels& s : stale_) area += s.Area();
-        // Much of it out of date: keep a fresh picture instead.
-        if (area * 4 > TargetPixels().Area()) keep = true;
-        else fromUnder = true;
-    } else if (under > 0) {
-        keep = true;
-    }
-    if (keep) stale_.clear();
-    if (under == 0 && under_) DropUnder();
-    report_.underKept = fromUnder;
-    if (keep) {
-        // Settled for a frame: keep it, then the rest of this frame over it.
-        full = KeepUnder(under);
+    LiveAreas live;
+    int64_t stale = 0;
+    bool overKept = keepable && kept_ && keptFrame_->SameSetting(*current_) && LiveFor(*current_, live, stale);
+    const bool kept = keepable && ReadyToKeep(overKept, stale) && Keep();
+    overKept = overKept && kept_ != nullptr;
+    if (kept) {
+        areas_.assign(1, Area{0, 0, width_, height_});
+        report_.full = true;
+        report_.kept = true;
+        report_.regions = 1;
+        report_.pixels = TargetPixels().Area();
+    } else if (overKept) {
+        report_.underKept = true;
         if (full) {
             report_.full = true;
-            Paint(*current_, TargetPixels(), true, under);
+            PaintKept(*current_, TargetPixels(), live);
         } else {
-            full = true;
-            report_.full = true;
-            Paint(*current_, TargetPixels(), true);
+            for (const Pixels& r : regions) PaintKept(*current_, r, live);
         }
     } else if (full) {
         report_.full = true;
-        if (fromUnder) Paint(*current_, TargetPixels(), true, under, SIZE_MAX, true);
-        else Paint(*current_, TargetPixels(), true);
+        Paint(*current_, TargetPixels(), true);
     } else {
-        for (const Pixels& r : regions) {
-            if (fromUnder) Paint(*current_, r, false, under, SIZE_MAX, true);
-            else Paint(*current_, r, false);
-        }
+        for (const Pixels& r : regions) Paint(*current_, r, false);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EndTarget();

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -74,8 +75,9 @@ constexpr double kMaxPartialShare = 0.6;
 constexpr int64_t kFramesBeforeKeep = 20;
 constexpr int64_t kFramesBetweenKeeps = 30;
 constexpr int64_t kFramesBeforeRefresh = 120;
-// A draw that moved within this many frames counts as moving (a cell's whole bounce).
-constexpr int64_t kMotionMemory = 45;
+// A draw that moved within this many frames counts as moving (a little over a
+// cell's whole bounce).
+constexpr int64_t kMotionMemory = 65;
 // More live areas than this and the bookkeeping outweighs what the picture saves.
 constexpr size_t kMaxLiveAreas = 96;
 
@@ -131,6 +133,34 @@ public:
         int64_t last = 0;
     };
     std::vector<Missed> missed_;
+    uint64_t pictureId_ = 0;  // names the picture in recorded draws, whichever copy is drawn
+    // The tint it was last drawn with in each of the last frames it was drawn in:
+    // a tint that changes frame after frame (a hit's flash fading) is laid over a
+    // plain copy while it changes, instead of resampling the picture every frame.
+    struct TintAsk {
+        int64_t frame = INT64_MIN / 2;
+        SDL_Color tint{};
+    };
+    std::array<TintAsk, 3> tintAsks_{};
+    bool TintChanging(int64_t frame, SDL_Color tint) const {
+        const TintAsk* last = nullptr;
+        const TintAsk* before = nullptr;
+        for (const TintAsk& a : tintAsks_) {
+            if (a.frame == frame - 1) last = &a;
+            if (a.frame == frame - 2) before = &a;
+        }
+        auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b; };
+        return last && before && !same(last->tint, tint) && !same(before->tint, last->tint);
+    }
+    void NoteTint(int64_t frame, SDL_Color tint) {
+        if (tintAsks_[0].frame == frame) {
+            tintAsks_[0].tint = tint;
+            return;
+        }
+        tintAsks_[2] = tintAsks_[1];
+        tintAsks_[1] = tintAsks_[0];
+        tintAsks_[0] = TintAsk{frame, tint};
+    }
 
 private:
     std::shared_ptr<SdlRenderer::State> state_;
@@ -512,6 +542,7 @@ static DeviceTexture* DeviceFor(const Texture& texture, const std::shared_ptr<Sd
     if (device && device->Owner() == state.get()) return device;
     auto fresh = std::make_unique<DeviceTexture>(state, texture.Width(), texture.Height());
     device = fresh.get();
+    device->pictureId_ = state->nextId++;
     texture.SetDevice(std::move(fresh));
     return device;
 }
@@ -546,14 +577,18 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
     const SDL_Color col = ToSdl(tint);
     key.tint = SDL_Color{col.r, col.g, col.b, 255};
 
-    auto blit = [&](DeviceTexture::Copy& c, bool exact) {
+    const bool tintChanging = device->TintChanging(frame, key.tint);
+    device->NoteTint(frame, key.tint);
+    auto blit = [&](DeviceTexture::Copy& c, bool exact, SDL_Color mod = SDL_Color{255, 255, 255, 255}) {
         c.lastFrame = frame;
         Op op;
         op.kind = Op::Kind::Copy;
         op.texture = c.texture;
         op.textureId = c.id;
-        op.picture = device->baseId_ != 0 ? device->baseId_ : c.id;
-        op.r = op.g = op.b = 255;
+        op.picture = device->pictureId_;
+        op.r = mod.r;
+        op.g = mod.g;
+        op.b = mod.b;
         op.a = col.a;
         const bool solid = c.opaque && col.a == 255;
         op.blend = static_cast<uint8_t>(solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -600,6 +635,25 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
             blit(*nearest, false);
             return true;
         }
+        // A tint on the move: the closest plain copy, coloured as it is drawn.
+        if (tintChanging) {
+            for (DeviceTexture::Copy& c : device->copies_) {
+                CopyKey plain = key;
+                plain.width = c.key.width;
+                plain.height = c.key.height;
+                plain.tint = SDL_Color{255, 255, 255, 255};
+                if (!(plain == c.key)) continue;
+                const int d = std::abs(c.key.width - w) + std::abs(c.key.height - h);
+                if (!nearest || d < best) {
+                    nearest = &c;
+                    best = d;
+                }
+            }
+            if (nearest) {
+                blit(*nearest, false, key.tint);
+                return true;
+            }
+        }
     }
     bool opaque = false;
     SDL_Texture* t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
@@ -631,7 +685,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     op.kind = Op::Kind::Geometry;
     op.texture = t;
     op.textureId = t ? DeviceFor(*texture, state_)->baseId_ : 0;
-    op.picture = op.textureId;
+    op.picture = t ? DeviceFor(*texture, state_)->pictureId_ : 0;
     op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
     // SDL's triangle rasteriser works each pixel out from the triangle alone (whole
     // numbers from the edge functions), so a clip only decides which pixels it writes.
@@ -707,7 +761,7 @@ void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const s
     op.kind = Op::Kind::Copy;
     op.texture = t;
     op.textureId = DeviceFor(*texture, state_)->baseId_;
-    op.picture = op.textureId;
+    op.picture = DeviceFor(*texture, state_)->pictureId_;
     op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
     op.r = col.r;
     op.g = col.g;
@@ -1034,8 +1088,10 @@ bool SdlRenderer::ReadyToKeep(bool haveKept, int64_t stale) const {
     if (!haveKept) return true;
     if (stale * 8 > TargetPixels().Area()) return true;
     // Something that was still when the picture was kept moves now: keep a fresh one
-    // now and then rather than drawing it from the start for ever.
-    return stale > 0 && frame - keptAt_ >= kFramesBeforeRefresh;
+    // now and then rather than drawing it from the start for ever (not for the rim
+    // of a cell that bounced further than it was seen to: a fresh picture costs two
+    // whole frames).
+    return stale * 64 > TargetPixels().Area() && frame - keptAt_ >= kFramesBeforeRefresh;
 }
 
 void SdlRenderer::DropKept() {

@@ -31,7 +31,8 @@ TEST(LiveAreasTest, OverlapsJoinFromTheEarlierStartAndCoverageCountsOnlyEarlyEno
         {"live only from a later draw", {{{0, 0, 10, 10}, 7}}, {2, 2, 8, 8}, 5, 36, 1},
         {"half covered", {{{0, 0, 5, 10}, 1}}, {0, 0, 10, 10}, 5, 50, 1},
         {"apart areas stay apart", {{{0, 0, 4, 4}, 1}, {{6, 6, 10, 10}, 2}}, {0, 0, 10, 10}, 5, 68, 2},
-        {"overlapping join, earlier start wins", {{{0, 0, 6, 6}, 9}, {{4, 4, 10, 10}, 2}}, {0, 0, 10, 10}, 5, 0, 1},
+        {"nearly the same box: joined, earlier start wins", {{{0, 0, 10, 10}, 9}, {{1, 1, 10, 10}, 2}}, {0, 0, 10, 10}, 5, 0, 1},
+        {"crossing boxes: cut, the earlier keeps its part", {{{0, 0, 6, 6}, 9}, {{4, 4, 10, 10}, 2}}, {0, 0, 10, 10}, 5, 64, 3},
         {"an empty box adds nothing", {{{3, 3, 3, 9}, 0}}, {0, 0, 10, 10}, 5, 100, 0},
     };
     for (const Case& c : cases) {
@@ -45,8 +46,10 @@ TEST(LiveAreasTest, OverlapsJoinFromTheEarlierStartAndCoverageCountsOnlyEarlyEno
     live.Add({0, 0, 10, 10}, 8);
     // Not all of it live from draw 4 or earlier: the whole box goes live from the start.
     EXPECT_EQ(live.LiveFromStart({5, 5, 20, 20}, 4), 225);
-    EXPECT_EQ(live.Uncovered({0, 0, 20, 20}, 0), 0);
-    EXPECT_EQ(live.LiveFromStart({1, 1, 4, 4}, 0), 0);
+    EXPECT_EQ(live.Uncovered({5, 5, 20, 20}, 0), 0);
+    EXPECT_EQ(live.Uncovered({0, 0, 10, 10}, 8), 0);
+    EXPECT_EQ(live.Uncovered({0, 0, 10, 10}, 7), 75);
+    EXPECT_EQ(live.LiveFromStart({6, 6, 9, 9}, 0), 0);
 }
 
 TEST(PixelBoxTest, SubtractLeavesDisjointPiecesOfTheRest) {
@@ -159,33 +162,27 @@ TEST_F(KeptPictureTest, OnlyWhatMovesIsDrawnOverTheKeptPictureAndThePixelsMatchA
     }
 }
 
-TEST_F(KeptPictureTest, ATintFadingFrameByFrameIsNotResampledEachFrameAndSettlesOnTheExactPicture) {
-    SdlRenderer* renderer = platform_.Backend();
-    ASSERT_NE(renderer, nullptr);
-    auto draw = [this](Color tint) {
-        platform_.BeginFrame(Color{0.1f, 0.05f, 0.1f, 1.0f});
-        platform_.GetRenderer().DrawTexture(*disc_, Rect{300, 700, 330, 330}, tint);
-        platform_.EndFrame();
+TEST_F(KeptPictureTest, ATintFadingFrameByFrameGivesEveryFrameThePixelsOfAFreshDraw) {
+    // Each platform draws its own copy of the picture (a picture drawn by another
+    // renderer is uploaded afresh, which would forget what it was drawn with).
+    const std::shared_ptr<Texture> same = Disc(96);
+    auto draw = [](HeadlessPlatform& platform, const Texture& picture, Color tint, float size) {
+        platform.BeginFrame(Color{0.1f, 0.05f, 0.1f, 1.0f});
+        platform.GetRenderer().DrawTexture(picture, Rect{300, 700, size, size}, tint);
+        platform.EndFrame();
+        return platform.ReadPixels();
     };
-    for (int i = 0; i < 5; ++i) draw(Color::White());
-    const int before = renderer->UploadedTextureCount();
-    // A hit's flash: red fading back to white over twelve frames.
-    for (int i = 0; i < 12; ++i) {
-        const float g = 0.5f + 0.04f * static_cast<float>(i);
-        draw(Color{1.0f, g, g, 1.0f});
+    for (int i = 0; i < 5; ++i) draw(platform_, *disc_, Color::White(), 330.0f);
+    // A hit's flash: red fading back to white, the first frames squashed, then
+    // at rest. Each frame must look as if that tint had been drawn alone.
+    for (int i = 0; i < 14; ++i) {
+        const float g = 0.5f + 0.035f * static_cast<float>(i);
+        const Color tint{1.0f, g, g, 1.0f};
+        const float size = i < 4 ? 310.0f + 5.0f * static_cast<float>(i) : 330.0f;
+        const std::vector<uint32_t> shown = draw(platform_, *disc_, tint, size);
+        HeadlessPlatform fresh;
+        EXPECT_EQ(shown, draw(fresh, *same, tint, size)) << "frame " << i << " of the fade";
     }
-    // The first two tints get copies of their own, the rest are laid over the plain one.
-    EXPECT_LE(renderer->UploadedTextureCount(), before + 2);
-
-    // A tint that holds gets its own exact copy after a while.
-    const Color held{1.0f, 0.7f, 0.7f, 1.0f};
-    for (int i = 0; i < 30; ++i) draw(held);
-    const std::vector<uint32_t> settled = platform_.ReadPixels();
-    HeadlessPlatform fresh;
-    fresh.BeginFrame(Color{0.1f, 0.05f, 0.1f, 1.0f});
-    fresh.GetRenderer().DrawTexture(*disc_, Rect{300, 700, 330, 330}, held);
-    fresh.EndFrame();
-    EXPECT_EQ(settled, fresh.ReadPixels());
 }
 
 }  // namespace

@@ -23,22 +23,43 @@ void LiveAreas::Outside(const PixelBox& box, uint32_t limit, std::vector<PixelBo
 
 void LiveAreas::Add(const PixelBox& box, uint32_t from) {
     if (box.Empty()) return;
-    // Overlapping areas become one, live from the earlier start of the two: drawing
-    // more of a frame live is always right, and cutting boxes into slivers would
-    // soon leave thousands of them.
+    // Boxes that nearly coincide (a cell's backing, its picture and its marks) are
+    // joined, live from the earlier start: drawing a little more live is always
+    // right, and cutting such boxes apart would leave slivers by the hundred.
     PixelBox joined = box;
     for (bool merged = true; merged;) {
         merged = false;
         for (size_t i = 0; i < areas_.size(); ++i) {
-            if (PixelBox::Intersect(areas_[i].box, joined).Empty()) continue;
-            joined = PixelBox::Union(joined, areas_[i].box);
+            const PixelBox& other = areas_[i].box;
+            const PixelBox overlap = PixelBox::Intersect(other, joined);
+            if (overlap.Empty()) continue;
+            const int64_t covered = other.Area() + joined.Area() - overlap.Area();
+            if (PixelBox::Union(other, joined).Area() * 4 > covered * 5) continue;
+            joined = PixelBox::Union(joined, other);
             from = std::min(from, areas_[i].from);
             areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(i));
             merged = true;
             break;
         }
     }
-    areas_.push_back(Area{joined, from});
+    // Other overlaps (a wisp drifting over the board) are cut exactly: a part live
+    // from an earlier draw keeps its start, a part live from a later one gives way.
+    std::vector<PixelBox> rest;
+    Outside(joined, from, rest);
+    if (rest.empty()) return;
+    std::vector<PixelBox> pieces;
+    for (size_t i = 0; i < areas_.size();) {
+        const Area a = areas_[i];
+        if (a.from <= from || PixelBox::Intersect(a.box, joined).Empty()) {
+            ++i;
+            continue;
+        }
+        areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(i));
+        pieces.clear();
+        PixelBox::Subtract(a.box, joined, pieces);
+        for (const PixelBox& piece : pieces) areas_.push_back(Area{piece, a.from});
+    }
+    for (const PixelBox& r : rest) areas_.push_back(Area{r, from});
 }
 
 int64_t LiveAreas::LiveFromStart(const PixelBox& box, uint32_t limit) {

@@ -23,8 +23,9 @@ public:
     std::size_t Size() const { return areas_.size(); }
     const std::vector<Area>& Areas() const { return areas_; }
 
-    // Makes the box live from draw `from` on, joined with the areas it overlaps
-    // (the joined area is live from the earliest of their starts).
+    // Makes the box live from draw `from` on. An area it nearly coincides with is
+    // joined to it (live from the earlier start of the two); with others the parts
+    // already live from an earlier draw keep that start.
     void Add(const PixelBox& box, uint32_t from);
     // Unless every part of the box is live from `limit` or earlier, the box becomes
     // live from the first draw (the kept picture is of no use there). Returns the

@@ -79,7 +79,7 @@ constexpr int64_t kFramesBeforeRefresh = 120;
 // cell's whole bounce).
 constexpr int64_t kMotionMemory = 65;
 // More live areas than this and the bookkeeping outweighs what the picture saves.
-constexpr size_t kMaxLiveAreas = 96;
+constexpr size_t kMaxLiveAreas = 192;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -134,9 +134,15 @@ public:
     };
     std::vector<Missed> missed_;
     uint64_t pictureId_ = 0;  // names the picture in recorded draws, whichever copy is drawn
+    struct Shade {
+        CopyKey key;                // its size and part, tint white
+        std::vector<float> values;  // per pixel: colour before the tint and coverage
+        int64_t lastFrame = 0;
+    };
+    std::unique_ptr<Shade> shade_;
     // The tint it was last drawn with in each of the last frames it was drawn in:
-    // a tint that changes frame after frame (a hit's flash fading) is laid over a
-    // plain copy while it changes, instead of resampling the picture every frame.
+    // while a tint changes frame after frame (a hit's flash fading) the picture's
+    // untinted resample is kept in shade_ and each new tint is laid on it.
     struct TintAsk {
         int64_t frame = INT64_MIN / 2;
         SDL_Color tint{};
@@ -236,7 +242,7 @@ bool ForRows(int h, int64_t samples, Band&& band) {
 // exact in float, and the final step is the general loop's own, so the pixels are
 // bit for bit the same.
 bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch,
-                         bool* opaque) {
+                         bool* opaque, float* shade) {
     const int W = tex.Width();
     const int H = tex.Height();
     const float sx0 = uv.u0 * static_cast<float>(W), sx1 = uv.u1 * static_cast<float>(W);
@@ -288,6 +294,13 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
                     }
                 }
                 if (a == static_cast<uint32_t>(maxSum)) {
+                    if (shade) {
+                        float* q = shade + (static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4u;
+                        q[0] = static_cast<float>(255 * sr) / opaqueA;
+                        q[1] = static_cast<float>(255 * sg) / opaqueA;
+                        q[2] = static_cast<float>(255 * sb) / opaqueA;
+                        q[3] = opaqueA / n;
+                    }
                     row[i] = Argb(lut[sr * 3u], lut[sg * 3u + 1], lut[sb * 3u + 2], opaqueAlpha);
                     if (opaqueAlpha != 255) allOpaque = false;
                     continue;
@@ -300,6 +313,13 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
                     o[2] = static_cast<uint8_t>(std::clamp(static_cast<float>(b) / fa * tb, 0.0f, 255.0f) + 0.5f);
                 }
                 o[3] = static_cast<uint8_t>(std::clamp(fa / n * ta, 0.0f, 255.0f) + 0.5f);
+                if (shade) {
+                    float* q = shade + (static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4u;
+                    q[0] = a > 0 ? static_cast<float>(r) / fa : 0.0f;
+                    q[1] = a > 0 ? static_cast<float>(g) / fa : 0.0f;
+                    q[2] = a > 0 ? static_cast<float>(b) / fa : 0.0f;
+                    q[3] = fa / n;
+                }
                 if (o[3] != 255) allOpaque = false;
                 row[i] = Argb(o[0], o[1], o[2], o[3]);
             }
@@ -318,8 +338,13 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
 // row (this runs over every pixel of full-screen pictures at start-up). The
 // arithmetic per sample is the same as doing it all in the inner loop, in the same
 // order, so the result is bit for bit what it was.
-void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch, bool* opaque) {
-    if (ResampleWholeFactor(tex, uv, w, h, tint, dst, pitch, opaque)) return;
+//
+// With `shade` (w x h x 4 floats) it also keeps each pixel's colour and coverage
+// before the tint is multiplied in, so TintShade can give the picture in another
+// tint, bit for bit as a resample would, without resampling.
+void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch, bool* opaque,
+              float* shade = nullptr) {
+    if (ResampleWholeFactor(tex, uv, w, h, tint, dst, pitch, opaque, shade)) return;
     const int W = tex.Width();
     const int H = tex.Height();
     const uint8_t* src = tex.Pixels().data();
@@ -396,6 +421,13 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
                 }
                 const float alpha = std::clamp(a / n * ta, 0.0f, 255.0f);
                 o[3] = static_cast<uint8_t>(alpha + 0.5f);
+                if (shade) {
+                    float* q = shade + (static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4u;
+                    q[0] = a > 0.0f ? r / a : 0.0f;
+                    q[1] = a > 0.0f ? g / a : 0.0f;
+                    q[2] = a > 0.0f ? b / a : 0.0f;
+                    q[3] = a / n;
+                }
                 if (o[3] != 255) allOpaque = false;
                 row[i] = Argb(o[0], o[1], o[2], o[3]);
             }
@@ -403,6 +435,25 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
         return allOpaque;
     };
     *opaque = ForRows(h, static_cast<int64_t>(w) * h * nx * ny, band);
+}
+
+// The last step of Resample for another tint, from the shade it kept (the same
+// expressions on the same values, so the same bytes).
+bool TintShade(const std::vector<float>& shade, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch) {
+    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
+    bool allOpaque = true;
+    for (int j = 0; j < h; ++j) {
+        uint32_t* row = dst + static_cast<size_t>(j) * pitch;
+        const float* q = shade.data() + static_cast<size_t>(j) * static_cast<size_t>(w) * 4u;
+        for (int i = 0; i < w; ++i, q += 4) {
+            const uint8_t a = static_cast<uint8_t>(std::clamp(q[3] * ta, 0.0f, 255.0f) + 0.5f);
+            if (a != 255) allOpaque = false;
+            row[i] = Argb(static_cast<uint8_t>(std::clamp(q[0] * tr, 0.0f, 255.0f) + 0.5f),
+                          static_cast<uint8_t>(std::clamp(q[1] * tg, 0.0f, 255.0f) + 0.5f),
+                          static_cast<uint8_t>(std::clamp(q[2] * tb, 0.0f, 255.0f) + 0.5f), a);
+        }
+    }
+    return allOpaque;
 }
 
 
@@ -579,16 +630,15 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
 
     const bool tintChanging = device->TintChanging(frame, key.tint);
     device->NoteTint(frame, key.tint);
-    auto blit = [&](DeviceTexture::Copy& c, bool exact, SDL_Color mod = SDL_Color{255, 255, 255, 255}) {
+    if (device->shade_ && frame - device->shade_->lastFrame > kFramesBeforeCopy) device->shade_.reset();
+    auto blit = [&](DeviceTexture::Copy& c, bool exact) {
         c.lastFrame = frame;
         Op op;
         op.kind = Op::Kind::Copy;
         op.texture = c.texture;
         op.textureId = c.id;
         op.picture = device->pictureId_;
-        op.r = mod.r;
-        op.g = mod.g;
-        op.b = mod.b;
+        op.r = op.g = op.b = 255;
         op.a = col.a;
         const bool solid = c.opaque && col.a == 255;
         op.blend = static_cast<uint8_t>(solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -635,30 +685,33 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
             blit(*nearest, false);
             return true;
         }
-        // A tint on the move: the closest plain copy, coloured as it is drawn.
-        if (tintChanging) {
-            for (DeviceTexture::Copy& c : device->copies_) {
-                CopyKey plain = key;
-                plain.width = c.key.width;
-                plain.height = c.key.height;
-                plain.tint = SDL_Color{255, 255, 255, 255};
-                if (!(plain == c.key)) continue;
-                const int d = std::abs(c.key.width - w) + std::abs(c.key.height - h);
-                if (!nearest || d < best) {
-                    nearest = &c;
-                    best = d;
-                }
-            }
-            if (nearest) {
-                blit(*nearest, false, key.tint);
-                return true;
-            }
-        }
     }
     bool opaque = false;
-    SDL_Texture* t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
-        Resample(texture, uv, w, h, key.tint, dst, pitch, &opaque);
-    });
+    SDL_Texture* t = nullptr;
+    if (tintChanging) {
+        // The tint changes frame after frame: the picture is resampled once at this
+        // size and only tinted again for each new tint.
+        CopyKey plain = key;
+        plain.tint = SDL_Color{255, 255, 255, 255};
+        if (device->shade_ && device->shade_->key == plain) {
+            t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
+                opaque = TintShade(device->shade_->values, w, h, key.tint, dst, pitch);
+            });
+        } else {
+            auto shade = std::make_unique<DeviceTexture::Shade>();
+            shade->key = plain;
+            shade->values.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+            t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
+                Resample(texture, uv, w, h, key.tint, dst, pitch, &opaque, shade->values.data());
+            });
+            device->shade_ = std::move(shade);
+        }
+        device->shade_->lastFrame = frame;
+    } else {
+        t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
+            Resample(texture, uv, w, h, key.tint, dst, pitch, &opaque);
+        });
+    }
     if (!t) return false;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++state_->uploads;

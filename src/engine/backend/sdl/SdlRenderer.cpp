@@ -16,8 +16,9 @@
 #include "engine/core/Log.h"
 
 // Over 600 lines is not the aim, but the recorded frame, its comparison with the
-// last one and the prepared copies the software path needs work on the same
-// records and stay together.
+// last one and with the kept picture of the still layers, and the prepared copies
+// the software path needs work on the same records and stay together (the live
+// areas' bookkeeping is apart, in LiveAreas).
 
 namespace eng {
 

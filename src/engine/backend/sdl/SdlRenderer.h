@@ -27,6 +27,16 @@ namespace eng {
 // so by themselves, an accelerated window draws into a target texture that is
 // copied to the window). A pixel outside the redrawn regions is covered by the
 // same draws in the same order as before, so it is already right.
+//
+// On the software path the still layers of a screen (the floor's backdrop, the
+// cells' backings, the bars, a full-screen light, a dialog's backdrop and panels)
+// are kept as one picture once the frame has settled: the whole frame, except
+// that where something moved lately it holds only the draws before the first one
+// that moves there. A repainted region is a copy of that picture plus the draws
+// from the first moving one on, so the translucent layers under and around what
+// moves are not blended again frame after frame; the pixels stay exactly those
+// of a whole repaint. The picture is made again when what it holds has changed
+// over much of the screen.
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeight);

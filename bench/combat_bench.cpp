@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FixedIterations.h"
+
 #include <array>
 #include <memory>
 #include <span>
@@ -129,7 +131,7 @@ void BM_CombatFrameDrawnHeadless(benchmark::State& state) {
   }
   counters.Report(state);
 }
-BENCHMARK(BM_CombatFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombatFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Apply(FixedIterationsFromEnvironment);
 
 // A fight in motion: the player attacks every second (the sword, the enemy's shake,
 // the damage number, the enemy's answer), frame after frame.
@@ -154,7 +156,7 @@ void BM_CombatHitFramesDrawnHeadless(benchmark::State& state) {
   }
   counters.Report(state);
 }
-BENCHMARK(BM_CombatHitFramesDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombatHitFramesDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Apply(FixedIterationsFromEnvironment);
 
 // The per-frame work without drawing: the screen's refresh, the death watch,
 // routines and tweens of an idle player turn.

@@ -1155,7 +1155,7 @@ void SdlRenderer::DropKept() {
     keptLive_.Clear();
 }
 
-bool SdlRenderer::Keep() {
+bool SdlRenderer::Keep(const std::vector<Pixels>& regions, bool full) {
     const Frame& f = *current_;
     keptAt_ = state_->frame;
     // Live: what moved lately (over all the places it moved to) and what cannot be cut by a clip.
@@ -1179,10 +1179,15 @@ bool SdlRenderer::Keep() {
         if (!kept_) return false;
         SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
     }
-    // The whole frame, then on each live area only the draws before its first live
-    // one. (A draw that cannot be cut by a clip lies wholly in areas live from it or
+    // The whole frame (the target holds the last one: only where it differs is
+    // painted), then on each live area only the draws before its first live one.
+    // (A draw that cannot be cut by a clip lies wholly in areas live from it or
     // earlier, so none of these cuts one.)
-    PaintOps(f, TargetPixels(), true, 0, SIZE_MAX);
+    if (full || !valid_) {
+        PaintOps(f, TargetPixels(), true, 0, SIZE_MAX);
+    } else {
+        for (const Pixels& r : regions) PaintOps(f, r, false, 0, SIZE_MAX);
+    }
     for (const LiveAreas::Area& a : live.Areas())
         if (a.from > 0) PaintOps(f, a.box, false, 0, a.from);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -1275,7 +1280,7 @@ bool SdlRenderer::Flush() {
     LiveAreas live;
     int64_t stale = 0;
     bool overKept = keepable && kept_ && keptFrame_->SameSetting(*current_) && LiveFor(*current_, live, stale);
-    const bool kept = keepable && ReadyToKeep(overKept, stale) && Keep();
+    const bool kept = keepable && ReadyToKeep(overKept, stale) && Keep(regions, full);
     overKept = overKept && kept_ != nullptr;
     if (kept) {
         areas_.assign(1, Area{0, 0, width_, height_});

@@ -145,7 +145,8 @@ private:
     // when nothing was painted (so much moves that a picture would not pay; the one
     // kept before stays) or when keeping failed (none is kept then and the target
     // holds the whole frame).
-    bool Keep();
+    // `regions` are where the frame differs from the target (all of it when `full`).
+    bool Keep(const std::vector<Pixels>& regions, bool full);
     void DropKept();
     void Run(const Frame& frame, const Op& op, const Pixels& region);
     bool BeginTarget();

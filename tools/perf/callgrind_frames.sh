@@ -8,6 +8,10 @@
 # zeroes its counters when the loop starts and dumps them when it ends. The list
 # of the TOP hottest functions (self cost) comes from a second run that counts
 # only inside HeadlessWorld::Frames, the set-up's frames included.
+#
+# To compare two builds, give both the same number of iterations: the drawn-frame
+# benchmarks honour GH_BENCH_ITERATIONS (bench/FixedIterations.h), e.g.
+#   GH_BENCH_ITERATIONS=120 tools/perf/callgrind_frames.sh old/grimhollow_bench BM_BusyFloorFrameDrawnHeadless/1
 set -euo pipefail
 bin=${1:?benchmark binary}
 filter=${2:?benchmark name (a regex matching one benchmark)}

@@ -67,6 +67,9 @@ namespace {
 constexpr size_t kMaxCopiesPerTexture = 16;  // a 9-slice frame uses 9
 constexpr int kMaxPreparedPixels = 4096 * 4096;
 constexpr int64_t kFramesBeforeCopy = 20;
+// A picture whose tint is on the move keeps its untinted resample (16 bytes a
+// pixel) up to this size; a bigger one is resampled for each tint.
+constexpr int64_t kMaxShadedPixels = 512 * 512;
 constexpr size_t kMaxRegions = 8;
 // Past this share of the target a partial repaint costs about what a whole one does.
 constexpr double kMaxPartialShare = 0.6;
@@ -689,7 +692,7 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
     }
     bool opaque = false;
     SDL_Texture* t = nullptr;
-    if (tintChanging) {
+    if (tintChanging && static_cast<int64_t>(w) * h <= kMaxShadedPixels) {
         // The tint changes frame after frame: the picture is resampled once at this
         // size and only tinted again for each new tint.
         CopyKey plain = key;

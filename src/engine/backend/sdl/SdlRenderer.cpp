@@ -1286,11 +1286,21 @@ bool SdlRenderer::Flush() {
     const bool kept = keepable && ReadyToKeep(overKept, stale) && Keep(regions, full);
     overKept = overKept && kept_ != nullptr;
     if (kept) {
-        areas_.assign(1, Area{0, 0, width_, height_});
-        report_.full = true;
         report_.kept = true;
-        report_.regions = 1;
-        report_.pixels = TargetPixels().Area();
+        if (full || !valid_) {
+            areas_.assign(1, Area{0, 0, width_, height_});
+            report_.full = true;
+            report_.regions = 1;
+            report_.pixels = TargetPixels().Area();
+        } else {
+            // The live areas were painted over and restored (counted already); what
+            // changed on screen is where the frame differs.
+            for (const Pixels& r : regions) {
+                areas_.push_back(Area{r.x0, r.y0, r.x1, r.y1});
+                ++report_.regions;
+                report_.pixels += r.Area();
+            }
+        }
     } else if (overKept) {
         report_.underKept = true;
         if (full) {

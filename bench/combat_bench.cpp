@@ -96,13 +96,14 @@ BENCHMARK(BM_CombatFrameOverTheBoard)->Unit(benchmark::kMicrosecond);
 
 // What the renderer repainted per frame, on average.
 struct RepaintCounters {
-  double frames = 0, pixels = 0, full = 0, draws = 0, under = 0;
+  double frames = 0, pixels = 0, full = 0, draws = 0, under = 0, kept = 0;
   void Add(const eng::SdlRenderer::FlushReport& r) {
     ++frames;
     pixels += static_cast<double>(r.pixels);
     full += r.full ? 1.0 : 0.0;
     draws += r.draws;
     under += r.underKept ? 1.0 : 0.0;
+    kept += r.kept ? 1.0 : 0.0;
   }
   void Report(benchmark::State& state) const {
     if (frames == 0) return;
@@ -110,6 +111,7 @@ struct RepaintCounters {
     state.counters["wholeRepaints"] = full / frames;
     state.counters["drawsRun"] = draws / frames;
     state.counters["overKeptUnder"] = under / frames;
+    state.counters["picturesKept"] = kept;
   }
 };
 

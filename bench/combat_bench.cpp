@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FixedIterations.h"
+
 #include <array>
 #include <memory>
 #include <span>
@@ -94,13 +96,14 @@ BENCHMARK(BM_CombatFrameOverTheBoard)->Unit(benchmark::kMicrosecond);
 
 // What the renderer repainted per frame, on average.
 struct RepaintCounters {
-  double frames = 0, pixels = 0, full = 0, draws = 0, under = 0;
+  double frames = 0, pixels = 0, full = 0, draws = 0, under = 0, kept = 0;
   void Add(const eng::SdlRenderer::FlushReport& r) {
     ++frames;
     pixels += static_cast<double>(r.pixels);
     full += r.full ? 1.0 : 0.0;
     draws += r.draws;
     under += r.underKept ? 1.0 : 0.0;
+    kept += r.kept ? 1.0 : 0.0;
   }
   void Report(benchmark::State& state) const {
     if (frames == 0) return;
@@ -108,6 +111,7 @@ struct RepaintCounters {
     state.counters["wholeRepaints"] = full / frames;
     state.counters["drawsRun"] = draws / frames;
     state.counters["overKeptUnder"] = under / frames;
+    state.counters["picturesKept"] = kept;
   }
 };
 
@@ -129,7 +133,7 @@ void BM_CombatFrameDrawnHeadless(benchmark::State& state) {
   }
   counters.Report(state);
 }
-BENCHMARK(BM_CombatFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombatFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Apply(FixedIterationsFromEnvironment);
 
 // A fight in motion: the player attacks every second (the sword, the enemy's shake,
 // the damage number, the enemy's answer), frame after frame.
@@ -154,7 +158,7 @@ void BM_CombatHitFramesDrawnHeadless(benchmark::State& state) {
   }
   counters.Report(state);
 }
-BENCHMARK(BM_CombatHitFramesDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CombatHitFramesDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Apply(FixedIterationsFromEnvironment);
 
 // The per-frame work without drawing: the screen's refresh, the death watch,
 // routines and tweens of an idle player turn.

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "FixedIterations.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -165,7 +167,7 @@ void BM_BusyFloorFrameDrawnHeadless(benchmark::State& state) {
   if (frames > 0) state.counters["repaintedPixels"] = pixels / frames;
 }
 // Arg 1: as the game draws (only what changed); arg 0: the whole target every frame.
-BENCHMARK(BM_BusyFloorFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFloorFrameDrawnHeadless)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Apply(FixedIterationsFromEnvironment);
 
 // A long session: floor after floor drawn as in play. What the process holds must
 // level off after the first floors (pictures, their device copies, cached text), so

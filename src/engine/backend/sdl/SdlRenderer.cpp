@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <future>
@@ -17,8 +18,9 @@
 #include "engine/ui/TextureStore.h"
 
 // Over 600 lines is not the aim, but the recorded frame, its comparison with the
-// last one and the prepared copies the software path needs work on the same
-// records and stay together.
+// last one and with the kept picture of the still layers, and the prepared copies
+// the software path needs work on the same records and stay together (the live
+// areas' bookkeeping is apart, in LiveAreas).
 
 namespace eng {
 
@@ -67,9 +69,23 @@ namespace {
 constexpr size_t kMaxCopiesPerTexture = 16;  // a 9-slice frame uses 9
 constexpr int kMaxPreparedPixels = 4096 * 4096;
 constexpr int64_t kFramesBeforeCopy = 20;
+// A picture whose tint is on the move keeps its untinted resample (16 bytes a
+// pixel) up to this size; a bigger one is resampled for each tint.
+constexpr int64_t kMaxShadedPixels = 512 * 512;
 constexpr size_t kMaxRegions = 8;
 // Past this share of the target a partial repaint costs about what a whole one does.
 constexpr double kMaxPartialShare = 0.6;
+// The kept picture of the still layers: made once the frame has held its draws this
+// many frames (a cell's bounce has then been seen through), at most this often, and
+// made again now and then when something that was still has started to move.
+constexpr int64_t kFramesBeforeKeep = 20;
+constexpr int64_t kFramesBetweenKeeps = 30;
+constexpr int64_t kFramesBeforeRefresh = 120;
+// A draw that moved within this many frames counts as moving (a little over a
+// cell's whole bounce).
+constexpr int64_t kMotionMemory = 65;
+// More live areas than this and the bookkeeping outweighs what the picture saves.
+constexpr size_t kMaxLiveAreas = 192;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -127,6 +143,40 @@ public:
         int64_t last = 0;
     };
     std::vector<Missed> missed_;
+    uint64_t pictureId_ = 0;  // names the picture in recorded draws, whichever copy is drawn
+    struct Shade {
+        CopyKey key;                // its size and part, tint white
+        std::vector<float> values;  // per pixel: colour before the tint and coverage
+        int64_t lastFrame = 0;
+    };
+    std::unique_ptr<Shade> shade_;
+    // The tint it was last drawn with in each of the last frames it was drawn in:
+    // while a tint changes frame after frame (a hit's flash fading) the picture's
+    // untinted resample is kept in shade_ and each new tint is laid on it.
+    struct TintAsk {
+        int64_t frame = INT64_MIN / 2;
+        SDL_Color tint{};
+    };
+    std::array<TintAsk, 3> tintAsks_{};
+    bool TintChanging(int64_t frame, SDL_Color tint) const {
+        const TintAsk* last = nullptr;
+        const TintAsk* before = nullptr;
+        for (const TintAsk& a : tintAsks_) {
+            if (a.frame == frame - 1) last = &a;
+            if (a.frame == frame - 2) before = &a;
+        }
+        auto same = [](SDL_Color x, SDL_Color y) { return x.r == y.r && x.g == y.g && x.b == y.b; };
+        return last && before && !same(last->tint, tint) && !same(before->tint, last->tint);
+    }
+    void NoteTint(int64_t frame, SDL_Color tint) {
+        if (tintAsks_[0].frame == frame) {
+            tintAsks_[0].tint = tint;
+            return;
+        }
+        tintAsks_[2] = tintAsks_[1];
+        tintAsks_[1] = tintAsks_[0];
+        tintAsks_[0] = TintAsk{frame, tint};
+    }
 
 private:
     std::shared_ptr<SdlRenderer::State> state_;
@@ -202,7 +252,7 @@ bool ForRows(int h, int64_t samples, Band&& band) {
 // exact in float, and the final step is the general loop's own, so the pixels are
 // bit for bit the same.
 bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch,
-                         bool* opaque) {
+                         bool* opaque, float* shade) {
     const int W = tex.Width();
     const int H = tex.Height();
     const float sx0 = uv.u0 * static_cast<float>(W), sx1 = uv.u1 * static_cast<float>(W);
@@ -258,6 +308,13 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
                     }
                 }
                 if (a == static_cast<uint32_t>(maxSum)) {
+                    if (shade) {
+                        float* q = shade + (static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4u;
+                        q[0] = static_cast<float>(255 * sr) / opaqueA;
+                        q[1] = static_cast<float>(255 * sg) / opaqueA;
+                        q[2] = static_cast<float>(255 * sb) / opaqueA;
+                        q[3] = opaqueA / n;
+                    }
                     row[i] = Argb(lut[sr * 3u], lut[sg * 3u + 1], lut[sb * 3u + 2], opaqueAlpha);
                     if (opaqueAlpha != 255) allOpaque = false;
                     continue;
@@ -270,6 +327,13 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
                     o[2] = static_cast<uint8_t>(std::clamp(static_cast<float>(b) / fa * tb, 0.0f, 255.0f) + 0.5f);
                 }
                 o[3] = static_cast<uint8_t>(std::clamp(fa / n * ta, 0.0f, 255.0f) + 0.5f);
+                if (shade) {
+                    float* q = shade + (static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4u;
+                    q[0] = a > 0 ? static_cast<float>(r) / fa : 0.0f;
+                    q[1] = a > 0 ? static_cast<float>(g) / fa : 0.0f;
+                    q[2] = a > 0 ? static_cast<float>(b) / fa : 0.0f;
+                    q[3] = fa / n;
+                }
                 if (o[3] != 255) allOpaque = false;
                 row[i] = Argb(o[0], o[1], o[2], o[3]);
             }
@@ -292,8 +356,13 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
 // row (this runs over every pixel of full-screen pictures at start-up). The
 // arithmetic per sample is the same as doing it all in the inner loop, in the same
 // order, so the result is bit for bit what it was.
-void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch, bool* opaque) {
-    if (ResampleWholeFactor(tex, uv, w, h, tint, dst, pitch, opaque)) return;
+//
+// With `shade` (w x h x 4 floats) it also keeps each pixel's colour and coverage
+// before the tint is multiplied in, so TintShade can give the picture in another
+// tint, bit for bit as a resample would, without resampling.
+void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch, bool* opaque,
+              float* shade = nullptr) {
+    if (ResampleWholeFactor(tex, uv, w, h, tint, dst, pitch, opaque, shade)) return;
     const int W = tex.Width();
     const int H = tex.Height();
     const uint8_t* src = tex.Pixels().data();
@@ -338,7 +407,8 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     // untinted: every r / a then comes out as that very colour (the sums' rounding
     // stays far below the half step that would change a byte), so the alpha sum is
     // all there is to work out, in its usual order.
-    bool oneColour = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    // (Not when the shade is kept: its colours are needed for the next tints.)
+    bool oneColour = shade == nullptr && tint.r == 255 && tint.g == 255 && tint.b == 255;
     for (size_t t = 0, texels = static_cast<size_t>(W) * static_cast<size_t>(H); oneColour && t < texels; ++t)
         oneColour = src[t * 4u] == src[0] && src[t * 4u + 1] == src[1] && src[t * 4u + 2] == src[2];
     if (!oneColour && static_cast<int64_t>(W) * H <= kMaxFloatTexels) {
@@ -440,6 +510,13 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
                 }
                 const float alpha = std::clamp(a / n * ta, 0.0f, 255.0f);
                 o[3] = static_cast<uint8_t>(alpha + 0.5f);
+                if (shade) {
+                    float* q = shade + (static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4u;
+                    q[0] = a > 0.0f ? r / a : 0.0f;
+                    q[1] = a > 0.0f ? g / a : 0.0f;
+                    q[2] = a > 0.0f ? b / a : 0.0f;
+                    q[3] = a / n;
+                }
                 if (o[3] != 255) allOpaque = false;
                 row[i] = Argb(o[0], o[1], o[2], o[3]);
             }
@@ -456,6 +533,25 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     else if (nxAny == 2 && nyAny == 2) *opaque = ForRows(h, samples, bandOf(Two{}, Two{}));
     else if (nxAny == 3 && nyAny == 3) *opaque = ForRows(h, samples, bandOf(Three{}, Three{}));
     else *opaque = ForRows(h, samples, bandOf(Any{}, Any{}));
+}
+
+// The last step of Resample for another tint, from the shade it kept (the same
+// expressions on the same values, so the same bytes).
+bool TintShade(const std::vector<float>& shade, int w, int h, SDL_Color tint, uint32_t* dst, size_t pitch) {
+    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
+    bool allOpaque = true;
+    for (int j = 0; j < h; ++j) {
+        uint32_t* row = dst + static_cast<size_t>(j) * pitch;
+        const float* q = shade.data() + static_cast<size_t>(j) * static_cast<size_t>(w) * 4u;
+        for (int i = 0; i < w; ++i, q += 4) {
+            const uint8_t a = static_cast<uint8_t>(std::clamp(q[3] * ta, 0.0f, 255.0f) + 0.5f);
+            if (a != 255) allOpaque = false;
+            row[i] = Argb(static_cast<uint8_t>(std::clamp(q[0] * tr, 0.0f, 255.0f) + 0.5f),
+                          static_cast<uint8_t>(std::clamp(q[1] * tg, 0.0f, 255.0f) + 0.5f),
+                          static_cast<uint8_t>(std::clamp(q[2] * tb, 0.0f, 255.0f) + 0.5f), a);
+        }
+    }
+    return allOpaque;
 }
 
 
@@ -484,7 +580,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeig
 
 SdlRenderer::~SdlRenderer() {
     DrainGraveyard();
-    DropUnder();
+    DropKept();
     if (target_) SDL_DestroyTexture(target_);
     // The SDL_Renderer frees its other textures itself when it is destroyed.
     state_->alive = false;
@@ -509,7 +605,7 @@ void SdlRenderer::SetTargetSize(int width, int height) {
     box_ = Letterbox::Fit(width_, height_, kCanvasWidth, kCanvasHeight);
     clips_.clear();
     valid_ = false;
-    DropUnder();
+    DropKept();
     if (target_) {
         SDL_DestroyTexture(target_);
         target_ = nullptr;
@@ -517,15 +613,11 @@ void SdlRenderer::SetTargetSize(int width, int height) {
 }
 
 SdlRenderer::Pixels SdlRenderer::Intersect(const Pixels& a, const Pixels& b) {
-    Pixels r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-    if (r.Empty()) return Pixels{};
-    return r;
+    return PixelBox::Intersect(a, b);
 }
 
 SdlRenderer::Pixels SdlRenderer::Union(const Pixels& a, const Pixels& b) {
-    if (a.Empty()) return b;
-    if (b.Empty()) return a;
-    return Pixels{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    return PixelBox::Union(a, b);
 }
 
 SdlRenderer::Pixels SdlRenderer::CanvasPixels() const {
@@ -599,6 +691,7 @@ static DeviceTexture* DeviceFor(const Texture& texture, const std::shared_ptr<Sd
     if (device && device->Owner() == state.get()) return device;
     auto fresh = std::make_unique<DeviceTexture>(state, texture.Width(), texture.Height());
     device = fresh.get();
+    device->pictureId_ = state->nextId++;
     texture.SetDevice(std::move(fresh));
     return device;
 }
@@ -633,12 +726,16 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
     const SDL_Color col = ToSdl(tint);
     key.tint = SDL_Color{col.r, col.g, col.b, 255};
 
+    const bool tintChanging = device->TintChanging(frame, key.tint);
+    device->NoteTint(frame, key.tint);
+    if (device->shade_ && frame - device->shade_->lastFrame > kFramesBeforeCopy) device->shade_.reset();
     auto blit = [&](DeviceTexture::Copy& c, bool exact) {
         c.lastFrame = frame;
         Op op;
         op.kind = Op::Kind::Copy;
         op.texture = c.texture;
         op.textureId = c.id;
+        op.picture = device->pictureId_;
         op.r = op.g = op.b = 255;
         op.a = col.a;
         const bool solid = c.opaque && col.a == 255;
@@ -695,9 +792,31 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
         full = TextureStore::Instance().LoadFile(texture.FullSizeFile());
     const Texture& source = full ? *full : texture;
     bool opaque = false;
-    SDL_Texture* t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
-        Resample(source, uv, w, h, key.tint, dst, pitch, &opaque);
-    });
+    SDL_Texture* t = nullptr;
+    if (tintChanging && static_cast<int64_t>(w) * h <= kMaxShadedPixels) {
+        // The tint changes frame after frame: the picture is resampled once at this
+        // size and only tinted again for each new tint.
+        CopyKey plain = key;
+        plain.tint = SDL_Color{255, 255, 255, 255};
+        if (device->shade_ && device->shade_->key == plain) {
+            t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
+                opaque = TintShade(device->shade_->values, w, h, key.tint, dst, pitch);
+            });
+        } else {
+            auto shade = std::make_unique<DeviceTexture::Shade>();
+            shade->key = plain;
+            shade->values.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+            t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
+                Resample(source, uv, w, h, key.tint, dst, pitch, &opaque, shade->values.data());
+            });
+            device->shade_ = std::move(shade);
+        }
+        device->shade_->lastFrame = frame;
+    } else {
+        t = FillTexture(renderer_, w, h, true, [&](uint32_t* dst, size_t pitch) {
+            Resample(source, uv, w, h, key.tint, dst, pitch, &opaque);
+        });
+    }
     if (!t) return false;
     SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++state_->uploads;
@@ -724,6 +843,7 @@ void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> 
     op.kind = Op::Kind::Geometry;
     op.texture = t;
     op.textureId = t ? DeviceFor(*texture, state_)->baseId_ : 0;
+    op.picture = t ? DeviceFor(*texture, state_)->pictureId_ : 0;
     op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
     // SDL's triangle rasteriser works each pixel out from the triangle alone (whole
     // numbers from the edge functions), so a clip only decides which pixels it writes.
@@ -799,6 +919,7 @@ void SdlRenderer::DrawQuad(const Texture* texture, const UvRect& source, const s
     op.kind = Op::Kind::Copy;
     op.texture = t;
     op.textureId = DeviceFor(*texture, state_)->baseId_;
+    op.picture = DeviceFor(*texture, state_)->pictureId_;
     op.blend = static_cast<uint8_t>(SDL_BLENDMODE_BLEND);
     op.r = col.r;
     op.g = col.g;
@@ -951,56 +1072,46 @@ void SdlRenderer::Run(const Frame& f, const Op& op, const Pixels& region) {
     }
 }
 
-void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget, size_t first, size_t end,
-                        bool fromUnder) {
-    end = std::min(end, f.ops.size());
+void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget, size_t first, size_t end) {
     areas_.push_back(Area{region.x0, region.y0, region.x1, region.y1});
     report_.pixels += region.Area();
     ++report_.regions;
-    if (fromUnder) {
-        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-        SDL_RenderSetClipRect(renderer_, &r);
-        SDL_RenderCopy(renderer_, under_, &r, &r);  // 1:1, opaque
-        // Where something under the backdrop moved since the picture was kept (a
-        // breathing cell), that part is painted live.
-        for (const Pixels& s : stale_) {
-            const Pixels live = Intersect(s, region);
-            if (live.Empty()) continue;
-            Paint(f, live, false, 0, first);
-            areas_.pop_back();
-            --report_.regions;
-            report_.pixels -= live.Area();
+    PaintOps(f, region, wholeTarget, first, end);
+}
+
+void SdlRenderer::ClearArea(const Frame& f, const Pixels& region, bool wholeTarget) {
+    const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (f.bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        if (wholeTarget) SDL_RenderClear(renderer_);
+        else SDL_RenderFillRect(renderer_, &r);
+        const Pixels inside = Intersect(region, f.canvas);
+        if (!inside.Empty()) {
+            SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
+            const SDL_Rect c{inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0};
+            SDL_RenderFillRect(renderer_, &c);
         }
+    } else {
+        SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
+        if (wholeTarget) SDL_RenderClear(renderer_);
+        else SDL_RenderFillRect(renderer_, &r);
     }
+}
+
+void SdlRenderer::PaintOps(const Frame& f, const Pixels& region, bool wholeTarget, size_t first, size_t end) {
+    end = std::min(end, f.ops.size());
     // The clear is skipped where the first draw paints the whole region opaquely
     // (most screens start with a full-screen picture; painting it twice is waste).
-    bool covered = fromUnder || first > 0;
+    bool covered = first > 0;
     for (const Op& op : f.ops) {
         if (covered) break;
         if (Intersect(op.box, region).Empty()) continue;
         covered = op.opaque && Union(op.box, region) == op.box;
         break;
     }
-    if (!covered) {
-        const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
-        SDL_RenderSetClipRect(renderer_, &r);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        if (f.bars) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            if (wholeTarget) SDL_RenderClear(renderer_);
-            else SDL_RenderFillRect(renderer_, &r);
-            const Pixels inside = Intersect(region, f.canvas);
-            if (!inside.Empty()) {
-                SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
-                const SDL_Rect c{inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0};
-                SDL_RenderFillRect(renderer_, &c);
-            }
-        } else {
-            SDL_SetRenderDrawColor(renderer_, f.clear[0], f.clear[1], f.clear[2], 255);
-            if (wholeTarget) SDL_RenderClear(renderer_);
-            else SDL_RenderFillRect(renderer_, &r);
-        }
-    }
+    if (!covered) ClearArea(f, region, wholeTarget);
     for (size_t i = first; i < end; ++i) {
         const Op& op = f.ops[i];
         if (Intersect(op.box, region).Empty()) continue;
@@ -1009,52 +1120,201 @@ void SdlRenderer::Paint(const Frame& f, const Pixels& region, bool wholeTarget, 
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-size_t SdlRenderer::BackdropEnd(const Frame& f) const {
-    // The last translucent fill over the whole canvas, with something under it.
-    for (size_t i = f.ops.size(); i-- > 1;) {
-        const Op& op = f.ops[i];
-        if (op.kind == Op::Kind::Fill && op.a < 255 && op.clip == f.canvas && op.box == f.canvas) return i + 1;
+void SdlRenderer::PaintKept(const Frame& f, const Pixels& region, const LiveAreas& live) {
+    areas_.push_back(Area{region.x0, region.y0, region.x1, region.y1});
+    report_.pixels += region.Area();
+    ++report_.regions;
+    const SDL_Rect r{region.x0, region.y0, region.x1 - region.x0, region.y1 - region.y0};
+    SDL_RenderSetClipRect(renderer_, &r);
+    SDL_RenderCopy(renderer_, kept_, &r, &r);  // 1:1, opaque
+    std::vector<LiveAreas::Area> here;
+    for (const LiveAreas::Area& a : live.Areas()) {
+        const Pixels c = Intersect(a.box, region);
+        if (!c.Empty()) here.push_back(LiveAreas::Area{c, a.from});
     }
-    return 0;
+    if (here.empty()) return;
+    for (const LiveAreas::Area& a : here)
+        if (a.from == 0) ClearArea(f, a.box, false);
+    for (size_t i = 0; i < f.ops.size(); ++i) {
+        const Op& op = f.ops[i];
+        const Pixels inRegion = Intersect(op.box, region);
+        if (inRegion.Empty()) continue;
+        if (!op.exact) {
+            // Its pixels depend on where a clip cuts it: it is live on all of its box
+            // (LiveFor sees to that) and drawn in one go.
+            for (const LiveAreas::Area& a : here) {
+                if (a.from > i || Intersect(a.box, inRegion).Empty()) continue;
+                Run(f, op, region);
+                break;
+            }
+            continue;
+        }
+        for (const LiveAreas::Area& a : here) {
+            if (a.from > i) continue;
+            const Pixels c = Intersect(a.box, inRegion);
+            if (!c.Empty()) Run(f, op, c);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-bool SdlRenderer::SamePrefix(const Frame& a, const Frame& b, size_t n) const {
-    if (a.ops.size() < n || b.ops.size() < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (!SameOp(a.ops[i], a, b.ops[i], b)) return false;
-    return true;
+std::pair<size_t, size_t> SdlRenderer::Align(const Frame& a, const Frame& b) {
+    const size_t n = a.ops.size(), m = b.ops.size();
+    if (n == m) return {n, 0};
+    // Draws came or went: pair off the draws of the same picture from both ends (a
+    // cell that moves still draws its picture); whatever pairs differ is found later.
+    auto similar = [](const Op& x, const Op& y) {
+        return x.kind == y.kind && x.picture == y.picture && x.blend == y.blend;
+    };
+    size_t p = 0, s = 0;
+    while (p < n && p < m && similar(a.ops[p], b.ops[p])) ++p;
+    while (s < n - p && s < m - p && similar(a.ops[n - 1 - s], b.ops[m - 1 - s])) ++s;
+    return {p, s};
 }
 
-void SdlRenderer::DropUnder() {
-    if (under_) SDL_DestroyTexture(under_);
-    under_ = nullptr;
-    underCount_ = 0;
+void SdlRenderer::TrackMotion() {
+    const Frame& now = *current_;
+    const int64_t frame = state_->frame;
+    if (!valid_ || !now.SameSetting(*shown_) || motion_.size() != shown_->ops.size()) {
+        motion_.assign(now.ops.size(), Motion{});
+        motionSince_ = frame;
+        return;
+    }
+    const size_t n = shown_->ops.size(), m = now.ops.size();
+    const auto [p, s] = Align(*shown_, now);
+    std::vector<Motion> next(m);
+    auto carry = [&](size_t j, size_t i) {
+        next[i] = motion_[j];
+        if (SameOp(shown_->ops[j], *shown_, now.ops[i], now)) return;
+        Motion& mo = next[i];
+        const Pixels both = Union(shown_->ops[j].box, now.ops[i].box);
+        // Still for a while, then moving again: only where it goes from now on counts.
+        mo.box = frame - mo.last > kMotionMemory ? both : Union(mo.box, both);
+        mo.last = frame;
+    };
+    for (size_t i = 0; i < p; ++i) carry(i, i);
+    for (size_t t = 0; t < s; ++t) carry(n - 1 - t, m - 1 - t);
+    // Draws that came are new, not moving (a dialog that opens); if they move, the
+    // next frames tell.
+    motion_ = std::move(next);
 }
 
-bool SdlRenderer::KeepUnder(size_t count) {
-    // Paints what lies under the backdrop over the whole target and keeps a copy.
-    Paint(*current_, TargetPixels(), true, 0, count);
-    --report_.regions;
-    report_.pixels -= TargetPixels().Area();
-    areas_.pop_back();
-    if (!under_) under_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+bool SdlRenderer::LiveFor(const Frame& f, LiveAreas& live, int64_t& stale) const {
+    const Frame& k = *keptFrame_;
+    live.Clear();
+    stale = 0;
+    const size_t n = k.ops.size(), m = f.ops.size();
+    const auto [p, s] = Align(k, f);
+    for (const LiveAreas::Area& a : keptLive_.Areas()) {
+        size_t from = a.from;
+        if (n != m && from > p) {
+            if (from >= n - s) {
+                from = from + m - n;
+            } else {
+                // Live from a draw that is gone: the kept picture there is still the
+                // common beginning unless a gone draw before it reached the area.
+                bool reached = false;
+                for (size_t j = p; j < from && !reached; ++j) reached = !Intersect(k.ops[j].box, a.box).Empty();
+                from = reached ? 0 : p;
+            }
+        }
+        live.Add(a.box, static_cast<uint32_t>(from));
+    }
+    // Where a draw differs from the kept one and the kept picture holds it, the
+    // picture is out of date: those pixels are drawn from the start.
+    auto differs = [&](size_t j, size_t i) {
+        if (SameOp(k.ops[j], k, f.ops[i], f)) return;
+        stale += live.LiveFromStart(k.ops[j].box, static_cast<uint32_t>(i));
+        stale += live.LiveFromStart(f.ops[i].box, static_cast<uint32_t>(i));
+    };
+    for (size_t i = 0; i < p; ++i) differs(i, i);
+    for (size_t t = 0; t < s; ++t) differs(n - 1 - t, m - 1 - t);
+    for (size_t j = p; j < n - s; ++j) stale += live.LiveFromStart(k.ops[j].box, static_cast<uint32_t>(p));
+    for (size_t i = p; i < m - s; ++i) stale += live.LiveFromStart(f.ops[i].box, static_cast<uint32_t>(p));
+    // A draw that cannot be cut by a clip is drawn whole, so all of it must be live.
+    for (size_t i = 0; i < m; ++i)
+        if (!f.ops[i].exact) stale += live.LiveFromStart(f.ops[i].box, static_cast<uint32_t>(i));
+    return live.Size() <= kMaxLiveAreas &&
+           static_cast<double>(stale) <= kMaxPartialShare * static_cast<double>(TargetPixels().Area());
+}
+
+bool SdlRenderer::ReadyToKeep(bool haveKept, int64_t stale) const {
+    const int64_t frame = state_->frame;
+    // What moves is known only once the frame has held its draws for a while.
+    if (frame - motionSince_ < kFramesBeforeKeep) return false;
+    if (keptAt_ > 0 && frame - keptAt_ < kFramesBetweenKeeps) return false;
+    if (!haveKept) return true;
+    if (stale * 8 > TargetPixels().Area()) return true;
+    // Something that was still when the picture was kept moves now: keep a fresh one
+    // now and then rather than drawing it from the start for ever (not for the rim
+    // of a cell that bounced further than it was seen to: a fresh picture costs two
+    // whole frames).
+    return stale * 64 > TargetPixels().Area() && frame - keptAt_ >= kFramesBeforeRefresh;
+}
+
+void SdlRenderer::DropKept() {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptFrame_.reset();
+    keptLive_.Clear();
+}
+
+bool SdlRenderer::Keep(const std::vector<Pixels>& regions, bool full) {
+    const Frame& f = *current_;
+    keptAt_ = state_->frame;
+    // Live: what moved lately (over all the places it moved to) and what cannot be cut by a clip.
+    LiveAreas live;
+    for (size_t i = 0; i < f.ops.size(); ++i) {
+        const Op& op = f.ops[i];
+        if (!op.exact) live.Add(op.box, static_cast<uint32_t>(i));
+        else if (i < motion_.size() && state_->frame - motion_[i].last <= kMotionMemory)
+            live.Add(Union(motion_[i].box, op.box), static_cast<uint32_t>(i));
+        if (live.Size() > kMaxLiveAreas) {
+            return false;
+        }
+    }
+    int64_t moving = 0;
+    for (const LiveAreas::Area& a : live.Areas()) moving += a.box.Area();
+    if (static_cast<double>(moving) > kMaxPartialShare * static_cast<double>(TargetPixels().Area())) {
+        return false;
+    }
+    if (!kept_) {
+        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+        if (!kept_) return false;
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    }
+    // The whole frame (the target holds the last one: only where it differs is
+    // painted), then on each live area only the draws before its first live one.
+    // (A draw that cannot be cut by a clip lies wholly in areas live from it or
+    // earlier, so none of these cuts one.)
+    if (full || !valid_) {
+        PaintOps(f, TargetPixels(), true, 0, SIZE_MAX);
+    } else {
+        for (const Pixels& r : regions) PaintOps(f, r, false, 0, SIZE_MAX);
+    }
+    for (const LiveAreas::Area& a : live.Areas())
+        if (a.from > 0) PaintOps(f, a.box, false, 0, a.from);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     void* pixels = nullptr;
     int pitch = 0;
-    if (!under_ || SDL_LockTexture(under_, nullptr, &pixels, &pitch) != 0) {
-        DropUnder();
-        return false;
+    bool read = SDL_LockTexture(kept_, nullptr, &pixels, &pitch) == 0;
+    if (read) {
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+        SDL_UnlockTexture(kept_);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
-    SDL_UnlockTexture(under_);
+    std::vector<Pixels> boxes;
+    for (const LiveAreas::Area& a : live.Areas())
+        if (a.from > 0) boxes.push_back(a.box);
     if (!read) {
-        DropUnder();
+        DropKept();
+        for (const Pixels& b : boxes) PaintOps(f, b, false, 0, SIZE_MAX);
         return false;
     }
-    SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
-    if (!underFrame_) underFrame_ = std::make_unique<Frame>();
-    *underFrame_ = *current_;
-    underCount_ = count;
+    if (!keptFrame_) keptFrame_ = std::make_unique<Frame>();
+    *keptFrame_ = f;
+    keptLive_ = std::move(live);
+    // The target holds the kept picture now: the live areas get the frame back.
+    for (const Pixels& r : Regions(boxes, f)) PaintKept(f, r, keptLive_);
     return true;
 }
 
@@ -1102,6 +1362,11 @@ bool SdlRenderer::Flush() {
     report_ = FlushReport{};
     areas_.clear();
     BeginTarget();
+    // Only the software path keeps pictures of the screen (an accelerated one blends
+    // cheaply), and only while it repaints in part.
+    const bool keepable = prepare_ && !useTarget_ && partial_;
+    if (keepable) TrackMotion();
+    else if (kept_) DropKept();
     bool full = !valid_ || !partial_ || !current_->SameSetting(*shown_);
     std::vector<Pixels> regions;
     if (!full) {
@@ -1116,53 +1381,40 @@ bool SdlRenderer::Flush() {
         }
         full = static_cast<double>(area) > kMaxPartialShare * static_cast<double>(TargetPixels().Area());
     }
-    // Under a modal dialog whose backdrop has settled (the same as last frame), a kept
-    // picture of everything up to the backdrop stands in for those draws.
-    size_t under = prepare_ && !useTarget_ && partial_ ? BackdropEnd(*current_) : 0;
-    if (under > 0 && !(valid_ && shown_->ops.size() >= under &&
-                       SameOp(shown_->ops[under - 1], *shown_, current_->ops[under - 1], *current_)))
-        under = 0;
-    bool fromUnder = false, keep = false;
-    stale_.clear();
-    if (under > 0 && under_ && underCount_ == under) {
-        std::vector<Pixels> boxes;
-        for (size_t i = 0; i < under; ++i) {
-            if (SameOp(underFrame_->ops[i], *underFrame_, current_->ops[i], *current_)) continue;
-            boxes.push_back(underFrame_->ops[i].box);
-            boxes.push_back(current_->ops[i].box);
+    LiveAreas live;
+    int64_t stale = 0;
+    bool overKept = keepable && kept_ && keptFrame_->SameSetting(*current_) && LiveFor(*current_, live, stale);
+    const bool kept = keepable && ReadyToKeep(overKept, stale) && Keep(regions, full);
+    overKept = overKept && kept_ != nullptr;
+    if (kept) {
+        report_.kept = true;
+        if (full || !valid_) {
+            areas_.assign(1, Area{0, 0, width_, height_});
+            report_.full = true;
+            report_.regions = 1;
+            report_.pixels = TargetPixels().Area();
+        } else {
+            // The live areas were painted over and restored (counted already); what
+            // changed on screen is where the frame differs.
+            for (const Pixels& r : regions) {
+                areas_.push_back(Area{r.x0, r.y0, r.x1, r.y1});
+                ++report_.regions;
+                report_.pixels += r.Area();
+            }
         }
-        stale_ = Regions(boxes, *current_);
-        int64_t area = 0;
-        for (const Pixels& s : stale_) area += s.Area();
-        // Much of it out of date: keep a fresh picture instead.
-        if (area * 4 > TargetPixels().Area()) keep = true;
-        else fromUnder = true;
-    } else if (under > 0) {
-        keep = true;
-    }
-    if (keep) stale_.clear();
-    if (under == 0 && under_) DropUnder();
-    report_.underKept = fromUnder;
-    if (keep) {
-        // Settled for a frame: keep it, then the rest of this frame over it.
-        full = KeepUnder(under);
+    } else if (overKept) {
+        report_.underKept = true;
         if (full) {
             report_.full = true;
-            Paint(*current_, TargetPixels(), true, under);
+            PaintKept(*current_, TargetPixels(), live);
         } else {
-            full = true;
-            report_.full = true;
-            Paint(*current_, TargetPixels(), true);
+            for (const Pixels& r : regions) PaintKept(*current_, r, live);
         }
     } else if (full) {
         report_.full = true;
-        if (fromUnder) Paint(*current_, TargetPixels(), true, under, SIZE_MAX, true);
-        else Paint(*current_, TargetPixels(), true);
+        Paint(*current_, TargetPixels(), true);
     } else {
-        for (const Pixels& r : regions) {
-            if (fromUnder) Paint(*current_, r, false, under, SIZE_MAX, true);
-            else Paint(*current_, r, false);
-        }
+        for (const Pixels& r : regions) Paint(*current_, r, false);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     EndTarget();

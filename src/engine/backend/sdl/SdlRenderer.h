@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "engine/backend/sdl/LiveAreas.h"
+#include "engine/backend/sdl/PixelBox.h"
 #include "engine/ui/Letterbox.h"
 #include "engine/ui/Renderer.h"
 
@@ -24,6 +27,16 @@ namespace eng {
 // so by themselves, an accelerated window draws into a target texture that is
 // copied to the window). A pixel outside the redrawn regions is covered by the
 // same draws in the same order as before, so it is already right.
+//
+// On the software path the still layers of a screen (the floor's backdrop, the
+// cells' backings, the bars, a full-screen light, a dialog's backdrop and panels)
+// are kept as one picture once the frame has settled: the whole frame, except
+// that where something moved lately it holds only the draws before the first one
+// that moves there. A repainted region is a copy of that picture plus the draws
+// from the first moving one on, so the translucent layers under and around what
+// moves are not blended again frame after frame; the pixels stay exactly those
+// of a whole repaint. The picture is made again when what it holds has changed
+// over much of the screen.
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, int targetWidth, int targetHeight);
@@ -70,7 +83,8 @@ public:
         int regions = 0;        // rectangles repainted (full: 1)
         int64_t pixels = 0;     // pixels in those rectangles
         int draws = 0;          // draws run (a draw crossing two regions counts twice)
-        bool underKept = false; // painted over the kept picture of what lies under a dialog
+        bool underKept = false; // painted over the kept picture of the screen's still layers
+        bool kept = false;      // the kept picture was made again
     };
     const FlushReport& LastFlush() const { return report_; }
     // The rectangles the last flush repainted, in target pixels (x0, y0, x1, y1).
@@ -82,12 +96,7 @@ public:
     struct State;  // shared with uploaded textures
 
 private:
-    struct Pixels {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        bool Empty() const { return x1 <= x0 || y1 <= y0; }
-        int64_t Area() const { return Empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
-        bool operator==(const Pixels&) const = default;
-    };
+    using Pixels = PixelBox;
     // One recorded draw, already resolved to what SDL is asked to do.
     struct Op {
         enum class Kind : uint8_t { Fill, Copy, Geometry };
@@ -100,6 +109,7 @@ private:
         bool intDst = false;   // a software blit to whole pixels (the prepared copies)
         SDL_Texture* texture = nullptr;
         uint64_t textureId = 0;  // unique per device texture ever made (pointers are reused)
+        uint64_t picture = 0;    // the picture it shows, whatever copy of it is drawn
         int src[4] = {0, 0, 0, 0};
         float dst[4] = {0, 0, 0, 0};
         Pixels clip;
@@ -117,14 +127,27 @@ private:
     std::vector<Pixels> Damage() const;
     // Boxes to repaint merged into a few regions, grown over draws that must be redrawn whole.
     static std::vector<Pixels> Regions(const std::vector<Pixels>& boxes, const Frame& now);
-    // Paints draws [first, end) of the frame into the region: over the clear, or,
-    // with fromUnder, over the kept picture of what lies under the backdrop.
-    void Paint(const Frame& frame, const Pixels& region, bool wholeTarget, size_t first = 0, size_t end = SIZE_MAX,
-               bool fromUnder = false);
-    size_t BackdropEnd(const Frame& frame) const;
-    bool SamePrefix(const Frame& a, const Frame& b, size_t n) const;
-    bool KeepUnder(size_t count);
-    void DropUnder();
+    // Paints draws [first, end) of the frame into the region over the clear, and
+    // counts it in the flush's report.
+    void Paint(const Frame& frame, const Pixels& region, bool wholeTarget, size_t first = 0, size_t end = SIZE_MAX);
+    void PaintOps(const Frame& frame, const Pixels& region, bool wholeTarget, size_t first, size_t end);
+    void ClearArea(const Frame& frame, const Pixels& region, bool wholeTarget);
+    // Paints the region from the kept picture: a copy of it, then on each live area
+    // the draws from that area's first live one.
+    void PaintKept(const Frame& frame, const Pixels& region, const LiveAreas& live);
+    // Where the frame must be drawn live over the kept picture; false when the kept
+    // picture is of little use for it. `stale` gets the area where it is out of date.
+    bool LiveFor(const Frame& frame, LiveAreas& live, int64_t& stale) const;
+    // Where each draw moved lately, gathered while the frame keeps its number of draws.
+    void TrackMotion();
+    bool ReadyToKeep(bool haveKept, int64_t stale) const;
+    // Paints the frame whole and keeps a picture of it without what moves. False
+    // when nothing was painted (so much moves that a picture would not pay; the one
+    // kept before stays) or when keeping failed (none is kept then and the target
+    // holds the whole frame).
+    // `regions` are where the frame differs from the target (all of it when `full`).
+    bool Keep(const std::vector<Pixels>& regions, bool full);
+    void DropKept();
     void Run(const Frame& frame, const Op& op, const Pixels& region);
     bool BeginTarget();
     void EndTarget();
@@ -148,13 +171,24 @@ private:
     bool flushed_ = true;    // current_ has run
     bool useTarget_ = false; // draws go to target_, copied to the window
     SDL_Texture* target_ = nullptr;
-    // What lies under a modal dialog's backdrop (the board and the backdrop over it),
-    // kept as one picture while those draws stay the same: a frame that changes the
-    // dialog copies it instead of blending the whole board and backdrop again.
-    SDL_Texture* under_ = nullptr;
-    std::unique_ptr<Frame> underFrame_;
-    size_t underCount_ = 0;
-    std::vector<Pixels> stale_;  // where draws under the backdrop differ from the kept picture
+    // The still layers of the screen (the floor's backdrop, the cells' backings, the
+    // bars, the light over them, a dialog's backdrop and panels) kept as one picture:
+    // the frame keptFrame_ painted whole except on keptLive_, where it holds only the
+    // draws before the first one that moves there. A repaint copies it and runs
+    // only the draws that move, instead of blending every translucent layer again.
+    SDL_Texture* kept_ = nullptr;
+    std::unique_ptr<Frame> keptFrame_;
+    LiveAreas keptLive_;
+    int64_t keptAt_ = 0;
+    struct Motion {
+        Pixels box;                 // where it moved lately
+        int64_t last = INT64_MIN / 2;  // the frame it last moved in
+    };
+    std::vector<Motion> motion_;  // by draw of the last frame
+    // Draws of two frames that stand for the same thing: the first `first` by place,
+    // the last `second` counted from the end.
+    static std::pair<size_t, size_t> Align(const Frame& a, const Frame& b);
+    int64_t motionSince_ = 0;
     FlushReport report_;
     std::vector<Area> areas_;
 };

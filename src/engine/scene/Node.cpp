@@ -96,6 +96,31 @@ Layout ComputeLayout(const Node& node) {
     }
     return {parentRect, world};
 }
+
+// The children as they were when a walk reached their parent: the callbacks it runs may add,
+// move or free nodes, so it goes over this list and skips those that left. Most nodes have a
+// handful of children, which fit here without asking the heap for a copy at every node.
+class ChildList {
+public:
+    explicit ChildList(const std::vector<std::unique_ptr<Node>>& children) : size_(children.size()) {
+        if (size_ > kInline) {
+            heap_.resize(size_);
+            data_ = heap_.data();
+        }
+        for (size_t i = 0; i < size_; ++i) data_[i] = children[i].get();
+    }
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+    Node* const* begin() const { return data_; }
+    Node* const* end() const { return data_ + size_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    size_t size_;
+    Node* inline_[kInline];
+    std::vector<Node*> heap_;
+    Node** data_ = inline_;
+};
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -178,9 +203,8 @@ void Node::WakeTree() {
         awake_ = true;
         Guarded(*this, "Awake", [this] { Awake(); });
     }
-    std::vector<Node*> kids;
-    kids.reserve(children_.size());
-    for (auto& c : children_) kids.push_back(c.get());
+    if (children_.empty()) return;
+    const ChildList kids(children_);
     for (Node* c : kids) {
         if (c->parent_ == this) c->WakeTree();
     }
@@ -292,6 +316,13 @@ void Node::SetActive(bool active) {
 void Node::RefreshHierarchyState() const {
     // Up to the first ancestor whose state is still good, then down again: a frame asking
     // parents before children walks each node once after a change.
+    // Most asks come after the parent's own: one step, no walk.
+    if (!parent_ || parent_->stateEpoch_ == g_treeEpoch) {
+        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+        destroyedInHierarchy_ = destroyRequested_ || (parent_ && parent_->destroyedInHierarchy_);
+        stateEpoch_ = g_treeEpoch;
+        return;
+    }
     thread_local std::vector<const Node*> chain;
     chain.clear();
     const Node* n = this;
@@ -451,11 +482,11 @@ void Node::RunUpdate(float dt) {
 }
 
 void Node::RunOnDestroyTree() {
-    std::vector<Node*> kids;
-    kids.reserve(children_.size());
-    for (auto& c : children_) kids.push_back(c.get());
-    for (Node* c : kids) {
-        if (c->parent_ == this) c->RunOnDestroyTree();
+    if (!children_.empty()) {
+        const ChildList kids(children_);
+        for (Node* c : kids) {
+            if (c->parent_ == this) c->RunOnDestroyTree();
+        }
     }
     if (onDestroyDone_) return;
     onDestroyDone_ = true;

@@ -130,8 +130,13 @@ void World::Tick(float realDeltaSeconds) {
 
     if (g_toUpdateStale || g_toUpdateVersion != Node::UpdateSetVersion()) {
         g_toUpdate.clear();
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i]->started_ && !nodes[i]->updateIsEmpty_ && !nodes[i]->updatePaused_) g_toUpdate.push_back(i);
+        // Read through locals: the appends would otherwise make the list's ends be read again
+        // at every node.
+        Node* const* list = nodes.data();
+        const size_t count = nodes.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Node* n = list[i];
+            if (n->started_ && !n->updateIsEmpty_ && !n->updatePaused_) g_toUpdate.push_back(i);
         }
         g_toUpdateStale = false;
         g_toUpdateVersion = Node::UpdateSetVersion();
@@ -166,8 +171,10 @@ void World::Tick(float realDeltaSeconds) {
 
     if (g_withRoutinesStale || g_withRoutinesVersion != Node::RoutineSetVersion()) {
         g_withRoutines.clear();
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (!nodes[i]->routines_.empty()) g_withRoutines.push_back(i);
+        Node* const* list = nodes.data();
+        const size_t count = nodes.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (!list[i]->routines_.empty()) g_withRoutines.push_back(i);
         }
         g_withRoutinesStale = false;
         g_withRoutinesVersion = Node::RoutineSetVersion();

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -21,8 +22,10 @@ uint64_t g_snapshotVersion = 0;
 // yet, and the started ones whose class has something to do each frame. A node leaves them
 // for good (started once, its Update found empty), so each is only filtered again after
 // such a change.
-std::vector<Node*> g_toStart;
+std::vector<size_t> g_toStart;   // places in the frame's list
 std::vector<size_t> g_toUpdate;  // places in the frame's list
+std::vector<size_t> g_started;   // scratch lists of the merge
+std::vector<size_t> g_merged;
 bool g_toUpdateStale = true;
 uint64_t g_toUpdateVersion = 0;
 uint64_t g_toUpdatePauses = 0;
@@ -98,24 +101,39 @@ void World::Tick(float realDeltaSeconds) {
         Collect(scenes.Root(), g_snapshot);
         Collect(scenes.PersistentRoot(), g_snapshot);
         g_snapshotVersion = Node::StructureVersion();
+        // One pass files every node for the three phases; what the Start phase then starts
+        // joins the Update list by a merge, not by another pass over the whole tree.
         g_toStart.clear();
-        for (Node* n : g_snapshot) {
-            if (!n->started_) g_toStart.push_back(n);
+        g_toUpdate.clear();
+        g_withRoutines.clear();
+        Node* const* list = g_snapshot.data();
+        const size_t count = g_snapshot.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Node* n = list[i];
+            if (!n->started_) {
+                g_toStart.push_back(i);
+            } else if (!n->updateIsEmpty_ && !n->updatePaused_) {
+                g_toUpdate.push_back(i);
+            }
+            if (!n->routines_.empty()) g_withRoutines.push_back(i);
         }
-        g_toUpdateStale = true;
-        g_withRoutinesStale = true;
+        g_toUpdateStale = false;
+        g_toUpdateVersion = Node::UpdateSetVersion();
+        g_toUpdatePauses = Node::UpdatePauseCount();
+        g_withRoutinesStale = false;
+        g_withRoutinesVersion = Node::RoutineSetVersion();
     }
     // Pointers stay valid for the whole frame: nodes are only freed in the destroy phase.
     std::vector<Node*> nodes;
     nodes.swap(g_snapshot);
 
-    std::vector<Node*> phase;
+    std::vector<size_t> phase;
     phase.swap(g_toStart);
     bool anyStarted = false;
     const bool startable = g_startLookedAt != Node::ActivationVersion();
     g_startLookedAt = Node::ActivationVersion();
     for (size_t i = 0; startable && i < phase.size(); ++i) {
-        Node* n = phase[i];
+        Node* n = nodes[phase[i]];
         // A node switched off itself waits without asking its parents.
         if (!n->started_ && n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
             n->RunStart();
@@ -123,8 +141,23 @@ void World::Tick(float realDeltaSeconds) {
         }
     }
     if (anyStarted) {
-        std::erase_if(phase, [](const Node* n) { return n->started_; });
-        g_toUpdateStale = true;
+        if (!g_toUpdateStale) {
+            // Both lists are in tree order: the newly started with something to do each
+            // frame go in between, as a pass over the tree would have placed them.
+            g_started.clear();
+            for (size_t i : phase) {
+                const Node* n = nodes[i];
+                if (n->started_ && !n->updateIsEmpty_ && !n->updatePaused_) g_started.push_back(i);
+            }
+            if (!g_started.empty()) {
+                g_merged.clear();
+                g_merged.reserve(g_toUpdate.size() + g_started.size());
+                std::merge(g_toUpdate.begin(), g_toUpdate.end(), g_started.begin(), g_started.end(),
+                           std::back_inserter(g_merged));
+                g_toUpdate.swap(g_merged);
+            }
+        }
+        std::erase_if(phase, [&](size_t i) { return nodes[i]->started_; });
     }
     phase.swap(g_toStart);
 

@@ -23,6 +23,12 @@ uint64_t g_updateSetVersion = 1;
 uint64_t g_updatePauseCount = 0;
 uint64_t g_activationVersion = 1;
 uint64_t g_routineSetVersion = 1;
+// Past this many the frame is better off walking its list of nodes once.
+constexpr size_t kMaxChangedNodes = 256;
+std::vector<Node*>& g_resumedNodes = *new std::vector<Node*>();
+bool g_resumedOverflow = false;
+std::vector<Node*>& g_nodesGivenRoutines = *new std::vector<Node*>();
+bool g_givenRoutinesOverflow = false;
 
 void KillTweensOf(Node* node) {
     if (g_killTweensOf) g_killTweensOf(node, false);
@@ -158,6 +164,38 @@ void Node::SetUpdatePaused(bool paused) {
     if (updatePaused_ == paused) return;
     updatePaused_ = paused;
     ++(paused ? g_updatePauseCount : g_updateSetVersion);
+    if (!paused && !inResumedNodes_) {
+        if (g_resumedNodes.size() < kMaxChangedNodes) {
+            g_resumedNodes.push_back(this);
+            inResumedNodes_ = true;
+        } else {
+            g_resumedOverflow = true;
+        }
+    }
+}
+
+const std::vector<Node*>& Node::ResumedNodes() { return g_resumedNodes; }
+
+bool Node::ResumedNodesComplete() { return !g_resumedOverflow; }
+
+void Node::ForgetResumedNodes() {
+    for (Node* n : g_resumedNodes) {
+        if (n) n->inResumedNodes_ = false;
+    }
+    g_resumedNodes.clear();
+    g_resumedOverflow = false;
+}
+
+const std::vector<Node*>& Node::NodesGivenRoutines() { return g_nodesGivenRoutines; }
+
+bool Node::NodesGivenRoutinesComplete() { return !g_givenRoutinesOverflow; }
+
+void Node::ForgetNodesGivenRoutines() {
+    for (Node* n : g_nodesGivenRoutines) {
+        if (n) n->inNodesGivenRoutines_ = false;
+    }
+    g_nodesGivenRoutines.clear();
+    g_givenRoutinesOverflow = false;
 }
 
 void Node::StructureChanged() {
@@ -169,6 +207,10 @@ Node::~Node() {
     // A freed node must leave every list of nodes kept between frames.
     StructureChanged();
     if (pendingInWorld_) ForgetDestroy(this);
+    if (inResumedNodes_) std::replace(g_resumedNodes.begin(), g_resumedNodes.end(), this, static_cast<Node*>(nullptr));
+    if (inNodesGivenRoutines_) {
+        std::replace(g_nodesGivenRoutines.begin(), g_nodesGivenRoutines.end(), this, static_cast<Node*>(nullptr));
+    }
     if (tweenCount_ > 0) KillTweensOf(this);
     // Routine frames may refer to this node's members: free them before the children go.
     ReleaseRoutines();
@@ -514,7 +556,17 @@ uint64_t Node::StartRoutine(std::string name, Routine routine) {
     slot->name = std::move(name);
     slot->routine = std::move(routine);
     RoutineSlot* raw = slot.get();
-    if (routines_.empty()) ++g_routineSetVersion;
+    if (routines_.empty()) {
+        ++g_routineSetVersion;
+        if (!inNodesGivenRoutines_) {
+            if (g_nodesGivenRoutines.size() < kMaxChangedNodes) {
+                g_nodesGivenRoutines.push_back(this);
+                inNodesGivenRoutines_ = true;
+            } else {
+                g_givenRoutinesOverflow = true;
+            }
+        }
+    }
     routines_.push_back(std::move(slot));
     const uint64_t id = raw->id;
     ++routineDepth_;

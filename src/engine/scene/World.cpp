@@ -32,7 +32,7 @@ uint64_t g_toUpdatePauses = 0;
 // The Start phase of a frame in which nothing was switched on or moved finds nothing to
 // start: every node left waiting was looked at in the tree as it still is.
 uint64_t g_startLookedAt = 0;
-// The nodes with routines, kept the same way (one that gets its first routine makes it stale).
+// The nodes with routines, kept the same way (one that gets its first routine joins at its place).
 std::vector<size_t> g_withRoutines;
 bool g_withRoutinesStale = true;
 uint64_t g_withRoutinesVersion = 0;
@@ -109,7 +109,8 @@ void World::Tick(float realDeltaSeconds) {
         Node* const* list = g_snapshot.data();
         const size_t count = g_snapshot.size();
         for (size_t i = 0; i < count; ++i) {
-            const Node* n = list[i];
+            Node* n = list[i];
+            n->framePlace_ = i;
             if (!n->started_) {
                 g_toStart.push_back(i);
             } else if (!n->updateIsEmpty_ && !n->updatePaused_) {
@@ -122,6 +123,8 @@ void World::Tick(float realDeltaSeconds) {
         g_toUpdatePauses = Node::UpdatePauseCount();
         g_withRoutinesStale = false;
         g_withRoutinesVersion = Node::RoutineSetVersion();
+        Node::ForgetResumedNodes();
+        Node::ForgetNodesGivenRoutines();
     }
     // Pointers stay valid for the whole frame: nodes are only freed in the destroy phase.
     std::vector<Node*> nodes;
@@ -161,7 +164,22 @@ void World::Tick(float realDeltaSeconds) {
     }
     phase.swap(g_toStart);
 
-    if (g_toUpdateStale || g_toUpdateVersion != Node::UpdateSetVersion()) {
+    if (!g_toUpdateStale && g_toUpdateVersion != Node::UpdateSetVersion() && Node::ResumedNodesComplete()) {
+        // Only resumes and pauses since: the resumed nodes of this frame's list go in at their
+        // places, the paused ones leave, as a pass over the whole list would have it.
+        for (Node* n : Node::ResumedNodes()) {
+            if (!n || n->framePlace_ >= nodes.size() || nodes[n->framePlace_] != n) continue;
+            if (!n->started_ || n->updateIsEmpty_ || n->updatePaused_) continue;
+            const auto at = std::lower_bound(g_toUpdate.begin(), g_toUpdate.end(), n->framePlace_);
+            if (at == g_toUpdate.end() || *at != n->framePlace_) g_toUpdate.insert(at, n->framePlace_);
+        }
+        Node::ForgetResumedNodes();
+        if (g_toUpdatePauses != Node::UpdatePauseCount()) {
+            std::erase_if(g_toUpdate, [&](size_t i) { return nodes[i]->updatePaused_; });
+        }
+        g_toUpdateVersion = Node::UpdateSetVersion();
+        g_toUpdatePauses = Node::UpdatePauseCount();
+    } else if (g_toUpdateStale || g_toUpdateVersion != Node::UpdateSetVersion()) {
         g_toUpdate.clear();
         // Read through locals: the appends would otherwise make the list's ends be read again
         // at every node.
@@ -171,6 +189,7 @@ void World::Tick(float realDeltaSeconds) {
             const Node* n = list[i];
             if (n->started_ && !n->updateIsEmpty_ && !n->updatePaused_) g_toUpdate.push_back(i);
         }
+        Node::ForgetResumedNodes();
         g_toUpdateStale = false;
         g_toUpdateVersion = Node::UpdateSetVersion();
         g_toUpdatePauses = Node::UpdatePauseCount();
@@ -202,13 +221,24 @@ void World::Tick(float realDeltaSeconds) {
     }
     places.swap(g_toUpdate);
 
-    if (g_withRoutinesStale || g_withRoutinesVersion != Node::RoutineSetVersion()) {
+    if (!g_withRoutinesStale && g_withRoutinesVersion != Node::RoutineSetVersion() &&
+        Node::NodesGivenRoutinesComplete()) {
+        // The nodes of this frame's list that got their first routine go in at their places.
+        for (Node* n : Node::NodesGivenRoutines()) {
+            if (!n || n->framePlace_ >= nodes.size() || nodes[n->framePlace_] != n || n->routines_.empty()) continue;
+            const auto at = std::lower_bound(g_withRoutines.begin(), g_withRoutines.end(), n->framePlace_);
+            if (at == g_withRoutines.end() || *at != n->framePlace_) g_withRoutines.insert(at, n->framePlace_);
+        }
+        Node::ForgetNodesGivenRoutines();
+        g_withRoutinesVersion = Node::RoutineSetVersion();
+    } else if (g_withRoutinesStale || g_withRoutinesVersion != Node::RoutineSetVersion()) {
         g_withRoutines.clear();
         Node* const* list = nodes.data();
         const size_t count = nodes.size();
         for (size_t i = 0; i < count; ++i) {
             if (!list[i]->routines_.empty()) g_withRoutines.push_back(i);
         }
+        Node::ForgetNodesGivenRoutines();
         g_withRoutinesStale = false;
         g_withRoutinesVersion = Node::RoutineSetVersion();
     }
@@ -228,7 +258,7 @@ void World::Tick(float realDeltaSeconds) {
         for (size_t i = places[k] + 1; i < nodes.size(); ++i) step(nodes[i]);
         g_withRoutinesStale = true;
     } else if (anyFinished) {
-        g_withRoutinesStale = true;
+        std::erase_if(places, [&](size_t i) { return nodes[i]->routines_.empty(); });
     }
     places.swap(g_withRoutines);
     nodes.swap(g_snapshot);

@@ -192,3 +192,46 @@ TEST_F(SceneTest, AWaitingNodeStartsInTheFrameAfterItCan) {
         EXPECT_GE(waiting->updates, 1);
     }
 }
+
+// Woken between frames, or given a first routine there, nodes take their places in tree
+// order whatever order it happened in; a node woken and put back to sleep stays asleep, and
+// one freed after waking leaves no trace. Past a few hundred wakes the frame still sees all.
+TEST_F(SceneTest, NodesWokenOrGivenRoutinesBetweenFramesActInTreeOrder) {
+    auto* a = Root().AddChild<Sleeper>("a", &journal);
+    auto* b = Root().AddChild<Sleeper>("b", &journal);
+    auto* c = Root().AddChild<Sleeper>("c", &journal);
+    auto* d = Root().AddChild<Sleeper>("d", &journal);
+    for (Sleeper* s : {a, b, c, d}) s->wantsSleep = true;
+    Ticks(2);
+    journal.clear();
+
+    c->WakeUp();
+    a->WakeUp();
+    d->WakeUp();
+    d->wantsSleep = true;
+    Ticks(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
+
+    journal.clear();
+    d->WakeUp();
+    b->WakeUp();
+    b->Destroy();
+    Ticks(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
+
+    journal.clear();
+    d->StartRoutine(Note(&journal, "d.routine"));
+    a->StartRoutine(Note(&journal, "a.routine"));
+    journal.clear();
+    Ticks(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "a.routine", "d.routine"}));
+
+    std::vector<Sleeper*> many;
+    for (int i = 0; i < 300; ++i) many.push_back(Root().AddChild<Sleeper>("many", &journal));
+    for (Sleeper* s : many) s->wantsSleep = true;
+    Ticks(1);
+    journal.clear();
+    for (auto it = many.rbegin(); it != many.rend(); ++it) (*it)->WakeUp();
+    Ticks(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "many.Update"), 300);
+}

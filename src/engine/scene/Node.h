@@ -296,6 +296,9 @@ private:
     bool inNodesGivenRoutines_ = false;
     // Where the frame's last pass over the tree found the node (the frame checks it is so).
     size_t framePlace_ = static_cast<size_t>(-1);
+    // The Start phase's mark for a node found unable to start (switched off, or under a node
+    // that is), good until the next Start runs: its descendants need not ask their parents.
+    uint64_t cannotStartMark_ = 0;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

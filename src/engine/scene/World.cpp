@@ -32,6 +32,7 @@ uint64_t g_toUpdatePauses = 0;
 // The Start phase of a frame in which nothing was switched on or moved finds nothing to
 // start: every node left waiting was looked at in the tree as it still is.
 uint64_t g_startLookedAt = 0;
+uint64_t g_cannotStartMark = 0;
 // The nodes with routines, kept the same way (one that gets its first routine joins at its place).
 std::vector<size_t> g_withRoutines;
 bool g_withRoutinesStale = true;
@@ -135,12 +136,23 @@ void World::Tick(float realDeltaSeconds) {
     bool anyStarted = false;
     const bool startable = g_startLookedAt != Node::ActivationVersion();
     g_startLookedAt = Node::ActivationVersion();
+    // The waiting nodes come in tree order, so those under a node that cannot start follow
+    // it; while no Start has run since, nothing can have changed that.
+    uint64_t mark = startable ? ++g_cannotStartMark : 0;
     for (size_t i = 0; startable && i < phase.size(); ++i) {
         Node* n = nodes[phase[i]];
+        if (n->started_) continue;
+        if (n->parent_ && n->parent_->cannotStartMark_ == mark) {
+            n->cannotStartMark_ = mark;
+            continue;
+        }
         // A node switched off itself waits without asking its parents.
-        if (!n->started_ && n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
+        if (n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
             n->RunStart();
             anyStarted = true;
+            mark = ++g_cannotStartMark;
+        } else {
+            n->cannotStartMark_ = mark;
         }
     }
     if (anyStarted) {

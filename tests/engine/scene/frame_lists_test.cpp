@@ -235,3 +235,44 @@ TEST_F(SceneTest, NodesWokenOrGivenRoutinesBetweenFramesActInTreeOrder) {
     Ticks(1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "many.Update"), 300);
 }
+
+// Nodes under a switched-off node wait, however deep; a Start that switches the node on
+// and moves a later waiting node under it lets that one start in the same frame.
+TEST_F(SceneTest, AStartThatSwitchesOnAParentLetsLaterNodesUnderItStart) {
+    class Opener : public eng::Node {
+    public:
+        Opener(eng::Node* off, eng::Node* mover) : Node("opener"), off_(off), mover_(mover) {}
+
+    protected:
+        void Start() override {
+            off_->SetActive(true);
+            mover_->SetParent(off_);
+        }
+
+    private:
+        eng::Node* off_;
+        eng::Node* mover_;
+    };
+    eng::Node* off = Root().AddChild<eng::Node>("off");
+    off->SetActive(false);
+    eng::Node* deep = off->AddChild<eng::Node>("deep")->AddChild<eng::Node>("deeper");
+    auto* under = deep->AddChild<Recorder>("under", &journal);
+    Ticks(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "under.Start"), 0);
+
+    auto* later = Root().AddChild<Recorder>("later", &journal);
+    later->SetActive(false);
+    Ticks(1);
+    later->SetActive(true);
+    // The opener comes after `off` and before `later` in the tree.
+    later->SetAsLastSibling();
+    Root().AddChild<Opener>(off, later);
+    later->SetAsLastSibling();
+    journal.clear();
+    Ticks(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "later.Start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "under.Start"), 0);  // passed before the opener ran
+    Ticks(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "under.Start"), 1);
+    EXPECT_TRUE(under->IsStarted());
+}

@@ -1,3 +1,6 @@
+// The tree, its layout, its lifecycle and its routines stay in one file: they share the
+// node's private state and the counters the frame reads, and splitting them would only
+// widen what the node shows of itself.
 #include "engine/scene/Node.h"
 
 #include <algorithm>

@@ -501,10 +501,16 @@ bool DescentPlayer::BoardMove() {
   // Loot first: a thief takes what lies revealed.
   for (Tile* tile : tiles) {
     if (!tile->IsRevealed() || tile->IsLocked() || once(tile)) continue;
-    auto* treasure = dynamic_cast<TreasureTile*>(tile);
-    auto* scroll = dynamic_cast<ScrollTile*>(tile);
-    auto* quest = dynamic_cast<QuestTile*>(tile);
-    if ((treasure && !treasure->Collected()) || (scroll && !scroll->Collected()) || (quest && !quest->QuestStarted())) {
+    // The kinds are siblings: the first that matches settles it.
+    bool loot = false;
+    if (auto* treasure = dynamic_cast<TreasureTile*>(tile)) {
+      loot = !treasure->Collected();
+    } else if (auto* scroll = dynamic_cast<ScrollTile*>(tile)) {
+      loot = !scroll->Collected();
+    } else if (auto* quest = dynamic_cast<QuestTile*>(tile)) {
+      loot = !quest->QuestStarted();
+    }
+    if (loot) {
       _tappedOnce.push_back(tile);
       tile->OnTileTapped();
       return true;
@@ -514,8 +520,10 @@ bool DescentPlayer::BoardMove() {
   const bool risky = _experienced && Reserve() * 100 < base * 40;
   // Revealed enemies: fought for their loot and bounty, unless the floor turned too risky.
   for (Tile* tile : tiles) {
+    // The cell's own state first: most cells are no living enemy in reach.
+    if (!tile->IsRevealed() || tile->IsLocked() || !tile->IsAliveEnemy()) continue;
     auto* enemy = dynamic_cast<EnemyTile*>(tile);
-    if (enemy == nullptr || !enemy->IsRevealed() || !enemy->IsAlive() || enemy->IsLocked()) continue;
+    if (enemy == nullptr) continue;
     if (std::find(_avoided.begin(), _avoided.end(), enemy) != _avoided.end()) continue;
     if (risky && !enemy->IsBoss() && LeaveThroughEntrance()) return true;
     ++_result.fights;

@@ -47,8 +47,7 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
     bool opened = false;
     for (const Tile* n : _neighbours[i]) {
       if (!n->IsRevealed()) continue;
-      const auto* enemy = dynamic_cast<const EnemyTile*>(n);
-      if (enemy != nullptr && enemy->IsAlive()) {
+      if (n->IsAliveEnemy()) {
         guarded = true;
       } else {
         opened = true;

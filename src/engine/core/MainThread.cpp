@@ -28,9 +28,14 @@ void MainThread::Post(std::function<void()> work) {
 }
 
 void MainThread::Pump() {
+    Queue& q = Q();
+    {
+        // Most frames find nothing posted, and even an empty batch costs the heap twice.
+        std::lock_guard lock(q.mutex);
+        if (q.work.empty()) return;
+    }
     std::deque<std::function<void()>> batch;
     {
-        Queue& q = Q();
         std::lock_guard lock(q.mutex);
         batch.swap(q.work);
     }

@@ -1,3 +1,6 @@
+// The tree, its layout, its lifecycle and its routines stay in one file: they share the
+// node's private state and the counters the frame reads, and splitting them would only
+// widen what the node shows of itself.
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -23,6 +26,12 @@ uint64_t g_updateSetVersion = 1;
 uint64_t g_updatePauseCount = 0;
 uint64_t g_activationVersion = 1;
 uint64_t g_routineSetVersion = 1;
+// Past this many the frame is better off walking its list of nodes once.
+constexpr size_t kMaxChangedNodes = 256;
+std::vector<Node*>& g_resumedNodes = *new std::vector<Node*>();
+bool g_resumedOverflow = false;
+std::vector<Node*>& g_nodesGivenRoutines = *new std::vector<Node*>();
+bool g_givenRoutinesOverflow = false;
 
 void KillTweensOf(Node* node) {
     if (g_killTweensOf) g_killTweensOf(node, false);
@@ -96,6 +105,31 @@ Layout ComputeLayout(const Node& node) {
     }
     return {parentRect, world};
 }
+
+// The children as they were when a walk reached their parent: the callbacks it runs may add,
+// move or free nodes, so it goes over this list and skips those that left. Most nodes have a
+// handful of children, which fit here without asking the heap for a copy at every node.
+class ChildList {
+public:
+    explicit ChildList(const std::vector<std::unique_ptr<Node>>& children) : size_(children.size()) {
+        if (size_ > kInline) {
+            heap_.resize(size_);
+            data_ = heap_.data();
+        }
+        for (size_t i = 0; i < size_; ++i) data_[i] = children[i].get();
+    }
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+    Node* const* begin() const { return data_; }
+    Node* const* end() const { return data_ + size_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    size_t size_;
+    Node* inline_[kInline];
+    std::vector<Node*> heap_;
+    Node** data_ = inline_;
+};
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -133,6 +167,38 @@ void Node::SetUpdatePaused(bool paused) {
     if (updatePaused_ == paused) return;
     updatePaused_ = paused;
     ++(paused ? g_updatePauseCount : g_updateSetVersion);
+    if (!paused && !inResumedNodes_) {
+        if (g_resumedNodes.size() < kMaxChangedNodes) {
+            g_resumedNodes.push_back(this);
+            inResumedNodes_ = true;
+        } else {
+            g_resumedOverflow = true;
+        }
+    }
+}
+
+const std::vector<Node*>& Node::ResumedNodes() { return g_resumedNodes; }
+
+bool Node::ResumedNodesComplete() { return !g_resumedOverflow; }
+
+void Node::ForgetResumedNodes() {
+    for (Node* n : g_resumedNodes) {
+        if (n) n->inResumedNodes_ = false;
+    }
+    g_resumedNodes.clear();
+    g_resumedOverflow = false;
+}
+
+const std::vector<Node*>& Node::NodesGivenRoutines() { return g_nodesGivenRoutines; }
+
+bool Node::NodesGivenRoutinesComplete() { return !g_givenRoutinesOverflow; }
+
+void Node::ForgetNodesGivenRoutines() {
+    for (Node* n : g_nodesGivenRoutines) {
+        if (n) n->inNodesGivenRoutines_ = false;
+    }
+    g_nodesGivenRoutines.clear();
+    g_givenRoutinesOverflow = false;
 }
 
 void Node::StructureChanged() {
@@ -144,6 +210,10 @@ Node::~Node() {
     // A freed node must leave every list of nodes kept between frames.
     StructureChanged();
     if (pendingInWorld_) ForgetDestroy(this);
+    if (inResumedNodes_) std::replace(g_resumedNodes.begin(), g_resumedNodes.end(), this, static_cast<Node*>(nullptr));
+    if (inNodesGivenRoutines_) {
+        std::replace(g_nodesGivenRoutines.begin(), g_nodesGivenRoutines.end(), this, static_cast<Node*>(nullptr));
+    }
     if (tweenCount_ > 0) KillTweensOf(this);
     // Routine frames may refer to this node's members: free them before the children go.
     ReleaseRoutines();
@@ -178,9 +248,8 @@ void Node::WakeTree() {
         awake_ = true;
         Guarded(*this, "Awake", [this] { Awake(); });
     }
-    std::vector<Node*> kids;
-    kids.reserve(children_.size());
-    for (auto& c : children_) kids.push_back(c.get());
+    if (children_.empty()) return;
+    const ChildList kids(children_);
     for (Node* c : kids) {
         if (c->parent_ == this) c->WakeTree();
     }
@@ -292,6 +361,13 @@ void Node::SetActive(bool active) {
 void Node::RefreshHierarchyState() const {
     // Up to the first ancestor whose state is still good, then down again: a frame asking
     // parents before children walks each node once after a change.
+    // Most asks come after the parent's own: one step, no walk.
+    if (!parent_ || parent_->stateEpoch_ == g_treeEpoch) {
+        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+        destroyedInHierarchy_ = destroyRequested_ || (parent_ && parent_->destroyedInHierarchy_);
+        stateEpoch_ = g_treeEpoch;
+        return;
+    }
     thread_local std::vector<const Node*> chain;
     chain.clear();
     const Node* n = this;
@@ -451,11 +527,11 @@ void Node::RunUpdate(float dt) {
 }
 
 void Node::RunOnDestroyTree() {
-    std::vector<Node*> kids;
-    kids.reserve(children_.size());
-    for (auto& c : children_) kids.push_back(c.get());
-    for (Node* c : kids) {
-        if (c->parent_ == this) c->RunOnDestroyTree();
+    if (!children_.empty()) {
+        const ChildList kids(children_);
+        for (Node* c : kids) {
+            if (c->parent_ == this) c->RunOnDestroyTree();
+        }
     }
     if (onDestroyDone_) return;
     onDestroyDone_ = true;
@@ -483,7 +559,17 @@ uint64_t Node::StartRoutine(std::string name, Routine routine) {
     slot->name = std::move(name);
     slot->routine = std::move(routine);
     RoutineSlot* raw = slot.get();
-    if (routines_.empty()) ++g_routineSetVersion;
+    if (routines_.empty()) {
+        ++g_routineSetVersion;
+        if (!inNodesGivenRoutines_) {
+            if (g_nodesGivenRoutines.size() < kMaxChangedNodes) {
+                g_nodesGivenRoutines.push_back(this);
+                inNodesGivenRoutines_ = true;
+            } else {
+                g_givenRoutinesOverflow = true;
+            }
+        }
+    }
     routines_.push_back(std::move(slot));
     const uint64_t id = raw->id;
     ++routineDepth_;

@@ -251,6 +251,15 @@ private:
     static uint64_t ActivationVersion();
     // Counts the nodes that had no routine and got one.
     static uint64_t RoutineSetVersion();
+    // The nodes behind those two counts since the frame last took them in (a freed one
+    // leaves nullptr), so that the frame sorts a few nodes into its lists instead of
+    // walking the tree; a list that grew too long says so, and the frame walks.
+    static const std::vector<Node*>& ResumedNodes();
+    static bool ResumedNodesComplete();
+    static void ForgetResumedNodes();
+    static const std::vector<Node*>& NodesGivenRoutines();
+    static bool NodesGivenRoutinesComplete();
+    static void ForgetNodesGivenRoutines();
 
     // The systems built on the tree reach it through these, so the tree includes none of them:
     // - Destroy queues the node here; World frees the queue at the end of the frame.
@@ -283,6 +292,13 @@ private:
     mutable bool destroyedInHierarchy_ = false;
     bool updateIsEmpty_ = false;  // the class keeps the empty Update of Node
     bool updatePaused_ = false;
+    bool inResumedNodes_ = false;
+    bool inNodesGivenRoutines_ = false;
+    // Where the frame's last pass over the tree found the node (the frame checks it is so).
+    size_t framePlace_ = static_cast<size_t>(-1);
+    // The Start phase's mark for a node found unable to start (switched off, or under a node
+    // that is), good until the next Start runs: its descendants need not ask their parents.
+    uint64_t cannotStartMark_ = 0;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -21,15 +22,18 @@ uint64_t g_snapshotVersion = 0;
 // yet, and the started ones whose class has something to do each frame. A node leaves them
 // for good (started once, its Update found empty), so each is only filtered again after
 // such a change.
-std::vector<Node*> g_toStart;
+std::vector<size_t> g_toStart;   // places in the frame's list
 std::vector<size_t> g_toUpdate;  // places in the frame's list
+std::vector<size_t> g_started;   // scratch lists of the merge
+std::vector<size_t> g_merged;
 bool g_toUpdateStale = true;
 uint64_t g_toUpdateVersion = 0;
 uint64_t g_toUpdatePauses = 0;
 // The Start phase of a frame in which nothing was switched on or moved finds nothing to
 // start: every node left waiting was looked at in the tree as it still is.
 uint64_t g_startLookedAt = 0;
-// The nodes with routines, kept the same way (one that gets its first routine makes it stale).
+uint64_t g_cannotStartMark = 0;
+// The nodes with routines, kept the same way (one that gets its first routine joins at its place).
 std::vector<size_t> g_withRoutines;
 bool g_withRoutinesStale = true;
 uint64_t g_withRoutinesVersion = 0;
@@ -98,41 +102,106 @@ void World::Tick(float realDeltaSeconds) {
         Collect(scenes.Root(), g_snapshot);
         Collect(scenes.PersistentRoot(), g_snapshot);
         g_snapshotVersion = Node::StructureVersion();
+        // One pass files every node for the three phases; what the Start phase then starts
+        // joins the Update list by a merge, not by another pass over the whole tree.
         g_toStart.clear();
-        for (Node* n : g_snapshot) {
-            if (!n->started_) g_toStart.push_back(n);
+        g_toUpdate.clear();
+        g_withRoutines.clear();
+        Node* const* list = g_snapshot.data();
+        const size_t count = g_snapshot.size();
+        for (size_t i = 0; i < count; ++i) {
+            Node* n = list[i];
+            n->framePlace_ = i;
+            if (!n->started_) {
+                g_toStart.push_back(i);
+            } else if (!n->updateIsEmpty_ && !n->updatePaused_) {
+                g_toUpdate.push_back(i);
+            }
+            if (!n->routines_.empty()) g_withRoutines.push_back(i);
         }
-        g_toUpdateStale = true;
-        g_withRoutinesStale = true;
+        g_toUpdateStale = false;
+        g_toUpdateVersion = Node::UpdateSetVersion();
+        g_toUpdatePauses = Node::UpdatePauseCount();
+        g_withRoutinesStale = false;
+        g_withRoutinesVersion = Node::RoutineSetVersion();
+        Node::ForgetResumedNodes();
+        Node::ForgetNodesGivenRoutines();
     }
     // Pointers stay valid for the whole frame: nodes are only freed in the destroy phase.
     std::vector<Node*> nodes;
     nodes.swap(g_snapshot);
 
-    std::vector<Node*> phase;
+    std::vector<size_t> phase;
     phase.swap(g_toStart);
     bool anyStarted = false;
     const bool startable = g_startLookedAt != Node::ActivationVersion();
     g_startLookedAt = Node::ActivationVersion();
+    // The waiting nodes come in tree order, so those under a node that cannot start follow
+    // it; while no Start has run since, nothing can have changed that.
+    uint64_t mark = startable ? ++g_cannotStartMark : 0;
     for (size_t i = 0; startable && i < phase.size(); ++i) {
-        Node* n = phase[i];
+        Node* n = nodes[phase[i]];
+        if (n->started_) continue;
+        if (n->parent_ && n->parent_->cannotStartMark_ == mark) {
+            n->cannotStartMark_ = mark;
+            continue;
+        }
         // A node switched off itself waits without asking its parents.
-        if (!n->started_ && n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
+        if (n->active_ && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
             n->RunStart();
             anyStarted = true;
+            mark = ++g_cannotStartMark;
+        } else {
+            n->cannotStartMark_ = mark;
         }
     }
     if (anyStarted) {
-        std::erase_if(phase, [](const Node* n) { return n->started_; });
-        g_toUpdateStale = true;
+        if (!g_toUpdateStale) {
+            // Both lists are in tree order: the newly started with something to do each
+            // frame go in between, as a pass over the tree would have placed them.
+            g_started.clear();
+            for (size_t i : phase) {
+                const Node* n = nodes[i];
+                if (n->started_ && !n->updateIsEmpty_ && !n->updatePaused_) g_started.push_back(i);
+            }
+            if (!g_started.empty()) {
+                g_merged.clear();
+                g_merged.reserve(g_toUpdate.size() + g_started.size());
+                std::merge(g_toUpdate.begin(), g_toUpdate.end(), g_started.begin(), g_started.end(),
+                           std::back_inserter(g_merged));
+                g_toUpdate.swap(g_merged);
+            }
+        }
+        std::erase_if(phase, [&](size_t i) { return nodes[i]->started_; });
     }
     phase.swap(g_toStart);
 
-    if (g_toUpdateStale || g_toUpdateVersion != Node::UpdateSetVersion()) {
-        g_toUpdate.clear();
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (nodes[i]->started_ && !nodes[i]->updateIsEmpty_ && !nodes[i]->updatePaused_) g_toUpdate.push_back(i);
+    if (!g_toUpdateStale && g_toUpdateVersion != Node::UpdateSetVersion() && Node::ResumedNodesComplete()) {
+        // Only resumes and pauses since: the resumed nodes of this frame's list go in at their
+        // places, the paused ones leave, as a pass over the whole list would have it.
+        for (Node* n : Node::ResumedNodes()) {
+            if (!n || n->framePlace_ >= nodes.size() || nodes[n->framePlace_] != n) continue;
+            if (!n->started_ || n->updateIsEmpty_ || n->updatePaused_) continue;
+            const auto at = std::lower_bound(g_toUpdate.begin(), g_toUpdate.end(), n->framePlace_);
+            if (at == g_toUpdate.end() || *at != n->framePlace_) g_toUpdate.insert(at, n->framePlace_);
         }
+        Node::ForgetResumedNodes();
+        if (g_toUpdatePauses != Node::UpdatePauseCount()) {
+            std::erase_if(g_toUpdate, [&](size_t i) { return nodes[i]->updatePaused_; });
+        }
+        g_toUpdateVersion = Node::UpdateSetVersion();
+        g_toUpdatePauses = Node::UpdatePauseCount();
+    } else if (g_toUpdateStale || g_toUpdateVersion != Node::UpdateSetVersion()) {
+        g_toUpdate.clear();
+        // Read through locals: the appends would otherwise make the list's ends be read again
+        // at every node.
+        Node* const* list = nodes.data();
+        const size_t count = nodes.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Node* n = list[i];
+            if (n->started_ && !n->updateIsEmpty_ && !n->updatePaused_) g_toUpdate.push_back(i);
+        }
+        Node::ForgetResumedNodes();
         g_toUpdateStale = false;
         g_toUpdateVersion = Node::UpdateSetVersion();
         g_toUpdatePauses = Node::UpdatePauseCount();
@@ -164,11 +233,24 @@ void World::Tick(float realDeltaSeconds) {
     }
     places.swap(g_toUpdate);
 
-    if (g_withRoutinesStale || g_withRoutinesVersion != Node::RoutineSetVersion()) {
-        g_withRoutines.clear();
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (!nodes[i]->routines_.empty()) g_withRoutines.push_back(i);
+    if (!g_withRoutinesStale && g_withRoutinesVersion != Node::RoutineSetVersion() &&
+        Node::NodesGivenRoutinesComplete()) {
+        // The nodes of this frame's list that got their first routine go in at their places.
+        for (Node* n : Node::NodesGivenRoutines()) {
+            if (!n || n->framePlace_ >= nodes.size() || nodes[n->framePlace_] != n || n->routines_.empty()) continue;
+            const auto at = std::lower_bound(g_withRoutines.begin(), g_withRoutines.end(), n->framePlace_);
+            if (at == g_withRoutines.end() || *at != n->framePlace_) g_withRoutines.insert(at, n->framePlace_);
         }
+        Node::ForgetNodesGivenRoutines();
+        g_withRoutinesVersion = Node::RoutineSetVersion();
+    } else if (g_withRoutinesStale || g_withRoutinesVersion != Node::RoutineSetVersion()) {
+        g_withRoutines.clear();
+        Node* const* list = nodes.data();
+        const size_t count = nodes.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (!list[i]->routines_.empty()) g_withRoutines.push_back(i);
+        }
+        Node::ForgetNodesGivenRoutines();
         g_withRoutinesStale = false;
         g_withRoutinesVersion = Node::RoutineSetVersion();
     }
@@ -188,7 +270,7 @@ void World::Tick(float realDeltaSeconds) {
         for (size_t i = places[k] + 1; i < nodes.size(); ++i) step(nodes[i]);
         g_withRoutinesStale = true;
     } else if (anyFinished) {
-        g_withRoutinesStale = true;
+        std::erase_if(places, [&](size_t i) { return nodes[i]->routines_.empty(); });
     }
     places.swap(g_withRoutines);
     nodes.swap(g_snapshot);

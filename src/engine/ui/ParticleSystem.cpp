@@ -100,6 +100,11 @@ bool ParticleSystem::IsPlaying(bool withChildren) const {
 void ParticleSystem::Emit(int count) {
     if (count > 0) SetUpdatePaused(false);
     const Params& p = params_;
+    // A burst takes its room at once rather than growing the list a step at a time.
+    if (count > 1) {
+        const size_t room = static_cast<size_t>(std::max(0, std::min(count, p.maxParticles - static_cast<int>(particles_.size()))));
+        particles_.reserve(particles_.size() + room);
+    }
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
         Particle q;
         const float spawnAngle = RandomRange(0.0f, 2.0f * std::numbers::pi_v<float>);

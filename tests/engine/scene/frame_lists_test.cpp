@@ -192,3 +192,87 @@ TEST_F(SceneTest, AWaitingNodeStartsInTheFrameAfterItCan) {
         EXPECT_GE(waiting->updates, 1);
     }
 }
+
+// Woken between frames, or given a first routine there, nodes take their places in tree
+// order whatever order it happened in; a node woken and put back to sleep stays asleep, and
+// one freed after waking leaves no trace. Past a few hundred wakes the frame still sees all.
+TEST_F(SceneTest, NodesWokenOrGivenRoutinesBetweenFramesActInTreeOrder) {
+    auto* a = Root().AddChild<Sleeper>("a", &journal);
+    auto* b = Root().AddChild<Sleeper>("b", &journal);
+    auto* c = Root().AddChild<Sleeper>("c", &journal);
+    auto* d = Root().AddChild<Sleeper>("d", &journal);
+    for (Sleeper* s : {a, b, c, d}) s->wantsSleep = true;
+    Ticks(2);
+    journal.clear();
+
+    c->WakeUp();
+    a->WakeUp();
+    d->WakeUp();
+    d->wantsSleep = true;
+    Ticks(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
+
+    journal.clear();
+    d->WakeUp();
+    b->WakeUp();
+    b->Destroy();
+    Ticks(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.Update", "d.Update"}));
+
+    journal.clear();
+    d->StartRoutine(Note(&journal, "d.routine"));
+    a->StartRoutine(Note(&journal, "a.routine"));
+    journal.clear();
+    Ticks(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "a.routine", "d.routine"}));
+
+    std::vector<Sleeper*> many;
+    for (int i = 0; i < 300; ++i) many.push_back(Root().AddChild<Sleeper>("many", &journal));
+    for (Sleeper* s : many) s->wantsSleep = true;
+    Ticks(1);
+    journal.clear();
+    for (auto it = many.rbegin(); it != many.rend(); ++it) (*it)->WakeUp();
+    Ticks(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "many.Update"), 300);
+}
+
+// Nodes under a switched-off node wait, however deep; a Start that switches the node on
+// and moves a later waiting node under it lets that one start in the same frame.
+TEST_F(SceneTest, AStartThatSwitchesOnAParentLetsLaterNodesUnderItStart) {
+    class Opener : public eng::Node {
+    public:
+        Opener(eng::Node* off, eng::Node* mover) : Node("opener"), off_(off), mover_(mover) {}
+
+    protected:
+        void Start() override {
+            off_->SetActive(true);
+            mover_->SetParent(off_);
+        }
+
+    private:
+        eng::Node* off_;
+        eng::Node* mover_;
+    };
+    eng::Node* off = Root().AddChild<eng::Node>("off");
+    off->SetActive(false);
+    eng::Node* deep = off->AddChild<eng::Node>("deep")->AddChild<eng::Node>("deeper");
+    auto* under = deep->AddChild<Recorder>("under", &journal);
+    Ticks(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "under.Start"), 0);
+
+    auto* later = Root().AddChild<Recorder>("later", &journal);
+    later->SetActive(false);
+    Ticks(1);
+    later->SetActive(true);
+    // The opener comes after `off` and before `later` in the tree.
+    later->SetAsLastSibling();
+    Root().AddChild<Opener>(off, later);
+    later->SetAsLastSibling();
+    journal.clear();
+    Ticks(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "later.Start"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "under.Start"), 0);  // passed before the opener ran
+    Ticks(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "under.Start"), 1);
+    EXPECT_TRUE(under->IsStarted());
+}

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/backend/sdl/SdlServices.h"
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
+#include "engine/core/Heap.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Texture.h"
@@ -213,6 +215,8 @@ TEST_F(AppRunTest, AutoplayPlaysDescentsAndLogsTheMemoryAfterEachFloor) {
                             " text_rasters=", " nodes="}) {
       const auto at = line.find(key);
       ASSERT_NE(at, std::string::npos) << key << " in " << line;
+      // A sanitizer's allocator keeps no statistics malloc can report.
+      if (std::string_view(key) == " heap_used_kib=" && !eng::Heap::GlibcAllocator()) continue;
       EXPECT_GT(std::stoll(line.substr(at + std::string(key).size())), 0) << key << " in " << line;
     }
   }

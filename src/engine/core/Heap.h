@@ -1,5 +1,12 @@
 #pragma once
 
+// Clang tells of its address sanitizer only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GH_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace eng {
 
 // The allocator's side of memory. Pictures, their drawn copies and whole scenes
@@ -31,6 +38,16 @@ public:
     // the curtain of a scene change), not per frame. Returns whether the
     // allocator could give anything back.
     static bool ReturnFreePages();
+    // Whether glibc's malloc is the one in use: the sanitizers bring their own,
+    // which none of the above changes and whose figures malloc's statistics
+    // do not show.
+    static constexpr bool GlibcAllocator() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(GH_ADDRESS_SANITIZER)
+        return true;
+#else
+        return false;
+#endif
+    }
 };
 
 }  // namespace eng

@@ -44,6 +44,7 @@ TEST(Heap, LargeBlocksStayMappedApartAfterOthersWereFreed) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "glibc's allocator only";
 #else
+    if (!eng::Heap::GlibcAllocator()) GTEST_SKIP() << "glibc's allocator only (a sanitizer brings its own)";
     eng::Heap::MapLargeBlocksApart();
     // Left to itself, freeing a mapped 24 MiB block would raise the threshold
     // past every later picture's size and put them inside the heap.
@@ -60,6 +61,7 @@ TEST(Heap, FreedSmallBlocksGiveTheirPagesBack) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "glibc's allocator only";
 #else
+    if (!eng::Heap::GlibcAllocator()) GTEST_SKIP() << "glibc's allocator only (a sanitizer brings its own)";
     // 48 MiB of small blocks (a scene's nodes and strings), then all freed but
     // one in 64: the pages stay mapped and resident until they are given back.
     std::vector<std::unique_ptr<char[]>> blocks;

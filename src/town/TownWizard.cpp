@@ -20,17 +20,6 @@ constexpr float kFirstColumnX = -120.0f;
 constexpr float kColumnStep = 230.0f;
 constexpr float kDetailsY = 1120.0f;
 
-int* TierField(TownData& town, int tier) {
-  switch (tier) {
-    case 0: return &town.D_TalentLevelOne;
-    case 1: return &town.D_TalentLevelTwo;
-    case 2: return &town.D_TalentLevelThree;
-    case 3: return &town.D_TalentLevelFour;
-    case 4: return &town.D_TalentLevelFive;
-    default: return nullptr;
-  }
-}
-
 std::string IconPath(int i) { return "Textures/UI/Talents/Talent_" + std::to_string(i); }
 }  // namespace
 
@@ -87,7 +76,7 @@ bool TownWizard::IsTalentUnlocked(const TalentsDataRecord& talent) const { retur
 void TownWizard::UpdateUI() {
   if (Persistent* persistent = Persistent::Instance()) {
     TownData& town = persistent->Data().D_Town;
-    for (int tier = 0; tier < kTiers; ++tier) SetTalentFrame(*TierField(town, tier));
+    for (int tier = 0; tier < kTiers; ++tier) SetTalentFrame(*town.TalentAtTier(tier));
   }
   const auto talents = RecordsHelper::GetAllTalents();
   for (int j = 0; j < kTalents; ++j) {
@@ -134,7 +123,7 @@ void TownWizard::SelectTalent(int i) {
   Persistent* persistent = Persistent::Instance();
   if (persistent == nullptr || i < 0 || i >= kTalents) return;
   const int tier = i / 3;
-  *TierField(persistent->Data().D_Town, tier) = i;
+  *persistent->Data().D_Town.TalentAtTier(tier) = i;
   eng::Log::Info("Changed Talent Level " + std::to_string(tier + 1) + " to: " + std::to_string(i));
   dungeon_links::Saving("Talent choice", [persistent] { persistent->SavePlayerData(); });
 }

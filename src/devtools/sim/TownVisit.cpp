@@ -17,16 +17,6 @@
 
 namespace {
 
-int* TierField(TownData& town, int tier) {
-  switch (tier) {
-    case 0: return &town.D_TalentLevelOne;
-    case 1: return &town.D_TalentLevelTwo;
-    case 2: return &town.D_TalentLevelThree;
-    case 3: return &town.D_TalentLevelFour;
-    default: return &town.D_TalentLevelFive;
-  }
-}
-
 const BountyData* BountyOf(const GameData& data, const EnemyDataRecord& enemy) {
   const std::string_view key = EnumName(enemy.Identifier());
   for (const BountyData& bounty : data.D_Bounties) {
@@ -98,7 +88,7 @@ TownVisit::Receipt TownVisit::Visit() {
   bool chose = false;
   for (int tier = 0; tier < static_cast<int>(kTalentChoice.size()); ++tier) {
     const int talent = kTalentChoice[static_cast<std::size_t>(tier)];
-    int* field = TierField(data.D_Town, talent / 3);
+    int* field = data.D_Town.TalentAtTier(talent / 3);
     if (*field < 0 && TalentsManager::TierOf(talent) <= wizard) {
       *field = talent;
       chose = true;

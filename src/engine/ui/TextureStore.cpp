@@ -62,6 +62,17 @@ std::optional<std::string> TextureStore::Resolve(std::string_view relativePath) 
 
 namespace {
 
+// Runs on a decoding thread: a decoder that throws counts as one that failed.
+std::optional<TextureStore::Decoded> DecodeOnWorker(const TextureStore::Decoder& decoder, const std::string& path,
+                                                    std::string* error) {
+    try {
+        return decoder(path, error);
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return std::nullopt;
+    }
+}
+
 constexpr std::string_view kHalfSuffix = "@half";
 // A hair over one half: a letterbox scale worked out in floats may land just above it.
 // Exactly half (give or take a float's rounding of the letterbox): there the copy is
@@ -164,12 +175,7 @@ void TextureStore::LoadAsync(std::string_view relativePath, LoadCallback callbac
 
     worker_->Add([decoder = decoder_, absolutePath = *path, generation = generation_] {
         std::string error;
-        std::optional<Decoded> decoded;
-        try {
-            decoded = decoder(absolutePath, &error);
-        } catch (const std::exception& e) {
-            error = e.what();
-        }
+        std::optional<Decoded> decoded = DecodeOnWorker(decoder, absolutePath, &error);
         MainThread::Post([absolutePath, decoded = std::move(decoded), error = std::move(error), generation]() mutable {
             TextureStore::Instance().Deliver(absolutePath, std::move(decoded), error, generation);
         });
@@ -212,12 +218,7 @@ void TextureStore::PrefetchFiles(const std::vector<std::string>& absolutePaths) 
         (*pendingBytes_)[least] += bytes;
         decoders_[least]->Add([decoder = decoder_, absolutePath = file, job, pending = pendingBytes_, least, bytes] {
             std::string error;
-            std::optional<Decoded> decoded;
-            try {
-                decoded = decoder(absolutePath, &error);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
+            std::optional<Decoded> decoded = DecodeOnWorker(decoder, absolutePath, &error);
             {
                 std::lock_guard lock(job->mutex);
                 job->decoded = std::move(decoded);

@@ -59,6 +59,29 @@ size_t DistinctColours(const Texture& t) {
     return colours.size();
 }
 
+// Wraps the store's decoder for one test: counts the decodes and notes whether
+// one ran on the frame thread; the store gets its own decoder back at the end.
+class WatchedDecoder {
+public:
+    WatchedDecoder() : real_(TextureStore::Instance().CurrentDecoder()), frameThread_(std::this_thread::get_id()) {
+        TextureStore::Instance().SetDecoder([this](const std::string& path, std::string* error) {
+            ++decodes;
+            if (std::this_thread::get_id() == frameThread_) onFrameThread = true;
+            return real_(path, error);
+        });
+    }
+    ~WatchedDecoder() { TextureStore::Instance().SetDecoder(real_); }
+    WatchedDecoder(const WatchedDecoder&) = delete;
+    WatchedDecoder& operator=(const WatchedDecoder&) = delete;
+
+    std::atomic<int> decodes{0};
+    std::atomic<bool> onFrameThread{false};
+
+private:
+    const TextureStore::Decoder real_;
+    const std::thread::id frameThread_;
+};
+
 TEST_F(BackendTest, HeadlessScreenshotIsAPortraitPngWithContent) {
     HeadlessPlatform platform;
     GameLoop loop(platform);
@@ -163,20 +186,9 @@ TEST_F(BackendTest, TextureStoreDecodesInTheBackgroundAndDeliversOnTheFrameThrea
     MainThread::Clear();
 
     TextureStore& store = TextureStore::Instance();
-    const TextureStore::Decoder real = store.CurrentDecoder();
-    ASSERT_TRUE(real);
-    struct RestoreDecoder {
-        const TextureStore::Decoder& decoder;
-        ~RestoreDecoder() { TextureStore::Instance().SetDecoder(decoder); }
-    } restore{real};
-    std::atomic<int> decodes{0};
-    std::atomic<bool> decodedOnFrameThread{false};
+    ASSERT_TRUE(store.CurrentDecoder());
+    WatchedDecoder watched;
     const auto frameThread = std::this_thread::get_id();
-    store.SetDecoder([&](const std::string& path, std::string* error) {
-        ++decodes;
-        if (std::this_thread::get_id() == frameThread) decodedOnFrameThread = true;
-        return real(path, error);
-    });
 
     std::vector<std::shared_ptr<Texture>> got;
     bool offThread = false;
@@ -193,8 +205,8 @@ TEST_F(BackendTest, TextureStoreDecodesInTheBackgroundAndDeliversOnTheFrameThrea
     ASSERT_TRUE(got[0]);
     EXPECT_EQ(got[0], got[1]);
     EXPECT_FALSE(offThread);
-    EXPECT_FALSE(decodedOnFrameThread);
-    EXPECT_EQ(decodes.load(), 1);
+    EXPECT_FALSE(watched.onFrameThread);
+    EXPECT_EQ(watched.decodes.load(), 1);
     EXPECT_EQ(store.Load("red"), got[0]) << "the background result is the cached one";
 
     // Already cached: no decoding, but still delivered through the pump.
@@ -203,7 +215,7 @@ TEST_F(BackendTest, TextureStoreDecodesInTheBackgroundAndDeliversOnTheFrameThrea
     MainThread::Pump();
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[2], got[0]);
-    EXPECT_EQ(decodes.load(), 1);
+    EXPECT_EQ(watched.decodes.load(), 1);
 
     // The same picture as a load on the frame thread.
     store.Clear();
@@ -260,20 +272,8 @@ TEST_F(BackendTest, PrefetchedPicturesDecodeOffTheFrameThreadAndLoadAsUsual) {
 
     TextureStore& store = TextureStore::Instance();
     store.Clear();
-    const TextureStore::Decoder real = store.CurrentDecoder();
-    ASSERT_TRUE(real);
-    struct RestoreDecoder {
-        const TextureStore::Decoder& decoder;
-        ~RestoreDecoder() { TextureStore::Instance().SetDecoder(decoder); }
-    } restore{real};
-    std::atomic<int> decodes{0};
-    std::atomic<bool> decodedOnFrameThread{false};
-    const auto frameThread = std::this_thread::get_id();
-    store.SetDecoder([&](const std::string& path, std::string* error) {
-        ++decodes;
-        if (std::this_thread::get_id() == frameThread) decodedOnFrameThread = true;
-        return real(path, error);
-    });
+    ASSERT_TRUE(store.CurrentDecoder());
+    WatchedDecoder watched;
 
     LogCapture log;
     store.Prefetch({"red", "blue.png", "red.png", "Textures/Nobody", "../red.png"});
@@ -289,8 +289,8 @@ TEST_F(BackendTest, PrefetchedPicturesDecodeOffTheFrameThreadAndLoadAsUsual) {
     EXPECT_EQ(store.Load("Textures/Nobody"), nullptr);
     EXPECT_EQ(store.Load("Textures/Nobody"), nullptr);
     store.WaitIdle();
-    EXPECT_EQ(decodes.load(), 3) << "each file decoded once, the refused path not at all";
-    EXPECT_FALSE(decodedOnFrameThread);
+    EXPECT_EQ(watched.decodes.load(), 3) << "each file decoded once, the refused path not at all";
+    EXPECT_FALSE(watched.onFrameThread);
     EXPECT_EQ(store.PrefetchingCount(), 0u);
     size_t errors = 0;
     for (const auto& entry : log.Entries())
@@ -319,9 +319,9 @@ TEST_F(BackendTest, PrefetchedPicturesDecodeOffTheFrameThreadAndLoadAsUsual) {
     store.ReleaseUnused();
     EXPECT_EQ(store.PrefetchingCount(), 0u);
     store.WaitIdle();
-    const int before = decodes.load();
+    const int before = watched.decodes.load();
     EXPECT_TRUE(store.Load("red"));
-    EXPECT_EQ(decodes.load(), before + 1);
+    EXPECT_EQ(watched.decodes.load(), before + 1);
     App::SetAssetsFolder(GH_TEST_ASSETS);
 }
 

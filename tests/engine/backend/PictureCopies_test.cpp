@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/DrawnQuad.h"
 #include "engine/core/App.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/TextureStore.h"
@@ -32,15 +33,8 @@ protected:
     }
 };
 
-// One frame with the picture drawn into the canvas rectangle, read back.
 std::vector<uint32_t> Drawn(HeadlessPlatform& platform, const Texture& texture, const Rect& where, Color tint) {
-    platform.BeginFrame(Color::Black());
-    const std::array<Vec2, 4> corners{Vec2{where.x, where.y}, Vec2{where.x + where.width, where.y},
-                                      Vec2{where.x + where.width, where.y + where.height},
-                                      Vec2{where.x, where.y + where.height}};
-    platform.GetRenderer().DrawQuad(&texture, UvRect{}, corners, tint);
-    platform.EndFrame();
-    return platform.ReadPixels();
+    return DrawnQuad(platform, texture, where, tint, Color::Black());
 }
 
 fs::path HalfOf(const fs::path& full) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/DrawnQuad.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/TextureStore.h"
@@ -15,13 +16,7 @@ namespace eng {
 namespace {
 
 std::vector<uint32_t> Drawn(HeadlessPlatform& platform, const Texture& texture, const Rect& where, Color tint) {
-    platform.BeginFrame(Color{0.1f, 0.2f, 0.3f, 1.0f});
-    const std::array<Vec2, 4> corners{Vec2{where.x, where.y}, Vec2{where.x + where.width, where.y},
-                                      Vec2{where.x + where.width, where.y + where.height},
-                                      Vec2{where.x, where.y + where.height}};
-    platform.GetRenderer().DrawQuad(&texture, UvRect{}, corners, tint);
-    platform.EndFrame();
-    return platform.ReadPixels();
+    return DrawnQuad(platform, texture, where, tint, Color{0.1f, 0.2f, 0.3f, 1.0f});
 }
 
 // A light's shade: one colour, alpha rising from the middle out (clear there).

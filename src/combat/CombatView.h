@@ -68,6 +68,9 @@ class CombatView {
   // `done` runs at once when the screen has no mark to show.
   virtual void PlayDeathMark(float seconds, std::function<void()> done) = 0;
 
+  // The fight's dialog has closed and goes at once; the screen may stay for the next fight.
+  virtual void FightClosed() = 0;
+
   // ---- pictures the info panel shares with the screen ----
   virtual std::shared_ptr<eng::Texture> GetEnemyTypeTexture(EEnemyType type) const = 0;
 };

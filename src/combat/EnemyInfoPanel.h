@@ -19,6 +19,8 @@ class EnemyInfoPanel : public eng::Node {
   EnemyInfoPanel();
 
   void Setup(EnemyPopup* enemyPopup);
+  // The fight is over: the panel no longer refers to its enemy.
+  void Forget() { _enemyTile = nullptr; }
   void Show();
   void Hide();
   bool IsShown() const { return ActiveSelf(); }

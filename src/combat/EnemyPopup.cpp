@@ -401,6 +401,10 @@ void EnemyPopup::Update(float) {
   }
 }
 
+void EnemyPopup::OnCloseFinished() {
+  if (_view != nullptr) _view->FightClosed();
+}
+
 void EnemyPopup::CloseAndDestroy() {
   if (_closing) return;
   _closing = true;

@@ -149,6 +149,7 @@ class EnemyPopup : public BasePopup {
   void Awake() override;
   void OnDestroy() override;
   void Update(float dt) override;
+  void OnCloseFinished() override;
 
  private:
   void SetWhoIsStarting();

@@ -72,13 +72,43 @@ constexpr std::array<Cry, 30> kCries{{
 EnemyPopupUI::EnemyPopupUI() : eng::Node("EnemyPopupUI") {
   Rect().Stretch();
   Build();
+  _built.Take(*this);
 }
 
 EnemyPopupUI::~EnemyPopupUI() = default;
 
 void EnemyPopupUI::RegisterTemplate() {
-  EnemyPopup::RegisterTemplate([](EnemyPopup& fight) { fight.AddChild<EnemyPopupUI>()->AttachTo(fight); });
+  EnemyPopup::RegisterTemplate([](EnemyPopup& fight) { MakeInto(fight)->AttachTo(fight); });
 }
+
+// A fight's screen is some two hundred widgets; building and freeing them for every
+// fight was most of what opening and closing a fight cost.
+EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
+  PopupsManager* popups = PopupsManager::Instance();
+  eng::Node* kept = popups != nullptr ? popups->TakeScreen(PopupsTypes::EnemyPopup) : nullptr;
+  if (auto* ui = dynamic_cast<EnemyPopupUI*>(kept)) {
+    ui->Renew();
+    if (ui->SetParent(&fight)) return ui;
+  }
+  return fight.AddChild<EnemyPopupUI>();
+}
+
+void EnemyPopupUI::FightClosed() {
+  PopupsManager* popups = PopupsManager::Instance();
+  if (popups == nullptr || Parent() == nullptr || !_built.Unchanged()) return;
+  // Nothing of the old fight may reach the kept screen, nor the screen the old fight.
+  _buttonConnections.clear();
+  _hudConnections.clear();
+  _built.Quiet();
+  _enemyTile = nullptr;
+  _enemyPopup = nullptr;
+  _debuffInfoPopup = nullptr;
+  Skills()->Forget();
+  _enemyInfoPanel->Forget();
+  popups->KeepScreen(PopupsTypes::EnemyPopup, *this);
+}
+
+void EnemyPopupUI::Renew() { _built.Restore(); }
 
 void EnemyPopupUI::OnDestroy() {
   _buttonConnections.clear();

@@ -23,6 +23,7 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
+#include "ui/popups/ScreenSnapshot.h"
 
 namespace eng {
 class Button;
@@ -85,6 +86,12 @@ class EnemyPopupUI : public eng::Node, public CombatView {
   void HideDeathMark() override;
   void PlayDeathMark(float seconds, std::function<void()> done) override;
   std::shared_ptr<eng::Texture> GetEnemyTypeTexture(EEnemyType type) const override;
+  // Hands the screen, quieted and cut loose from the fight, to the dialogs' keeper; the
+  // next fight takes it (MakeInto) instead of building one.
+  void FightClosed() override;
+
+  // The screen of a new fight: the kept one put back to its built state, or a new build.
+  static EnemyPopupUI* MakeInto(EnemyPopup& fight);
 
   // ---- the screen's own ----
   void ShowCriticalHitMessage();
@@ -185,6 +192,8 @@ class EnemyPopupUI : public eng::Node, public CombatView {
 
  private:
   void Build();
+  // Back to the state Build left, for the next fight.
+  void Renew();
 
   EnemyPortraitView _portrait;
   PlayerStatsView _player;
@@ -200,4 +209,6 @@ class EnemyPopupUI : public eng::Node, public CombatView {
 
   std::vector<eng::Subscription> _buttonConnections;
   std::vector<eng::Subscription> _hudConnections;
+  // The screen as Build left it.
+  ScreenSnapshot _built;
 };

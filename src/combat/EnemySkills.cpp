@@ -31,6 +31,15 @@ void EnemySkills::Setup(EnemyTile* enemyTile, CombatView* view, eng::Event<int>*
   if (_view != nullptr) _view->HideDebuff();
 }
 
+void EnemySkills::Forget() {
+  _skillStack = 0;
+  _activeSkill = EnemySkillsDataIdentifier::None;
+  _preparedSkill = EnemySkillsDataIdentifier::None;
+  _tile = nullptr;
+  _view = nullptr;
+  _enemyHitPlayer = nullptr;
+}
+
 const EnemySkillsDataRecord* EnemySkills::RecordOf(EnemySkillsDataIdentifier skill) {
   if (skill == EnemySkillsDataIdentifier::None) return nullptr;
   return GetRecord(skill);

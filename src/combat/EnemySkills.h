@@ -25,6 +25,8 @@ class EnemySkills : public eng::Node {
   // A fight starts: the enemy it is against, the screen that shows the marks
   // and the fight's event of every blow the player takes.
   void Setup(EnemyTile* enemyTile, CombatView* view, eng::Event<int>* enemyHitPlayer);
+  // Back to a new screen's state: no fight, no skill, no stack.
+  void Forget();
   // One draw from 0 to 2 every time; the skill is prepared when forced, or one
   // time in three when the enemy has one.
   EnemySkillsDataIdentifier PrepareUpcomingSkill(EnemySkillsDataIdentifier skill, bool force);

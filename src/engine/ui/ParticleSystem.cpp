@@ -41,6 +41,8 @@ uint32_t NextSeed() {
 
 ParticleSystem::ParticleSystem(std::string name) : Node(std::move(name)), rng_(NextSeed()) {}
 
+void ParticleSystem::Reseed() { rng_.seed(NextSeed()); }
+
 void ParticleSystem::SetTexture(std::string_view assetPath) {
     texture_ = TextureStore::Instance().Load(assetPath);
 }

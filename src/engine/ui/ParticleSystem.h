@@ -74,6 +74,8 @@ public:
     int AliveCount() const { return static_cast<int>(particles_.size()); }
     // Emits n particles at once.
     void Emit(int count);
+    // Takes the next seed of the sequence new systems draw from, as a new system would.
+    void Reseed();
 
     void Draw(const DrawContext& context) override;
 

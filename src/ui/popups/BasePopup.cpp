@@ -68,7 +68,10 @@ void BasePopup::CloseAndDestroy() {
   eng::Tween::Fade(this, 0.0f, kCloseTweenSeconds).Realtime(true);
   if (PopupHost* host = PopupHost::Current()) host->AnnounceClose(this);
   eng::Tween::DelayedCall(this, kCloseCollapseSeconds, [this] { Rect().localScale = {0.0f, 0.0f}; }).Realtime(true);
-  eng::Tween::DelayedCall(this, kCloseDestroySeconds, [this] { Destroy(); }).Realtime(true);
+  eng::Tween::DelayedCall(this, kCloseDestroySeconds, [this] {
+    OnCloseFinished();
+    Destroy();
+  }).Realtime(true);
 }
 
 void BasePopup::OnBack() {

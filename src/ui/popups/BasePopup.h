@@ -52,6 +52,9 @@ class BasePopup : public eng::CanvasGroup {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+  // The close has played out and the dialog is destroyed right after: the last moment it
+  // can hand its screen on (PopupsManager::KeepScreen).
+  virtual void OnCloseFinished() {}
 
   // Set by the template that builds the dialog (before it joins the tree).
   eng::Button* X_Button = nullptr;

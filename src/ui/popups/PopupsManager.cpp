@@ -11,14 +11,14 @@
 #include "engine/ui/Input.h"
 
 namespace {
-std::array<PopupsManager::Template, 17>& Templates() {
-  static std::array<PopupsManager::Template, 17> templates;
+std::array<PopupsManager::Template, kPopupTypeCount>& Templates() {
+  static std::array<PopupsManager::Template, kPopupTypeCount> templates;
   return templates;
 }
 
 bool ValidType(PopupsTypes type) {
   const int value = static_cast<int>(type);
-  return value >= 0 && value < 17;
+  return value >= 0 && static_cast<std::size_t>(value) < kPopupTypeCount;
 }
 }  // namespace
 
@@ -42,6 +42,31 @@ void PopupsManager::Awake() {
   _keySubscription = eng::Subscription::To(eng::Input::KeyPressed(), [this](const std::string& key) {
     if (key == "Escape" && Instance() == this && !IsDestroyed()) OnBackKey();
   });
+}
+
+void PopupsManager::OnDestroy() {
+  // Freed with the scene, not with the manager's C++ object after it: the kept screens'
+  // widgets must not outlive the nodes of the scene they were built in.
+  _keptByType.fill(nullptr);
+  _keptScreens.reset();
+}
+
+bool PopupsManager::KeepScreen(PopupsTypes type, eng::Node& screen) {
+  if (!ValidType(type) || IsDestroyed()) return false;
+  eng::Node*& slot = _keptByType[static_cast<std::size_t>(type)];
+  if (slot != nullptr) return false;
+  if (!_keptScreens) _keptScreens = std::make_unique<eng::Node>("KeptScreens");
+  if (!screen.SetParent(_keptScreens.get())) return false;
+  slot = &screen;
+  return true;
+}
+
+eng::Node* PopupsManager::TakeScreen(PopupsTypes type) {
+  if (!ValidType(type)) return nullptr;
+  eng::Node*& slot = _keptByType[static_cast<std::size_t>(type)];
+  eng::Node* screen = slot;
+  slot = nullptr;
+  return screen;
 }
 
 void PopupsManager::OnBackKey() {

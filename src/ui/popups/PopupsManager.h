@@ -5,6 +5,7 @@
 // empty.
 
 #include <any>
+#include <array>
 #include <string>
 #include <functional>
 #include <memory>
@@ -53,8 +54,19 @@ class PopupsManager : public eng::Node, private PopupHost {
   void OnBackKey();
   PopupEvent& PopupCloseEvent() { return _popupCloseEvent; }
 
+  // A closed dialog may leave its screen (a node under it) here for the next dialog of the
+  // same type, which takes it back instead of building one; the screen puts itself back to
+  // its built state. One screen per type; false (and nothing moved) when the type already
+  // has one. Kept screens are outside the scene: nothing updates, draws or finds them, and
+  // they go with the manager.
+  bool KeepScreen(PopupsTypes type, eng::Node& screen);
+  // The kept screen of the type, still under the manager's store until the caller moves it
+  // into its dialog, or nullptr.
+  eng::Node* TakeScreen(PopupsTypes type);
+
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   friend class BasePopup;
@@ -67,4 +79,7 @@ class PopupsManager : public eng::Node, private PopupHost {
   PopupEvent _popupCloseEvent;
   BackKeyHooks _backKeyHooks;
   eng::Subscription _keySubscription;
+  // Parent of the kept screens; never part of the scene.
+  std::unique_ptr<eng::Node> _keptScreens;
+  std::array<eng::Node*, kPopupTypeCount> _keptByType{};
 };

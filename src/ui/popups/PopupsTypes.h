@@ -1,6 +1,8 @@
 #pragma once
 // Every dialog of the game by type; the value selects the template.
 
+#include <cstddef>
+
 #include "data/EnumNames.h"
 
 enum class PopupsTypes : int {
@@ -22,10 +24,11 @@ enum class PopupsTypes : int {
   TapTapPopup = 15,
   StoryPopup = 16,
 };
+inline constexpr std::size_t kPopupTypeCount = 17;
 
 template <>
 struct EnumNameTable<PopupsTypes> {
-  static constexpr EnumEntries<PopupsTypes, 17> entries{{
+  static constexpr EnumEntries<PopupsTypes, kPopupTypeCount> entries{{
       {PopupsTypes::EnemyPopup, "EnemyPopup"},
       {PopupsTypes::ExitPopup, "ExitPopup"},
       {PopupsTypes::PortalPopup, "PortalPopup"},

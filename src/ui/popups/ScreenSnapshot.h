@@ -1,0 +1,68 @@
+#pragma once
+// How a dialog's screen looked right after it was built, node by node, so a
+// closed dialog's screen can serve the next dialog of its kind instead of being
+// torn down and built again. What a fight or a message changes on its widgets
+// (texts, pictures, colours, fills, activity, layout, scale, opacity, button
+// states, live particles) is put back exactly; tweens and routines end as they
+// would with the old nodes gone. A screen whose tree has changed since (a node
+// added, moved or removed) is not the built one and must not be reused.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Math.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/ParticleSystem.h"
+
+namespace eng {
+class Button;
+class Image;
+class Label;
+class Texture;
+}  // namespace eng
+
+class ScreenSnapshot {
+ public:
+  // Records `root` and every node under it as they are now.
+  void Take(eng::Node& root);
+  bool Taken() const { return !_entries.empty(); }
+
+  // The recorded nodes, and only they, still form the tree in the same order,
+  // and none runs a routine.
+  bool Unchanged() const;
+  // Ends every tween of the recorded nodes without playing them to their end
+  // (what freeing the nodes does) and releases pressed buttons.
+  void Quiet();
+  // Puts every recorded node back as it was recorded. Particle systems lose
+  // their live particles and draw their seeds again in tree order, as the
+  // systems of a new build would.
+  void Restore();
+
+ private:
+  struct Entry {
+    eng::Node* node = nullptr;
+    std::size_t childCount = 0;
+    eng::RectTransform rect;
+    float opacity = 1.0f;
+    bool active = true;
+    eng::Image* image = nullptr;
+    std::shared_ptr<eng::Texture> texture;
+    eng::Color imageColor;
+    float fillAmount = 1.0f;
+    bool imageEnabled = true;
+    bool raycastTarget = true;
+    eng::Button* button = nullptr;
+    bool interactable = true;
+    eng::Label* label = nullptr;
+    std::string text;
+    eng::Color labelColor;
+    eng::ParticleSystem* particles = nullptr;
+    eng::ParticleSystem::Params params;
+  };
+  static void CountNodes(const eng::Node& node, std::size_t& count);
+  void Record(eng::Node& node);
+
+  std::vector<Entry> _entries;
+};

@@ -1,0 +1,160 @@
+// A closed fight's screen serves the next fight: it must start that fight as a
+// screen built for it would, and never carry anything of the old one.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CombatWorld.h"
+#include "combat/EnemyInfoPanel.h"
+#include "engine/scene/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ParticleSystem.h"
+
+namespace {
+// Everything a player could see or a tap could reach, node by node.
+void Dump(const eng::Node& node, const std::string& path, std::vector<std::string>& out) {
+  std::ostringstream s;
+  const eng::RectTransform& r = node.Rect();
+  s << path << " children=" << node.ChildCount() << " active=" << node.ActiveSelf() << " opacity=" << node.Opacity()
+    << " anchors=" << r.anchorMin.x << "," << r.anchorMin.y << "," << r.anchorMax.x << "," << r.anchorMax.y
+    << " pivot=" << r.pivot.x << "," << r.pivot.y << " pos=" << r.anchoredPosition.x << "," << r.anchoredPosition.y
+    << " size=" << r.sizeDelta.x << "," << r.sizeDelta.y << " scale=" << r.localScale.x << "," << r.localScale.y
+    << " rotation=" << r.rotation << " tweens=" << eng::Tween::CountOf(&node)
+    << " routines=" << node.RunningRoutineCount();
+  if (const auto* image = dynamic_cast<const eng::Image*>(&node)) {
+    const eng::Color c = image->GetColor();
+    s << " texture=" << image->GetTexture().get() << " color=" << c.r << "," << c.g << "," << c.b << "," << c.a
+      << " fill=" << image->FillAmount() << " enabled=" << image->Enabled() << " raycast=" << image->RaycastTarget()
+      << " aspect=" << image->PreserveAspect();
+  }
+  if (const auto* button = dynamic_cast<const eng::Button*>(&node)) {
+    s << " interactable=" << button->IsInteractable() << " pressed=" << button->IsPressed()
+      << " press=" << button->DrawScale();
+  }
+  if (const auto* label = dynamic_cast<const eng::Label*>(&node)) {
+    const eng::Color c = label->GetColor();
+    s << " text='" << label->Text() << "' color=" << c.r << "," << c.g << "," << c.b << "," << c.a
+      << " font=" << label->FontPath() << "@" << label->FontSize();
+  }
+  if (const auto* particles = dynamic_cast<const eng::ParticleSystem*>(&node)) {
+    const eng::ParticleSystem::Params& p = particles->Settings();
+    const eng::Color c = p.startColor;
+    s << " alive=" << particles->AliveCount() << " playing=" << particles->IsPlaying(false) << " start=" << c.r << ","
+      << c.g << "," << c.b << "," << c.a << " burst=" << p.burst << " looping=" << p.looping;
+  }
+  out.push_back(s.str());
+  for (const auto& child : node.Children()) Dump(*child, path + "/" + child->Name(), out);
+}
+
+std::vector<std::string> Dump(const eng::Node& root) {
+  std::vector<std::string> out;
+  Dump(root, root.Name(), out);
+  return out;
+}
+
+}  // namespace
+
+class KeptScreen : public CombatWorld {
+ protected:
+  // A fight of the kind that leaves the most behind: the spider's poison stacks,
+  // the shield is raised, the information panel and the debuff message were
+  // opened, the loot and the frozen mark show, blows are still bumping and the
+  // close button was pressed down when the dialog went.
+  void PlayAMessyFight(EnemyPopup& fight) {
+    fight.GetEnemyTile()->SetEnemyLife(500);
+    fight.AddToLoot(TreasureDataIdentifier::Coin, 7);
+    fight.SetEnemySkipTurnsCount(1);
+    fight.OnDefenseButtonPressed();
+    for (int i = 0; i < 3; ++i) Round();
+    fight.GetEnemySkills()->InflictSkill(EnemySkillsDataIdentifier::Poison, 0);
+    fight.UI()->SetTrappedMark(true);
+    fight.UI()->PlayScrollFireParticle();
+    Tap("AttackButton");
+    Advance(0.05f);
+    fight.UI()->OnEnemyInfoButtonPressed();
+    fight.UI()->OnDebuffInfoButtonPressed();
+    fight.UI()->SetCloseButtonShown(false);
+    fight.UI()->CloseButton()->OnPointerDown();
+  }
+
+  // The screen a fight would be given now, outside the scene.
+  static std::vector<std::string> NextScreen(const EnemyPopupUI** which = nullptr) {
+    EnemyPopup probe([](EnemyPopup& f) { EnemyPopupUI::MakeInto(f); });
+    const auto* ui = dynamic_cast<const EnemyPopupUI*>(probe.Child(0));
+    if (which != nullptr) *which = ui;
+    return ui != nullptr ? Dump(*ui) : std::vector<std::string>{};
+  }
+};
+
+TEST_F(KeptScreen, AClosedFightsScreenComesBackAsANewBuildWouldMakeIt) {
+  StartFloor();
+  SetPlayer(400, 3, 6);
+  EnemyTile* spider = Enemy(EnemyDataIdentifier::Spider);
+  EnemyPopup* fight = OpenPlayerFight(spider);
+  ASSERT_NE(fight, nullptr);
+  const EnemyPopupUI* used = fight->UI();
+  PlayAMessyFight(*fight);
+  CloseAllPopups();
+
+  const std::vector<std::string> built = Dump(EnemyPopupUI());
+  const EnemyPopupUI* kept = nullptr;
+  const std::vector<std::string> renewed = NextScreen(&kept);
+  EXPECT_EQ(kept, used) << "the closed fight's screen is the one handed on";
+  ASSERT_EQ(renewed.size(), built.size());
+  for (std::size_t i = 0; i < built.size(); ++i) ASSERT_EQ(renewed[i], built[i]) << "node " << i;
+}
+
+TEST_F(KeptScreen, TheNextFightPlaysOnTheKeptScreenAndOnlyItIsInTheScene) {
+  StartFloor();
+  SetPlayer(400, 3, 6);
+  EnemyTile* rat = Enemy(EnemyDataIdentifier::Rat);
+  EnemyPopup* first = OpenPlayerFight(rat);
+  ASSERT_NE(first, nullptr);
+  const EnemyPopupUI* used = first->UI();
+  PlayAMessyFight(*first);
+  CloseAllPopups();
+
+  EnemyPopup* second = OpenPlayerFight(rat);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->UI(), used);
+  EXPECT_EQ(Popups().FindAll("EnemyPopupUI").size(), 1u) << "no kept copy is in the scene";
+  EXPECT_FALSE(second->UI()->InfoPanel()->IsShown());
+  EXPECT_FALSE(second->UI()->IsDebuffShown());
+  EXPECT_EQ(second->GetEnemySkills()->SkillStack(), 0);
+  EXPECT_TRUE(second->UI()->CloseButton()->ActiveSelf());
+  // The new fight's buttons reach the new fight, and only it.
+  const int life = rat->EnemyLife();
+  Round();
+  EXPECT_LT(rat->EnemyLife(), life);
+  EXPECT_EQ(second->CurrentTurn(), EnemyPopup::ETurn::Player);
+  ClearSounds();
+  World().Tap(second->UI()->CloseButton());
+  EXPECT_FALSE(second->IsOpen());
+  EXPECT_EQ(Plays(AudioEngine::Clips::Button), 1) << "one close, not one per fight the screen served";
+}
+
+TEST_F(KeptScreen, AScreenWhoseTreeChangedIsBuiltAnewAndKeptScreensGoWithTheScene) {
+  StartFloor();
+  SetPlayer(400, 3, 6);
+  EnemyTile* rat = Enemy(EnemyDataIdentifier::Rat);
+  EnemyPopup* first = OpenPlayerFight(rat);
+  ASSERT_NE(first, nullptr);
+  first->UI()->Content()->AddChild<eng::Node>("Stray");
+  CloseAllPopups();
+  EXPECT_EQ(Popups().TakeScreen(PopupsTypes::EnemyPopup), nullptr);
+
+  EnemyPopup* second = OpenPlayerFight(rat);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->UI()->Content()->FindChild("Stray"), nullptr);
+  CloseAllPopups();
+
+  // The floor goes with a screen kept: the screen goes with it, and the next floor's first
+  // fight builds its own.
+  StartFloor(3);
+  EnemyPopup* third = OpenPlayerFight(Enemy(EnemyDataIdentifier::Rat));
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(Popups().FindAll("EnemyPopupUI").size(), 1u);
+}

@@ -1,5 +1,6 @@
 #include "devtools/sim/PlayInvariants.h"
 
+#include <algorithm>
 #include <array>
 
 #include "data/EnemyDataRecord.h"
@@ -32,9 +33,20 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
     for (const Tile* tile : tiles) _boardPlaces.push_back(tile->GridPosition());
     _neighbours.clear();
     for (const Tile* tile : tiles) {
-      const auto around = engine.GetListOfSurroundingTilesName(tile);
-      _neighbours.emplace_back(around.begin(), around.end());
+      std::vector<std::size_t> around;
+      for (const Tile* n : engine.GetListOfSurroundingTilesName(tile)) {
+        const auto at = std::find(_boardTiles.begin(), _boardTiles.end(), n);
+        if (at != _boardTiles.end()) around.push_back(static_cast<std::size_t>(at - _boardTiles.begin()));
+      }
+      _neighbours.push_back(std::move(around));
     }
+  }
+  // Each cell's state read once for this check.
+  _opened.assign(tiles.size(), 0);
+  _guarding.assign(tiles.size(), 0);
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (!tiles[i]->IsRevealed()) continue;
+    (tiles[i]->IsAliveEnemy() ? _guarding : _opened)[i] = 1;
   }
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const Tile* tile = tiles[i];
@@ -45,13 +57,9 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
     if (tile->IsRevealed()) continue;
     bool guarded = false;
     bool opened = false;
-    for (const Tile* n : _neighbours[i]) {
-      if (!n->IsRevealed()) continue;
-      if (n->IsAliveEnemy()) {
-        guarded = true;
-      } else {
-        opened = true;
-      }
+    for (std::size_t n : _neighbours[i]) {
+      guarded = guarded || _guarding[n] != 0;
+      opened = opened || _opened[n] != 0;
     }
     if (guarded && !tile->IsLocked()) Fail("cell " + tile->CellName() + " is open beside a living enemy");
     if (!guarded && opened && tile->IsLocked()) Fail("cell " + tile->CellName() + " stays locked beside an opened cell");

@@ -38,7 +38,10 @@ class PlayInvariants {
   // cells stay the same ones (a check runs at every decision).
   std::vector<const Tile*> _boardTiles;
   std::vector<eng::Vec2> _boardPlaces;
-  std::vector<std::vector<const Tile*>> _neighbours;
+  std::vector<std::vector<std::size_t>> _neighbours;  // places in _boardTiles
+  // This check's reading of each cell: revealed and not a living enemy / one.
+  std::vector<char> _opened;
+  std::vector<char> _guarding;
 
   int _failures = 0;
   std::vector<std::string> _first;

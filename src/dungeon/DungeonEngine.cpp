@@ -308,11 +308,35 @@ const std::vector<Tile*>* DungeonEngine::KnownNeighbours(const Tile* tile) const
 }
 
 void DungeonEngine::RebuildNeighbours() {
-  // Worked out by the same distance rule as any other tile's, from scratch.
   _neighbours.clear();
   std::vector<std::vector<Tile*>> lists;
   lists.reserve(_listOfTiles.size());
-  for (const Tile* tile : _listOfTiles) lists.push_back(GetListOfSurroundingTilesName(tile));
+  // Where every tile sits at its cell's centre (as the build lays them out),
+  // only the cells beside, above and below can be within reach: those are the
+  // only ones measured, in board order. Anywhere else the whole board is.
+  bool onGrid = static_cast<int>(_listOfTiles.size()) == _maxTiles;
+  for (int i = 0; onGrid && i < _maxTiles; ++i) {
+    const Tile* tile = _listOfTiles[static_cast<std::size_t>(i)];
+    onGrid = tile != nullptr && tile->GridPosition() == CellCenter(i);
+  }
+  if (!onGrid) {
+    for (const Tile* tile : _listOfTiles) lists.push_back(GetListOfSurroundingTilesName(tile));
+    _neighbours = std::move(lists);
+    return;
+  }
+  const float reach = _sideTileDistance + 5.0f;
+  for (int i = 0; i < _maxTiles; ++i) {
+    const eng::Vec2 centre = _listOfTiles[static_cast<std::size_t>(i)]->GridPosition();
+    const int column = i % kColumns;
+    std::vector<Tile*> around;
+    around.reserve(4);
+    for (const int at : {i - kColumns, column > 0 ? i - 1 : -1, column < kColumns - 1 ? i + 1 : -1, i + kColumns}) {
+      if (at < 0 || at >= _maxTiles) continue;
+      Tile* tile = _listOfTiles[static_cast<std::size_t>(at)];
+      if (eng::Vec2::Distance(tile->GridPosition(), centre) <= reach) around.push_back(tile);
+    }
+    lists.push_back(std::move(around));
+  }
   _neighbours = std::move(lists);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "data/EnemyDataRecord.h"
 #include "data/EnumNames.h"
@@ -21,7 +22,12 @@ void PlayInvariants::Fail(const std::string& what) {
 }
 
 void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
+  static_assert(DungeonEngine::_maxTiles <= 64, "one bit per cell");
   const auto& tiles = engine.ListOfTiles();
+  if (tiles.size() > 64) {
+    Fail("the board has " + std::to_string(tiles.size()) + " cells");
+    return;
+  }
   // A new floor may reuse the freed cells' addresses: the places count too.
   bool same = tiles.size() == _boardTiles.size();
   for (std::size_t i = 0; same && i < tiles.size(); ++i) {
@@ -33,20 +39,20 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
     for (const Tile* tile : tiles) _boardPlaces.push_back(tile->GridPosition());
     _neighbours.clear();
     for (const Tile* tile : tiles) {
-      std::vector<std::size_t> around;
+      std::uint64_t around = 0;
       for (const Tile* n : engine.GetListOfSurroundingTilesName(tile)) {
         const auto at = std::find(_boardTiles.begin(), _boardTiles.end(), n);
-        if (at != _boardTiles.end()) around.push_back(static_cast<std::size_t>(at - _boardTiles.begin()));
+        if (at != _boardTiles.end()) around |= std::uint64_t{1} << (at - _boardTiles.begin());
       }
-      _neighbours.push_back(std::move(around));
+      _neighbours.push_back(around);
     }
   }
-  // Each cell's state read once for this check.
-  _opened.assign(tiles.size(), 0);
-  _guarding.assign(tiles.size(), 0);
+  // Each cell's state read once for this check: the opened cells, and the
+  // revealed living enemies that guard theirs.
+  std::uint64_t opened = 0;
+  std::uint64_t guarding = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
-    if (!tiles[i]->IsRevealed()) continue;
-    (tiles[i]->IsAliveEnemy() ? _guarding : _opened)[i] = 1;
+    if (tiles[i]->IsRevealed()) (tiles[i]->IsAliveEnemy() ? guarding : opened) |= std::uint64_t{1} << i;
   }
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const Tile* tile = tiles[i];
@@ -55,14 +61,11 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
       continue;
     }
     if (tile->IsRevealed()) continue;
-    bool guarded = false;
-    bool opened = false;
-    for (std::size_t n : _neighbours[i]) {
-      guarded = guarded || _guarding[n] != 0;
-      opened = opened || _opened[n] != 0;
-    }
+    const bool guarded = (_neighbours[i] & guarding) != 0;
     if (guarded && !tile->IsLocked()) Fail("cell " + tile->CellName() + " is open beside a living enemy");
-    if (!guarded && opened && tile->IsLocked()) Fail("cell " + tile->CellName() + " stays locked beside an opened cell");
+    if (!guarded && (_neighbours[i] & opened) != 0 && tile->IsLocked()) {
+      Fail("cell " + tile->CellName() + " stays locked beside an opened cell");
+    }
   }
 }
 

@@ -14,6 +14,9 @@ class DungeonBoardLink {
  public:
   virtual ~DungeonBoardLink() = default;
   virtual std::vector<Tile*> GetListOfSurroundingTilesName(const Tile* revealedTile) const = 0;
+  // The same neighbours without a copy, worked out once for the board: nullptr
+  // for a tile that is not on it (or while the board is being built).
+  virtual const std::vector<Tile*>* KnownNeighbours(const Tile* tile) const = 0;
   virtual const std::vector<TreasureTile*>& ListOfTreasureTiles() const = 0;
   virtual const std::vector<ScrollTile*>& ListOfScrollTiles() const = 0;
   virtual const ::EnemyStatsSO& EnemyStatsSO() const = 0;

@@ -247,6 +247,7 @@ void DungeonEngine::Init() {
   // drawn, not where a cell sits on the board.
   for (std::size_t i = 0; i < _listOfTiles.size(); ++i) {
     _listOfTiles[i]->SetGridPosition(_cells[i]->Rect().anchoredPosition);
+    _listOfTiles[i]->SetBoardIndex(static_cast<int>(i));
   }
   if (TileNamesSwitch* names = TileNamesSwitch::Current(); names != nullptr && names->ShowTileNames()) {
     for (Tile* tile : _listOfTiles) {
@@ -256,6 +257,7 @@ void DungeonEngine::Init() {
     }
   }
   _sideTileDistance = eng::Vec2::Distance(_listOfTiles[0]->GridPosition(), _listOfTiles[1]->GridPosition());
+  RebuildNeighbours();
 
   if (_entrance != nullptr) _entrance->SetupAsEntrance();
   if (_display != nullptr) _display->Init();
@@ -265,10 +267,14 @@ void DungeonEngine::Update(float /*dt*/) { RefreshLockMarks(); }
 
 void DungeonEngine::RefreshLockMarks() {
   if (static_cast<int>(_listOfTiles.size()) != kColumns * kRows) return;
-  auto revealed = [this](int index) {
-    const Tile* tile = _listOfTiles[static_cast<size_t>(index)];
-    return tile != nullptr && tile->IsRevealed();
-  };
+  std::uint64_t revealedCells = 0;
+  for (int i = 0; i < kColumns * kRows; ++i) {
+    const Tile* tile = _listOfTiles[static_cast<size_t>(i)];
+    if (tile != nullptr && tile->IsRevealed()) revealedCells |= std::uint64_t{1} << i;
+  }
+  if (revealedCells == _lockMarksRevealed) return;
+  _lockMarksRevealed = revealedCells;
+  auto revealed = [revealedCells](int index) { return (revealedCells >> index & 1u) != 0; };
   for (int i = 0; i < kColumns * kRows; ++i) {
     Tile* tile = _listOfTiles[static_cast<size_t>(i)];
     TileElements* elements = tile != nullptr ? tile->Elements() : nullptr;
@@ -281,6 +287,7 @@ void DungeonEngine::RefreshLockMarks() {
 }
 
 std::vector<Tile*> DungeonEngine::GetListOfSurroundingTilesName(const Tile* revealedTile) const {
+  if (const std::vector<Tile*>* known = KnownNeighbours(revealedTile)) return *known;
   std::vector<Tile*> neighbours;
   if (revealedTile == nullptr) return neighbours;
   const eng::Vec2 centre = revealedTile->GridPosition();
@@ -290,6 +297,47 @@ std::vector<Tile*> DungeonEngine::GetListOfSurroundingTilesName(const Tile* reve
     if (eng::Vec2::Distance(tile->GridPosition(), centre) <= reach) neighbours.push_back(tile);
   }
   return neighbours;
+}
+
+const std::vector<Tile*>* DungeonEngine::KnownNeighbours(const Tile* tile) const {
+  if (tile == nullptr) return nullptr;
+  const int index = tile->BoardIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= _neighbours.size()) return nullptr;
+  if (_listOfTiles[static_cast<std::size_t>(index)] != tile) return nullptr;
+  return &_neighbours[static_cast<std::size_t>(index)];
+}
+
+void DungeonEngine::RebuildNeighbours() {
+  _neighbours.clear();
+  std::vector<std::vector<Tile*>> lists;
+  lists.reserve(_listOfTiles.size());
+  // Where every tile sits at its cell's centre (as the build lays them out),
+  // only the cells beside, above and below can be within reach: those are the
+  // only ones measured, in board order. Anywhere else the whole board is.
+  bool onGrid = static_cast<int>(_listOfTiles.size()) == _maxTiles;
+  for (int i = 0; onGrid && i < _maxTiles; ++i) {
+    const Tile* tile = _listOfTiles[static_cast<std::size_t>(i)];
+    onGrid = tile != nullptr && tile->GridPosition() == CellCenter(i);
+  }
+  if (!onGrid) {
+    for (const Tile* tile : _listOfTiles) lists.push_back(GetListOfSurroundingTilesName(tile));
+    _neighbours = std::move(lists);
+    return;
+  }
+  const float reach = _sideTileDistance + 5.0f;
+  for (int i = 0; i < _maxTiles; ++i) {
+    const eng::Vec2 centre = _listOfTiles[static_cast<std::size_t>(i)]->GridPosition();
+    const int column = i % kColumns;
+    std::vector<Tile*> around;
+    around.reserve(4);
+    for (const int at : {i - kColumns, column > 0 ? i - 1 : -1, column < kColumns - 1 ? i + 1 : -1, i + kColumns}) {
+      if (at < 0 || at >= _maxTiles) continue;
+      Tile* tile = _listOfTiles[static_cast<std::size_t>(at)];
+      if (eng::Vec2::Distance(tile->GridPosition(), centre) <= reach) around.push_back(tile);
+    }
+    lists.push_back(std::move(around));
+  }
+  _neighbours = std::move(lists);
 }
 
 void DungeonEngine::StopAllTimers() {
@@ -332,8 +380,10 @@ Tile* DungeonEngine::ReplaceTile(int index, TileTypes kind) {
   if (parts.elements != nullptr) parts.elements->AnimateLockIcon(true, 0.0f);
   Tile* tile = AssignTypeToTile(cell, kind);
   tile->SetGridPosition(old->GridPosition());
+  tile->SetBoardIndex(index);
   _listOfTiles[static_cast<std::size_t>(index)] = tile;
   if (kind == TileTypes::Entrance) _entrance = static_cast<EntranceTile*>(tile);
   RebuildTypedLists();
+  if (!_neighbours.empty()) RebuildNeighbours();
   return tile;
 }

@@ -4,6 +4,7 @@
 // quotas, the typed lists of tiles, and the neighbour query every lock and
 // unlock rule asks.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,7 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   Tile* AssignTypeToTile(eng::Node* cell, TileTypes type);
   // The tiles within one cell spacing of this one: its orthogonal neighbours.
   std::vector<Tile*> GetListOfSurroundingTilesName(const Tile* revealedTile) const override;
+  const std::vector<Tile*>* KnownNeighbours(const Tile* tile) const override;
   // Stops every bomb's and then every gas cell's countdown.
   void StopAllTimers() override;
   // Developer tools: gives cell `index` a fresh, hidden and locked tile of another
@@ -106,6 +108,9 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   // fog every cell is locked, and there the mark stays faint.
   void RefreshLockMarks();
   void RebuildTypedLists();
+  // Works out every tile's neighbours once the board's places are fixed (and
+  // again when a tile is replaced): play asks for them at every reveal.
+  void RebuildNeighbours();
 
   eng::Node* _grid = nullptr;
   DungeonHUD* _HUD = nullptr;
@@ -124,6 +129,10 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   bool _built = false;
   EntranceTile* _entrance = nullptr;
   std::vector<Tile*> _listOfTiles;
+  std::vector<std::vector<Tile*>> _neighbours;
+  // Which cells were revealed when the lock marks were last worked out (they
+  // follow from that alone); a value no board has until then.
+  std::uint64_t _lockMarksRevealed = ~std::uint64_t{0};
   std::vector<EnemyTile*> _listOfEnemiesTiles;
   std::vector<TreasureTile*> _listOfTreasureTiles;
   std::vector<ScrollTile*> _listOfScrollTiles;

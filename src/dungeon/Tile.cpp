@@ -123,35 +123,49 @@ void Tile::Reveal() {
   TryUnlockNearbyTiles();
 }
 
-void Tile::TryUnlockNearbyTiles() {
+template <class Visit>
+void Tile::ForEachNeighbour(Visit visit) const {
   DungeonBoardLink* engine = dungeon_links::Board();
   if (engine == nullptr) return;
-  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) {
-    if (neighbour->IsWall()) continue;
-    neighbour->TryUnlock();
+  if (const std::vector<Tile*>* known = engine->KnownNeighbours(this)) {
+    for (Tile* neighbour : *known) {
+      if (!visit(neighbour)) return;
+    }
+    return;
   }
+  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) {
+    if (!visit(neighbour)) return;
+  }
+}
+
+void Tile::TryUnlockNearbyTiles() {
+  ForEachNeighbour([](Tile* neighbour) {
+    if (!neighbour->IsWall()) neighbour->TryUnlock();
+    return true;
+  });
 }
 
 void Tile::TryLockNearbyTiles() {
-  DungeonBoardLink* engine = dungeon_links::Board();
-  if (engine == nullptr) return;
-  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) neighbour->TryLock();
+  ForEachNeighbour([](Tile* neighbour) {
+    neighbour->TryLock();
+    return true;
+  });
 }
 
 void Tile::ForceUnlockNearbyTiles() {
-  DungeonBoardLink* engine = dungeon_links::Board();
-  if (engine == nullptr) return;
-  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) neighbour->ForceUnlock();
+  ForEachNeighbour([](Tile* neighbour) {
+    neighbour->ForceUnlock();
+    return true;
+  });
 }
 
 bool Tile::HasAdjacentRevealedAliveEnemies() const {
-  DungeonBoardLink* engine = dungeon_links::Board();
-  if (engine == nullptr) return false;
-  for (Tile* neighbour : engine->GetListOfSurroundingTilesName(this)) {
-    if (neighbour->TileType() != TileTypes::Enemy || !neighbour->IsRevealed()) continue;
-    if (neighbour->IsAliveEnemy()) return true;
-  }
-  return false;
+  bool guarded = false;
+  ForEachNeighbour([&guarded](const Tile* neighbour) {
+    guarded = neighbour->TileType() == TileTypes::Enemy && neighbour->IsRevealed() && neighbour->IsAliveEnemy();
+    return !guarded;
+  });
+  return guarded;
 }
 
 void Tile::TryUnlock() {

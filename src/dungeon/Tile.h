@@ -76,6 +76,9 @@ class Tile : public eng::Node {
   // Where the floor generator placed the cell (canvas units), for the neighbour query.
   eng::Vec2 GridPosition() const { return _gridPosition; }
   void SetGridPosition(eng::Vec2 position) { _gridPosition = position; }
+  // The tile's place in the board's list (-1 until the board sets it).
+  int BoardIndex() const { return _boardIndex; }
+  void SetBoardIndex(int index) { _boardIndex = index; }
 
   static constexpr float kRevealedScale = 0.8f;
   static constexpr float kLockIconSeconds = 0.3f;
@@ -103,9 +106,13 @@ class Tile : public eng::Node {
  private:
   void ListenToPopups();
   void StopListeningToPopups();
+  // Calls `visit` for each neighbour, as GetListOfSurroundingTilesName lists them.
+  template <class Visit>
+  void ForEachNeighbour(Visit visit) const;
 
   eng::Node* _cell = nullptr;
   eng::Vec2 _gridPosition{};
+  int _boardIndex = -1;
   eng::Tween _bounce;
   bool _bouncing = false;
   TileTypes _tileType = TileTypes::Empty;

@@ -11,23 +11,50 @@ namespace {
 constexpr float kCell = 180.0f;
 const eng::Color kTreasureAura{1.0f, 0.92f, 0.2f, 1.0f};
 const eng::Color kEnemiesAura{1.0f, 0.15f, 0.1f, 1.0f};
+
+struct EffectLook {
+  const char* name;
+  const char* texture;
+};
+// In the order of the cell's children (and of their particle seeds).
+constexpr EffectLook kEffectLooks[] = {
+    {"Aura", "Textures/UI/Particles/Glow"},          {"FogDissipation", "Textures/UI/Particles/Smoke"},
+    {"TreasurePickup", "Textures/UI/Particles/Spark"}, {"Explosion", "Textures/UI/Particles/Glow"},
+    {"Ice", "Textures/UI/Particles/Spark"},          {"Vampirism", "Textures/UI/Particles/Glow"},
+    {"ToxicGas", "Textures/UI/Particles/Smoke"},
+};
+
+void Burst(eng::ParticleSystem::Params& p, eng::Color color, int count, float speedMin, float speedMax,
+           float sizeMin, float sizeMax, eng::Vec2 gravity) {
+  p.duration = 0.1f;
+  p.emissionRate = 0.0f;
+  p.burst = count;
+  p.lifetimeMin = 0.4f;
+  p.lifetimeMax = 0.8f;
+  p.speedMin = speedMin;
+  p.speedMax = speedMax;
+  p.sizeMin = sizeMin;
+  p.sizeMax = sizeMax;
+  p.startColor = color;
+  p.gravity = gravity;
+}
 }  // namespace
 
 TileElements::TileElements() : eng::Node("TileElements") {}
 
-eng::ParticleSystem* TileElements::MakeEffect(const std::string& name, const char* texture) {
-  auto* effect = AddChild<eng::ParticleSystem>(name);
-  effect->SetTexture(texture);
-  effect->Rect().sizeDelta = {kCell, kCell};
-  return effect;
-}
+TileElements::~TileElements() = default;
 
 void TileElements::Awake() {
   Rect().Stretch();
 
-  _aura = MakeEffect("Aura", "Textures/UI/Particles/Glow");
+  for (int i = 0; i < kEffectCount; ++i) {
+    auto effect = std::make_unique<eng::ParticleSystem>(kEffectLooks[i].name);
+    effect->Rect().sizeDelta = {kCell, kCell};
+    _effects[static_cast<std::size_t>(i)] = effect.get();
+    _waiting[static_cast<std::size_t>(i)] = std::move(effect);
+  }
   {
-    auto& p = _aura->Settings();
+    auto& p = _effects[kAura]->Settings();
     p.looping = true;
     p.duration = 1.0f;
     p.emissionRate = 10.0f;
@@ -41,9 +68,8 @@ void TileElements::Awake() {
     p.shapeRadius = 70.0f;
     p.startColor = kTreasureAura;
   }
-  _fog = MakeEffect("FogDissipation", "Textures/UI/Particles/Smoke");
   {
-    auto& p = _fog->Settings();
+    auto& p = _effects[kFog]->Settings();
     p.duration = 0.1f;
     p.emissionRate = 0.0f;
     p.burst = 8;
@@ -57,34 +83,16 @@ void TileElements::Awake() {
     p.shapeRadius = 40.0f;
     p.startColor = eng::Color{0.78f, 0.72f, 0.9f, 0.75f};
   }
-  auto burst = [this](const std::string& name, const char* texture, eng::Color color, int count, float speedMin,
-                      float speedMax, float sizeMin, float sizeMax, eng::Vec2 gravity) {
-    auto* effect = MakeEffect(name, texture);
-    auto& p = effect->Settings();
-    p.duration = 0.1f;
-    p.emissionRate = 0.0f;
-    p.burst = count;
-    p.lifetimeMin = 0.4f;
-    p.lifetimeMax = 0.8f;
-    p.speedMin = speedMin;
-    p.speedMax = speedMax;
-    p.sizeMin = sizeMin;
-    p.sizeMax = sizeMax;
-    p.startColor = color;
-    p.gravity = gravity;
-    return effect;
-  };
-  _pickup = burst("TreasurePickup", "Textures/UI/Particles/Spark", eng::Color{1.0f, 0.85f, 0.35f, 1.0f}, 22, 150.0f,
-                  320.0f, 24.0f, 44.0f, {0.0f, 300.0f});
-  _explosion = burst("Explosion", "Textures/UI/Particles/Glow", eng::Color{1.0f, 0.45f, 0.1f, 1.0f}, 40, 200.0f,
-                     520.0f, 50.0f, 100.0f, {0.0f, 0.0f});
-  _ice = burst("Ice", "Textures/UI/Particles/Spark", eng::Color{0.55f, 0.88f, 1.0f, 1.0f}, 24, 80.0f, 200.0f, 24.0f,
-               48.0f, {0.0f, 120.0f});
-  _vampirism = burst("Vampirism", "Textures/UI/Particles/Glow", eng::Color{0.85f, 0.05f, 0.15f, 1.0f}, 24, 40.0f,
-                     120.0f, 30.0f, 60.0f, {0.0f, -260.0f});
-  _gas = MakeEffect("ToxicGas", "Textures/UI/Particles/Smoke");
+  Burst(_effects[kPickup]->Settings(), eng::Color{1.0f, 0.85f, 0.35f, 1.0f}, 22, 150.0f, 320.0f, 24.0f, 44.0f,
+        {0.0f, 300.0f});
+  Burst(_effects[kExplosion]->Settings(), eng::Color{1.0f, 0.45f, 0.1f, 1.0f}, 40, 200.0f, 520.0f, 50.0f, 100.0f,
+        {0.0f, 0.0f});
+  Burst(_effects[kIce]->Settings(), eng::Color{0.55f, 0.88f, 1.0f, 1.0f}, 24, 80.0f, 200.0f, 24.0f, 48.0f,
+        {0.0f, 120.0f});
+  Burst(_effects[kVampirism]->Settings(), eng::Color{0.85f, 0.05f, 0.15f, 1.0f}, 24, 40.0f, 120.0f, 30.0f, 60.0f,
+        {0.0f, -260.0f});
   {
-    auto& p = _gas->Settings();
+    auto& p = _effects[kGas]->Settings();
     p.looping = true;
     p.duration = 1.0f;
     p.emissionRate = 5.0f;
@@ -102,6 +110,7 @@ void TileElements::Awake() {
   }
 
   _lockIcon = AddChild<eng::Image>("Lock");
+  Place(kLock, _lockIcon);
   _lockIcon->SetTexture("Textures/UI/Lock");
   _lockIcon->SetRaycastTarget(false);
   _lockIcon->SetPreserveAspect(true);
@@ -111,9 +120,32 @@ void TileElements::Awake() {
   _lockIcon->Rect().anchoredPosition = {-34.0f, 34.0f};
   _lockIcon->Rect().sizeDelta = {46.0f, 46.0f};
   _lockIcon->SetOpacity(kFaintLockOpacity);
+}
 
+void TileElements::Place(Part part, eng::Node* node) {
+  _placed[part] = node;
+  for (int later = part + 1; later < kPartCount; ++later) {
+    if (eng::Node* next = _placed[static_cast<std::size_t>(later)]) {
+      node->SetSiblingIndex(next->SiblingIndex());
+      return;
+    }
+  }
+}
+
+eng::ParticleSystem* TileElements::Effect(Part part) {
+  eng::ParticleSystem* effect = _effects[part];
+  if (effect == nullptr || _placed[part] != nullptr) return effect;
+  AddChild(std::unique_ptr<eng::Node>(std::move(_waiting[part])));
+  Place(part, effect);
+  effect->SetTexture(kEffectLooks[part].texture);
+  return effect;
+}
+
+void TileElements::MakeCountdown() {
+  if (_countdownLabel != nullptr || !IsAwake()) return;
   // A dark halo under the number keeps it readable on any picture.
   _countdownPlate = AddChild<eng::Image>("CountdownPlate");
+  Place(kCountdownPlate, _countdownPlate);
   _countdownPlate->SetTexture("Textures/UI/Particles/Glow");
   _countdownPlate->SetColor(eng::Color{0.0f, 0.0f, 0.0f, 0.95f});
   _countdownPlate->SetRaycastTarget(false);
@@ -121,12 +153,17 @@ void TileElements::Awake() {
   _countdownPlate->SetActive(false);
 
   _countdownLabel = AddChild<eng::Label>("Countdown");
+  Place(kCountdown, _countdownLabel);
   _countdownLabel->Rect().Stretch();
   _countdownLabel->SetFontSize(96.0f);
   _countdownLabel->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
   _countdownLabel->SetActive(false);
+}
 
+void TileElements::MakeMaxItems() {
+  if (_maxItems != nullptr || !IsAwake()) return;
   auto* plate = AddChild<eng::Image>("MaxItems");
+  Place(kMaxItems, plate);
   _maxItems = plate;
   plate->SetColor(eng::Color{0.05f, 0.02f, 0.04f, 0.82f});
   plate->SetRaycastTarget(false);
@@ -141,8 +178,12 @@ void TileElements::Awake() {
   maxLabel->SetColor(eng::Color::FromHex("#ff6a4a"));
   maxLabel->SetAlignment(eng::HorizontalAlign::Center, eng::VerticalAlign::Middle);
   _maxItems->SetActive(false);
+}
 
+void TileElements::MakeFeedback() {
+  if (_feedback != nullptr || !IsAwake()) return;
   _feedback = AddChild<FloatingFeedback>("FloatingFeedback", 2);
+  Place(kFeedback, _feedback);
   _feedback->SetTuning(0.15f, 0.9f, 0.9f, 0.07f);
   for (FloatingLabel* floating : _feedback->Labels()) {
     if (eng::Label* label = floating->Label()) {
@@ -150,8 +191,12 @@ void TileElements::Awake() {
       label->SetColor(eng::Color::FromHex("#ffd25a"));
     }
   }
+}
 
+void TileElements::MakeNameLabel() {
+  if (_nameLabel != nullptr || !IsAwake()) return;
   _nameLabel = AddChild<eng::Label>("NameLabel");
+  Place(kName, _nameLabel);
   _nameLabel->Rect().anchorMin = {0.0f, 0.0f};
   _nameLabel->Rect().anchorMax = {1.0f, 0.0f};
   _nameLabel->Rect().pivot = {0.5f, 0.0f};
@@ -161,25 +206,58 @@ void TileElements::Awake() {
   _nameLabel->SetActive(false);
 }
 
-eng::Color TileElements::AuraColor() const { return _aura != nullptr ? _aura->StartColor() : kTreasureAura; }
+eng::Label* TileElements::NameLabel() {
+  MakeNameLabel();
+  return _nameLabel;
+}
+
+eng::Label* TileElements::CountdownLabel() {
+  MakeCountdown();
+  return _countdownLabel;
+}
+
+eng::Node* TileElements::MaxItemsMessage() {
+  MakeMaxItems();
+  return _maxItems;
+}
+
+eng::ParticleSystem* TileElements::AuraEffect() { return Effect(kAura); }
+eng::ParticleSystem* TileElements::ToxicGasEffect() { return Effect(kGas); }
+
+FloatingFeedback* TileElements::Feedback() {
+  MakeFeedback();
+  return _feedback;
+}
+
+eng::Color TileElements::AuraColor() const {
+  return _effects[kAura] != nullptr ? _effects[kAura]->StartColor() : kTreasureAura;
+}
 
 void TileElements::PlayTreasureAura() {
-  _aura->SetStartColor(kTreasureAura);
-  _aura->Play();
+  eng::ParticleSystem* aura = Effect(kAura);
+  if (aura == nullptr) return;
+  aura->SetStartColor(kTreasureAura);
+  aura->Play();
 }
 
 void TileElements::PlayEnemiesAura() {
-  _aura->SetStartColor(kEnemiesAura);
-  _aura->Play();
+  eng::ParticleSystem* aura = Effect(kAura);
+  if (aura == nullptr) return;
+  aura->SetStartColor(kEnemiesAura);
+  aura->Play();
 }
 
+// An aura that never played has nothing to stop.
 void TileElements::StopAura() {
-  if (_aura != nullptr) _aura->Stop(true, true);
+  if (_placed[kAura] != nullptr) _effects[kAura]->Stop(true, true);
 }
 
-bool TileElements::IsAuraPlaying() const { return _aura != nullptr && _aura->IsPlaying(); }
+bool TileElements::IsAuraPlaying() const { return _placed[kAura] != nullptr && _effects[kAura]->IsPlaying(); }
 
 void TileElements::SetMaxItemsLabelVisibility(bool visible) {
+  // A message never shown needs no making to stay hidden.
+  if (!visible && _maxItems == nullptr) return;
+  MakeMaxItems();
   if (_maxItems != nullptr) _maxItems->SetActive(visible);
 }
 
@@ -205,9 +283,10 @@ void TileElements::SetLockEmphasis(bool clear) {
 }
 
 void TileElements::ShowCountdown(int value, eng::Color color) {
+  MakeCountdown();
   if (_countdownLabel == nullptr) return;
   _countdownLabel->SetActive(true);
-  if (_countdownPlate != nullptr) _countdownPlate->SetActive(true);
+  _countdownPlate->SetActive(true);
   _countdownLabel->SetColor(color);
   _countdownLabel->SetText(std::to_string(value));
 }
@@ -218,21 +297,31 @@ void TileElements::HideCountdown() {
 }
 
 void TileElements::ShowName(const std::string& name) {
+  MakeNameLabel();
   if (_nameLabel == nullptr) return;
   _nameLabel->SetText(name);
   _nameLabel->SetActive(true);
 }
 
-void TileElements::PlayFogDissipation() { _fog->Play(); }
-void TileElements::PlayTreasurePickup() { _pickup->Play(); }
-void TileElements::PlayExplosion() { _explosion->Play(); }
-void TileElements::PlayIce() { _ice->Play(); }
-void TileElements::PlayVampirism() { _vampirism->Play(); }
-void TileElements::PlayToxicGas() { _gas->Play(); }
-void TileElements::StopToxicGas() { _gas->Stop(true, true); }
-bool TileElements::IsToxicGasPlaying() const { return _gas != nullptr && _gas->IsPlaying(); }
+void TileElements::Play(Part part) {
+  if (eng::ParticleSystem* effect = Effect(part)) effect->Play();
+}
+
+void TileElements::PlayFogDissipation() { Play(kFog); }
+void TileElements::PlayTreasurePickup() { Play(kPickup); }
+void TileElements::PlayExplosion() { Play(kExplosion); }
+void TileElements::PlayIce() { Play(kIce); }
+void TileElements::PlayVampirism() { Play(kVampirism); }
+void TileElements::PlayToxicGas() { Play(kGas); }
+
+void TileElements::StopToxicGas() {
+  if (_placed[kGas] != nullptr) _effects[kGas]->Stop(true, true);
+}
+
+bool TileElements::IsToxicGasPlaying() const { return _placed[kGas] != nullptr && _effects[kGas]->IsPlaying(); }
 
 void TileElements::ShowFloatingText(const std::string& text) {
+  MakeFeedback();
   if (_feedback == nullptr) return;
   _feedback->SetTextAndFloatUp(CanvasCenter(), text);
 }

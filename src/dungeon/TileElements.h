@@ -1,7 +1,16 @@
 #pragma once
 // The visual extras of one cell: name label (developer use), countdown label,
 // lock icon, maximum-items message, the cell's effects and its floating texts.
+//
+// A floor has forty cells and most of them only ever show their lock: every
+// other extra is made the first time it is shown or asked for, at the place
+// among its siblings it would have had from the start, so what is drawn and
+// what a lookup finds stay the same. The effects' emitters are made with the
+// cell (each takes its particle seed in that order) and join the tree when
+// they first play.
 
+#include <array>
+#include <memory>
 #include <string>
 
 #include "engine/scene/Math.h"
@@ -18,14 +27,16 @@ class FloatingFeedback;
 class TileElements : public eng::Node {
  public:
   TileElements();
+  ~TileElements() override;
 
-  eng::Label* NameLabel() const { return _nameLabel; }
-  eng::Label* CountdownLabel() const { return _countdownLabel; }
+  // Lookups make the part when it is not there yet (nothing before Awake).
+  eng::Label* NameLabel();
+  eng::Label* CountdownLabel();
   eng::Image* LockIcon() const { return _lockIcon; }
-  eng::Node* MaxItemsMessage() const { return _maxItems; }
-  eng::ParticleSystem* AuraEffect() const { return _aura; }
-  eng::ParticleSystem* ToxicGasEffect() const { return _gas; }
-  FloatingFeedback* Feedback() const { return _feedback; }
+  eng::Node* MaxItemsMessage();
+  eng::ParticleSystem* AuraEffect();
+  eng::ParticleSystem* ToxicGasEffect();
+  FloatingFeedback* Feedback();
 
   // Aura in yellow (gold-finding spell) or red (vision spell).
   void PlayTreasureAura();
@@ -66,20 +77,45 @@ class TileElements : public eng::Node {
   void Awake() override;
 
  private:
-  eng::ParticleSystem* MakeEffect(const std::string& name, const char* texture);
+  // The children in drawing order.
+  enum Part {
+    kAura,
+    kFog,
+    kPickup,
+    kExplosion,
+    kIce,
+    kVampirism,
+    kGas,
+    kLock,
+    kCountdownPlate,
+    kCountdown,
+    kMaxItems,
+    kFeedback,
+    kName,
+    kPartCount
+  };
+  static constexpr int kEffectCount = kGas + 1;
+
+  // Puts a new child at its part's place among the parts made so far.
+  void Place(Part part, eng::Node* node);
+  // The effect in the tree, joining it now if it was waiting.
+  eng::ParticleSystem* Effect(Part part);
+  void Play(Part part);
+  void MakeCountdown();
+  void MakeMaxItems();
+  void MakeFeedback();
+  void MakeNameLabel();
+
+  std::array<eng::Node*, kPartCount> _placed{};
+  // Every effect, in the tree or not; the waiting ones are owned here.
+  std::array<eng::ParticleSystem*, kEffectCount> _effects{};
+  std::array<std::unique_ptr<eng::ParticleSystem>, kEffectCount> _waiting;
 
   eng::Label* _nameLabel = nullptr;
   eng::Label* _countdownLabel = nullptr;
   eng::Image* _countdownPlate = nullptr;
   eng::Image* _lockIcon = nullptr;
   eng::Node* _maxItems = nullptr;
-  eng::ParticleSystem* _aura = nullptr;
-  eng::ParticleSystem* _fog = nullptr;
-  eng::ParticleSystem* _pickup = nullptr;
-  eng::ParticleSystem* _explosion = nullptr;
-  eng::ParticleSystem* _ice = nullptr;
-  eng::ParticleSystem* _vampirism = nullptr;
-  eng::ParticleSystem* _gas = nullptr;
   FloatingFeedback* _feedback = nullptr;
   bool _lockEmphasis = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/ImagesManager.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -7,8 +8,14 @@
 
 namespace {
 
-std::string FolderText(std::optional<std::string_view> folder) {
-    return folder ? std::string(*folder) : std::string();
+// A log line in one piece: every request writes up to three of them.
+std::string Line(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    std::string line;
+    line.reserve(size);
+    for (std::string_view part : parts) line += part;
+    return line;
 }
 
 }  // namespace
@@ -19,7 +26,9 @@ ImagesManager::ImagesManager()
 ImagesManager::ImagesManager(Loader loader) : _loader(std::move(loader)) {}
 
 std::string ImagesManager::TexturePath(std::string_view fileName, std::optional<std::string_view> folder) {
-    std::string path = "Textures/";
+    std::string path;
+    path.reserve(10 + fileName.size() + (folder ? folder->size() : 0));
+    path += "Textures/";
     if (folder) {
         path += *folder;
         path += '/';
@@ -30,28 +39,27 @@ std::string ImagesManager::TexturePath(std::string_view fileName, std::optional<
 
 std::shared_ptr<eng::Texture> ImagesManager::GetTexture(std::string_view fileName,
                                                         std::optional<std::string_view> folder) {
-    const std::string name(fileName);
-    const std::string folderText = FolderText(folder);
-    eng::Log::Info("ImagesManager - Get texture for " + name + " from Resources folder " + folderText);
+    const std::string_view folderText = folder ? *folder : std::string_view();
+    eng::Log::Info(Line({"ImagesManager - Get texture for ", fileName, " from Resources folder ", folderText}));
 
     for (Entry& entry : _gameTextures) {
-        if (entry.name != name) continue;
+        if (entry.name != fileName) continue;
         if (auto held = entry.texture.lock()) return held;
         // Let go since: the same file again, from where the name was found first.
-        eng::Log::Info("ImagesManager - Loading texture for " + name + " again from " + entry.path);
+        eng::Log::Info(Line({"ImagesManager - Loading texture for ", fileName, " again from ", entry.path}));
         std::shared_ptr<eng::Texture> texture = _loader ? _loader(entry.path) : nullptr;
-        if (!texture) eng::Log::Error("ImagesManager - Could not find texture " + name + " at " + entry.path);
+        if (!texture) eng::Log::Error(Line({"ImagesManager - Could not find texture ", fileName, " at ", entry.path}));
         entry.texture = texture;
         return texture;
     }
 
-    eng::Log::Info("ImagesManager - Loading texture for " + name + " from Resources folder " + folderText);
+    eng::Log::Info(Line({"ImagesManager - Loading texture for ", fileName, " from Resources folder ", folderText}));
     std::string path = TexturePath(fileName, folder);
     std::shared_ptr<eng::Texture> texture = _loader ? _loader(path) : nullptr;
     if (!texture) {
-        eng::Log::Error("ImagesManager - Could not find texture " + name + " in Resources folder " + folderText);
+        eng::Log::Error(Line({"ImagesManager - Could not find texture ", fileName, " in Resources folder ", folderText}));
         return nullptr;
     }
-    _gameTextures.push_back({name, std::move(path), texture});
+    _gameTextures.push_back({std::string(fileName), std::move(path), texture});
     return texture;
 }

@@ -220,3 +220,29 @@ TEST_F(BoardRules, LockIconsBounceAndOpenedCellsKeepTheirTimings) {
   Advance(1.0f);
   EXPECT_FLOAT_EQ(cell->RT()->Rect().localScale.x, 1.0f);
 }
+
+// The board keeps every cell's neighbours from the floor's build on; a cell
+// given a new tile must be found by its neighbours in its old one's stead, and
+// every list must still be what the distance rule says, in board order.
+TEST_F(BoardRules, NeighboursFollowAReplacedTile) {
+  StartFloor("TheHauntedHouse", 2);
+  auto byDistance = [this](const Tile* of) {
+    std::vector<Tile*> out;
+    const float reach = Engine().SideTileDistance() + 5.0f;
+    for (Tile* t : Engine().ListOfTiles()) {
+      if (t != of && eng::Vec2::Distance(t->GridPosition(), of->GridPosition()) <= reach) out.push_back(t);
+    }
+    return out;
+  };
+  const Tile* old = TileAt(12);
+  Tile* fresh = Engine().ReplaceTile(12, TileTypes::Enemy);
+  ASSERT_NE(fresh, nullptr);
+  for (const int corner : {0, 4, 35, 39}) EXPECT_EQ(Engine().GetListOfSurroundingTilesName(TileAt(corner)).size(), 2u);
+  for (Tile* tile : Engine().ListOfTiles()) {
+    const auto around = Engine().GetListOfSurroundingTilesName(tile);
+    EXPECT_EQ(around, byDistance(tile)) << tile->CellName();
+    EXPECT_EQ(std::count(around.begin(), around.end(), old), 0) << tile->CellName();
+  }
+  const auto aroundFresh = Engine().GetListOfSurroundingTilesName(TileAt(7));
+  EXPECT_EQ(std::count(aroundFresh.begin(), aroundFresh.end(), fresh), 1);
+}

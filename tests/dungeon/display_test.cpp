@@ -336,6 +336,58 @@ TEST_F(Display, LockMarksAreClearOnlyAtTheEdgeOfTheOpenedArea) {
   EXPECT_GT(faint, 0) << "the cells deep in the fog";
 }
 
+// A cell's extras are made when first shown, in whatever order play asks for
+// them; each must still land at its own place in the drawing order (an effect
+// under the lock, the countdown over it, the name on top), and a lookup finds it.
+TEST_F(Display, CellExtrasKeepTheirDrawingOrderWhateverOrderTheyAreMadeIn) {
+  StartFloor("TheHauntedHouse", 2);
+  using Show = std::function<void(TileElements&)>;
+  const std::vector<std::pair<const char*, Show>> shows = {
+      {"Aura", [](TileElements& e) { e.PlayTreasureAura(); }},
+      {"FogDissipation", [](TileElements& e) { e.PlayFogDissipation(); }},
+      {"TreasurePickup", [](TileElements& e) { e.PlayTreasurePickup(); }},
+      {"Explosion", [](TileElements& e) { e.PlayExplosion(); }},
+      {"Ice", [](TileElements& e) { e.PlayIce(); }},
+      {"Vampirism", [](TileElements& e) { e.PlayVampirism(); }},
+      {"ToxicGas", [](TileElements& e) { e.PlayToxicGas(); }},
+      {"Countdown", [](TileElements& e) { e.ShowCountdown(3, eng::Color::White()); }},
+      {"MaxItems", [](TileElements& e) { e.SetMaxItemsLabelVisibility(true); }},
+      {"FloatingFeedback", [](TileElements& e) { e.ShowFloatingText("+5"); }},
+      {"NameLabel", [](TileElements& e) { e.ShowName("07"); }},
+  };
+  const std::vector<std::string> drawingOrder = {"Aura",           "FogDissipation", "TreasurePickup", "Explosion",
+                                                 "Ice",            "Vampirism",      "ToxicGas",       "Lock",
+                                                 "CountdownPlate", "Countdown",      "MaxItems",       "FloatingFeedback",
+                                                 "NameLabel"};
+  auto childNames = [](const TileElements& e) {
+    std::vector<std::string> names;
+    for (const auto& child : e.Children()) names.push_back(child->Name());
+    return names;
+  };
+  const struct {
+    const char* what;
+    std::vector<int> order;
+  } cases[] = {
+      {"in drawing order", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"backwards", {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+      {"mixed", {7, 0, 10, 3, 8, 1, 6, 9, 2, 5, 4}},
+  };
+  int cell = 0;
+  for (const auto& c : cases) {
+    TileElements* elements = TileAt(cell++)->Elements();
+    ASSERT_NE(elements, nullptr);
+    EXPECT_EQ(childNames(*elements), std::vector<std::string>{"Lock"}) << "nothing shown yet";
+    for (int i : c.order) {
+      shows[static_cast<std::size_t>(i)].second(*elements);
+      EXPECT_NE(elements->Find(shows[static_cast<std::size_t>(i)].first), nullptr) << c.what;
+    }
+    EXPECT_EQ(childNames(*elements), drawingOrder) << c.what;
+    EXPECT_EQ(elements->CountdownLabel()->Text(), "3") << c.what;
+    EXPECT_TRUE(elements->IsMaxItemsLabelVisible()) << c.what;
+    EXPECT_TRUE(elements->IsToxicGasPlaying()) << c.what;
+  }
+}
+
 // Every floor is dressed in its own dungeon's scenery, and none of it ever
 // takes a tap meant for the board.
 TEST_F(Display, EveryFloorIsDressedAndTheSceneryTakesNoTap) {

@@ -1,6 +1,8 @@
 #include "devtools/sim/PlayInvariants.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "data/EnemyDataRecord.h"
 #include "data/EnumNames.h"
@@ -20,7 +22,12 @@ void PlayInvariants::Fail(const std::string& what) {
 }
 
 void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
+  static_assert(DungeonEngine::_maxTiles <= 64, "one bit per cell");
   const auto& tiles = engine.ListOfTiles();
+  if (tiles.size() > 64) {
+    Fail("the board has " + std::to_string(tiles.size()) + " cells");
+    return;
+  }
   // A new floor may reuse the freed cells' addresses: the places count too.
   bool same = tiles.size() == _boardTiles.size();
   for (std::size_t i = 0; same && i < tiles.size(); ++i) {
@@ -32,9 +39,20 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
     for (const Tile* tile : tiles) _boardPlaces.push_back(tile->GridPosition());
     _neighbours.clear();
     for (const Tile* tile : tiles) {
-      const auto around = engine.GetListOfSurroundingTilesName(tile);
-      _neighbours.emplace_back(around.begin(), around.end());
+      std::uint64_t around = 0;
+      for (const Tile* n : engine.GetListOfSurroundingTilesName(tile)) {
+        const auto at = std::find(_boardTiles.begin(), _boardTiles.end(), n);
+        if (at != _boardTiles.end()) around |= std::uint64_t{1} << (at - _boardTiles.begin());
+      }
+      _neighbours.push_back(around);
     }
+  }
+  // Each cell's state read once for this check: the opened cells, and the
+  // revealed living enemies that guard theirs.
+  std::uint64_t opened = 0;
+  std::uint64_t guarding = 0;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    if (tiles[i]->IsRevealed()) (tiles[i]->IsAliveEnemy() ? guarding : opened) |= std::uint64_t{1} << i;
   }
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const Tile* tile = tiles[i];
@@ -43,18 +61,11 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
       continue;
     }
     if (tile->IsRevealed()) continue;
-    bool guarded = false;
-    bool opened = false;
-    for (const Tile* n : _neighbours[i]) {
-      if (!n->IsRevealed()) continue;
-      if (n->IsAliveEnemy()) {
-        guarded = true;
-      } else {
-        opened = true;
-      }
-    }
+    const bool guarded = (_neighbours[i] & guarding) != 0;
     if (guarded && !tile->IsLocked()) Fail("cell " + tile->CellName() + " is open beside a living enemy");
-    if (!guarded && opened && tile->IsLocked()) Fail("cell " + tile->CellName() + " stays locked beside an opened cell");
+    if (!guarded && (_neighbours[i] & opened) != 0 && tile->IsLocked()) {
+      Fail("cell " + tile->CellName() + " stays locked beside an opened cell");
+    }
   }
 }
 

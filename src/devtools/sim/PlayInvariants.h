@@ -3,6 +3,7 @@
 // plays: the board's lock rule and the save data's limits. A broken rule is
 // recorded with where it happened (first few kept in full, all counted).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ class PlayInvariants {
   // cells stay the same ones (a check runs at every decision).
   std::vector<const Tile*> _boardTiles;
   std::vector<eng::Vec2> _boardPlaces;
-  std::vector<std::vector<const Tile*>> _neighbours;
+  // One bit per place in _boardTiles.
+  std::vector<std::uint64_t> _neighbours;
 
   int _failures = 0;
   std::vector<std::string> _first;

@@ -49,43 +49,43 @@ public:
 
     Handle Subscribe(Handler handler) {
         if (!handler) return 0;
-        auto slot = std::make_shared<Slot>();
+        auto slot = std::make_unique<Slot>();
         slot->handle = detail::NextEventHandle();
         slot->handler = std::move(handler);
-        State().slots.push_back(slot);
-        return slot->handle;
+        const Handle handle = slot->handle;
+        State().slots.push_back(std::move(slot));
+        return handle;
     }
 
     void Unsubscribe(Handle handle) {
         if (handle == 0 || !state_) return;
-        auto& slots = state_->slots;
-        for (auto it = slots.begin(); it != slots.end(); ++it) {
-            if ((*it)->handle == handle) {
-                (*it)->alive = false;
-                slots.erase(it);
-                return;
-            }
-        }
+        state_->Remove(handle);
     }
 
     void Invoke(Args... args) {
         if (!state_ || state_->slots.empty()) return;
-        // Dispatch over a snapshot: the list may change (or the event may be
-        // destroyed) under a handler, the snapshot keeps every slot alive.
-        std::vector<std::shared_ptr<Slot>> snapshot = state_->slots;
-        for (const auto& slot : snapshot) {
-            if (!slot->alive) continue;
-            Handler call = slot->handler;  // a handler may unsubscribe itself while running
+        // The list may change (or the event may be destroyed) under a handler: the state stays
+        // alive through `keep`, and while a dispatch runs a removed slot only goes dead, so
+        // every handler lives until its call returns. Slots added now lie past `count`.
+        const std::shared_ptr<Slots> keep = state_;
+        Slots& slots = *keep;
+        const Dispatching dispatching(slots);
+        const std::size_t count = slots.slots.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Slot& slot = *slots.slots[i];
+            if (!slot.alive) continue;
+            // Each call runs on a copy, as it always has: what a mutable handler changes in its
+            // own captures starts over at the next call, and seeded replays depend on that.
+            Handler call = slot.handler;
             call(args...);
         }
     }
 
-    std::size_t Count() const { return state_ ? state_->slots.size() : 0; }
+    std::size_t Count() const { return state_ ? state_->slots.size() - state_->dead : 0; }
 
     void Clear() {
         if (!state_) return;
-        for (auto& slot : state_->slots) slot->alive = false;
-        state_->slots.clear();
+        state_->RemoveAll();
     }
 
 private:
@@ -97,7 +97,45 @@ private:
         bool alive = true;
     };
     struct Slots {
-        std::vector<std::shared_ptr<Slot>> slots;
+        std::vector<std::unique_ptr<Slot>> slots;
+        int dispatching = 0;
+        std::size_t dead = 0;  // slots gone dead during a dispatch, freed after it
+
+        void Remove(Handle handle) {
+            for (auto it = slots.begin(); it != slots.end(); ++it) {
+                if ((*it)->handle != handle || !(*it)->alive) continue;
+                (*it)->alive = false;
+                if (dispatching > 0) ++dead;
+                else slots.erase(it);
+                return;
+            }
+        }
+        void RemoveAll() {
+            if (dispatching == 0) {
+                slots.clear();
+                dead = 0;
+                return;
+            }
+            for (auto& slot : slots) {
+                if (slot->alive) ++dead;
+                slot->alive = false;
+            }
+        }
+        void Sweep() {
+            if (dead == 0) return;
+            std::erase_if(slots, [](const std::unique_ptr<Slot>& slot) { return !slot->alive; });
+            dead = 0;
+        }
+    };
+    // Counts a dispatch in progress, also when a handler throws.
+    struct Dispatching {
+        explicit Dispatching(Slots& s) : slots(s) { ++slots.dispatching; }
+        ~Dispatching() {
+            if (--slots.dispatching == 0) slots.Sweep();
+        }
+        Dispatching(const Dispatching&) = delete;
+        Dispatching& operator=(const Dispatching&) = delete;
+        Slots& slots;
     };
 
     Slots& State() {
@@ -120,16 +158,7 @@ public:
         using Slots = typename Event<Args...>::Slots;
         std::weak_ptr<Slots> weak = event.state_;
         unsubscribe_ = [weak, handle] {
-            if (auto slots = weak.lock()) {
-                auto& list = slots->slots;
-                for (auto it = list.begin(); it != list.end(); ++it) {
-                    if ((*it)->handle == handle) {
-                        (*it)->alive = false;
-                        list.erase(it);
-                        return;
-                    }
-                }
-            }
+            if (auto slots = weak.lock()) slots->Remove(handle);
         };
     }
 

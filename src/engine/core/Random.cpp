@@ -13,18 +13,25 @@ Random& Random::Cosmetic() {
 }
 
 void Random::Seed(std::uint32_t seed) {
+    seedPending_ = false;
     engine_.seed(seed);
-    if (this == &Shared()) Cosmetic().engine_.seed(seed ^ 0x9e3779b9u);
+    if (this == &Shared()) {
+        Random& cosmetic = Cosmetic();
+        cosmetic.pendingSeed_ = seed ^ 0x9e3779b9u;
+        cosmetic.seedPending_ = true;
+    }
 }
 
 int Random::Range(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
+    Settle();
     std::uniform_int_distribution<int> pick(minInclusive, maxInclusive);
     return pick(engine_);
 }
 
 float Random::Value() {
     // One 32-bit draw mapped onto [0, 1] with both ends reachable.
+    Settle();
     return static_cast<float>(static_cast<double>(engine_()) / 4294967295.0);
 }
 

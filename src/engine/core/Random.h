@@ -24,10 +24,23 @@ public:
     // Uniform over [0, 1].
     float Value();
 
-    std::mt19937& Engine() { return engine_; }
+    std::mt19937& Engine() {
+        Settle();
+        return engine_;
+    }
 
 private:
+    // A seed takes effect at the next draw: the look-only source is reseeded with every
+    // seeding of the shared one, often several times before it is drawn from again.
+    void Settle() {
+        if (!seedPending_) return;
+        seedPending_ = false;
+        engine_.seed(pendingSeed_);
+    }
+
     std::mt19937 engine_{5489u};
+    std::uint32_t pendingSeed_ = 0;
+    bool seedPending_ = false;
 };
 
 }  // namespace eng

@@ -107,29 +107,36 @@ Layout ComputeLayout(const Node& node) {
 }
 
 // The children as they were when a walk reached their parent: the callbacks it runs may add,
-// move or free nodes, so it goes over this list and skips those that left. Most nodes have a
-// handful of children, which fit here without asking the heap for a copy at every node.
+// move or free nodes, so it goes over this list and skips those that left. The lists of a walk
+// nest like its calls, so they share one stack of pointers that keeps its room between walks
+// instead of every node asking the heap for a copy.
 class ChildList {
 public:
-    explicit ChildList(const std::vector<std::unique_ptr<Node>>& children) : size_(children.size()) {
-        if (size_ > kInline) {
-            heap_.resize(size_);
-            data_ = heap_.data();
-        }
-        for (size_t i = 0; i < size_; ++i) data_[i] = children[i].get();
+    explicit ChildList(const std::vector<std::unique_ptr<Node>>& children) : first_(Stack().size()) {
+        std::vector<Node*>& stack = Stack();
+        for (const auto& c : children) stack.push_back(c.get());
+        last_ = stack.size();
     }
+    ~ChildList() { Stack().resize(first_); }
     ChildList(const ChildList&) = delete;
     ChildList& operator=(const ChildList&) = delete;
-    Node* const* begin() const { return data_; }
-    Node* const* end() const { return data_ + size_; }
+    size_t size() const { return last_ - first_; }
+    // Read by place: a nested walk may move the stack's storage.
+    Node* operator[](size_t i) const { return Stack()[first_ + i]; }
 
 private:
-    static constexpr size_t kInline = 8;
-    size_t size_;
-    Node* inline_[kInline];
-    std::vector<Node*> heap_;
-    Node** data_ = inline_;
+    static std::vector<Node*>& Stack() {
+        static std::vector<Node*>& stack = *new std::vector<Node*>();
+        return stack;
+    }
+    size_t first_;
+    size_t last_;
 };
+
+// Most nodes get a few children: room for them at the first one spares the steps 1, 2, 4.
+void MakeRoomForChildren(std::vector<std::unique_ptr<Node>>& children) {
+    if (children.capacity() == 0) children.reserve(4);
+}
 }  // namespace
 
 Node::Node(std::string name) : name_(std::move(name)) {}
@@ -144,7 +151,8 @@ void Node::RequestDestroy(Node* node) {
 
 void Node::ForgetDestroy(Node* node) {
     node->pendingInWorld_ = false;
-    std::erase(g_pendingDestroy, node);
+    // A hole, not an erase: the frame may be going over the queue right now.
+    std::replace(g_pendingDestroy.begin(), g_pendingDestroy.end(), node, static_cast<Node*>(nullptr));
 }
 
 void Node::SetTweenKiller(int (*killOf)(Node* node, bool complete)) { g_killTweensOf = killOf; }
@@ -237,6 +245,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     StructureChanged();
+    MakeRoomForChildren(children_);
     children_.push_back(std::move(child));
     // Wakes the node if needed and any node of an adopted subtree that is not awake yet.
     raw->WakeTree();
@@ -250,7 +259,8 @@ void Node::WakeTree() {
     }
     if (children_.empty()) return;
     const ChildList kids(children_);
-    for (Node* c : kids) {
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Node* c = kids[i];
         if (c->parent_ == this) c->WakeTree();
     }
 }
@@ -293,6 +303,7 @@ bool Node::SetParent(Node* newParent, int index) {
     const int at = (index < 0 || index > size) ? size : index;
     parent_ = newParent;
     StructureChanged();
+    MakeRoomForChildren(siblings);
     siblings.insert(siblings.begin() + at, std::move(owned));
     if (!awake_) WakeTree();
     return true;
@@ -497,8 +508,14 @@ void Node::Destroy() {
     }
     destroyRequested_ = true;
     StructureChanged();
+    // The walk's room is kept for the next Destroy; one called from inside this walk (a
+    // routine's frame freed as it stops) finds none and makes its own.
+    static std::vector<Node*>& spare = *new std::vector<Node*>();
     std::vector<Node*> stack;
+    stack.swap(spare);
     StopSubtree(*this, stack);
+    stack.clear();
+    spare.swap(stack);
     if (parent_) RequestDestroy(this);
 }
 
@@ -529,7 +546,8 @@ void Node::RunUpdate(float dt) {
 void Node::RunOnDestroyTree() {
     if (!children_.empty()) {
         const ChildList kids(children_);
-        for (Node* c : kids) {
+        for (size_t i = 0; i < kids.size(); ++i) {
+            Node* c = kids[i];
             if (c->parent_ == this) c->RunOnDestroyTree();
         }
     }
@@ -599,10 +617,12 @@ void Node::StepRoutines(float gameDelta, float realDelta, int64_t frame) {
 }
 
 void Node::SweepRoutines() {
+    if (routines_.empty()) return;
     std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
 }
 
 void Node::ReleaseRoutines() {
+    if (routines_.empty()) return;
     for (auto& s : routines_) s->stopped = true;
     if (routineDepth_ == 0) SweepRoutines();
 }
@@ -631,6 +651,7 @@ bool Node::StopRoutine(uint64_t id) {
 }
 
 void Node::StopAllRoutines() {
+    if (routines_.empty()) return;
     for (auto& s : routines_) s->stopped = true;
     if (routineDepth_ == 0) SweepRoutines();
 }

@@ -247,8 +247,8 @@ void MarkDead(TweenState& s) {
     TweenManager::AdjustCount(s.target, -1);
 }
 
-void RunCompletion(const std::shared_ptr<TweenState>& keep) {
-    TweenState& s = *keep;
+// The callers keep the state alive for the call (the tween list, or a handle of their own).
+void RunCompletion(TweenState& s) {
     auto fn = std::move(s.onComplete);
     s.onComplete = nullptr;
     if (!fn) return;
@@ -261,16 +261,14 @@ void RunCompletion(const std::shared_ptr<TweenState>& keep) {
     }
 }
 
-void Complete(const std::shared_ptr<TweenState>& keep, int lastCycle) {
-    TweenState& s = *keep;
+void Complete(TweenState& s, int lastCycle) {
     if (!s.begun) Begin(s);
     if (s.kind != TweenState::Kind::Call) Write(s, EndOfCycle(s, lastCycle));
     MarkDead(s);
-    RunCompletion(keep);
+    RunCompletion(s);
 }
 
-void Advance(const std::shared_ptr<TweenState>& keep, double dt) {
-    TweenState& s = *keep;
+void Advance(TweenState& s, double dt) {
     if (!s.begun) {
         s.delayLeft -= dt;
         if (s.delayLeft > 1e-6) return;
@@ -280,13 +278,13 @@ void Advance(const std::shared_ptr<TweenState>& keep, double dt) {
     }
     if (s.duration <= 0.0f) {
         // Nothing to animate: an endless zero-length tween would spin forever, so it ends.
-        Complete(keep, s.loops > 0 ? s.loops - 1 : s.cycle);
+        Complete(s, s.loops > 0 ? s.loops - 1 : s.cycle);
         return;
     }
     s.elapsed += dt;
     while (s.elapsed >= s.duration - 1e-6) {
         if (s.loops >= 0 && s.cycle + 1 >= s.loops) {
-            Complete(keep, s.cycle);
+            Complete(s, s.cycle);
             return;
         }
         s.elapsed -= s.duration;
@@ -298,8 +296,40 @@ void Advance(const std::shared_ptr<TweenState>& keep, double dt) {
 
 int64_t CreationStamp() { return Time::InFrame() ? Time::FrameCount() : Time::FrameCount() - 1; }
 
+// Tweens come and go by the thousand (every hit, every label that floats up): their states
+// reuse the room of finished ones instead of asking the heap each time.
+template <class T>
+struct RecycledAllocator {
+    using value_type = T;
+    RecycledAllocator() = default;
+    template <class U>
+    RecycledAllocator(const RecycledAllocator<U>&) {}
+    static std::vector<void*>& Spare() {
+        // Never destroyed: states freed during static destruction at exit still come back.
+        static std::vector<void*>& spare = *new std::vector<void*>();
+        return spare;
+    }
+    T* allocate(std::size_t n) {
+        if (n != 1) return std::allocator<T>().allocate(n);
+        std::vector<void*>& spare = Spare();
+        if (spare.empty()) return static_cast<T*>(::operator new(sizeof(T)));
+        void* p = spare.back();
+        spare.pop_back();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n != 1) {
+            std::allocator<T>().deallocate(p, n);
+            return;
+        }
+        Spare().push_back(p);
+    }
+    template <class U>
+    bool operator==(const RecycledAllocator<U>&) const { return true; }
+};
+
 std::shared_ptr<TweenState> NewState(Node* node, TweenState::Kind kind, float duration) {
-    auto s = std::make_shared<TweenState>();
+    auto s = std::allocate_shared<TweenState>(RecycledAllocator<TweenState>());
     s->target = node;
     s->kind = kind;
     s->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
@@ -333,10 +363,11 @@ void TweenManager::Advance(float gameDelta, float realDelta) {
     const int64_t frame = Time::FrameCount();
     const size_t count = g_tweens.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenState> s = g_tweens[i];
+        // The list keeps the state alive: nothing leaves it until the Compact below.
+        TweenState* s = g_tweens[i].get();
         if (!s->alive || s->createdFrame >= frame) continue;
         try {
-            eng::Advance(s, s->realtime ? realDelta : gameDelta);
+            eng::Advance(*s, s->realtime ? realDelta : gameDelta);
         } catch (const std::exception& e) {
             Log::Error(std::string("A tween failed and was killed: ") + e.what());
             MarkDead(*s);
@@ -366,7 +397,7 @@ int TweenManager::KillOf(Node* node, bool complete) {
     }
     for (auto& s : victims) {
         if (!s->alive) continue;
-        if (complete) Complete(s, s->loops >= 0 ? s->loops - 1 : s->cycle);
+        if (complete) Complete(*s, s->loops >= 0 ? s->loops - 1 : s->cycle);
         else MarkDead(*s);
     }
     Compact();
@@ -506,7 +537,7 @@ void Tween::Kill(bool complete) {
     if (!state_ || !state_->alive) return;
     if (complete) {
         auto keep = state_;
-        Complete(keep, keep->loops >= 0 ? keep->loops - 1 : keep->cycle);
+        Complete(*keep, keep->loops >= 0 ? keep->loops - 1 : keep->cycle);
     } else {
         MarkDead(*state_);
     }

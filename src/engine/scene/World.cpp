@@ -37,7 +37,13 @@ uint64_t g_cannotStartMark = 0;
 std::vector<size_t> g_withRoutines;
 bool g_withRoutinesStale = true;
 uint64_t g_withRoutinesVersion = 0;
-std::vector<Node*> g_walk;
+// One level of the frame's walk over the tree: the next child to visit there. The room is
+// kept between frames.
+struct WalkLevel {
+    const std::unique_ptr<Node>* next;
+    const std::unique_ptr<Node>* end;
+};
+std::vector<WalkLevel> g_levels;
 
 // A frame's deferred destroys may cascade (an OnDestroy destroying more); past this many the
 // rest waits for the next frame instead of hanging this one.
@@ -45,32 +51,48 @@ constexpr int kMaxDestroysPerFrame = 100000;
 }  // namespace
 
 void World::Collect(Node& root, std::vector<Node*>& out) {
-    g_walk.clear();
-    g_walk.push_back(&root);
-    while (!g_walk.empty()) {
-        Node* n = g_walk.back();
-        g_walk.pop_back();
-        // The walk skips destroyed subtrees, so a node's own flag tells.
+    // The walk skips destroyed subtrees, so a node's own flag tells. It keeps one step per
+    // level (the next child to visit), not every child of every level it has seen.
+    if (root.destroyRequested_) return;
+    out.push_back(&root);
+    if (root.children_.empty()) return;
+    std::vector<WalkLevel> levels;
+    levels.swap(g_levels);
+    levels.clear();
+    levels.push_back({root.children_.data(), root.children_.data() + root.children_.size()});
+    while (!levels.empty()) {
+        WalkLevel& level = levels.back();
+        if (level.next == level.end) {
+            levels.pop_back();
+            continue;
+        }
+        Node* n = (level.next++)->get();
         if (n->destroyRequested_) continue;
         out.push_back(n);
-        const auto& kids = n->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) g_walk.push_back(it->get());
+        const auto& kids = n->children_;
+        if (!kids.empty()) levels.push_back({kids.data(), kids.data() + kids.size()});
     }
+    levels.swap(g_levels);
 }
 
 bool World::InTick() { return Time::InFrame(); }
 
 void World::RunDeferredDestroys() {
+    // Gone over in order, by place: an OnDestroy may queue more at the end, and a node freed
+    // here leaves a hole where it was queued. The queue is emptied once at the end.
     std::vector<Node*>& pending = Node::PendingDestroys();
+    size_t next = 0;
     int processed = 0;
-    while (!pending.empty()) {
+    while (next < pending.size()) {
+        Node* node = pending[next++];
+        if (!node) continue;
         if (++processed > kMaxDestroysPerFrame) {
             Log::Error("Too many nodes destroyed in one frame; the rest goes next frame");
-            return;
+            --next;
+            break;
         }
-        Node* node = pending.front();
-        pending.erase(pending.begin());
         node->pendingInWorld_ = false;
+        pending[next - 1] = nullptr;
         // A node under another destroyed node goes with that one.
         bool underDestroyed = false;
         for (Node* p = node->Parent(); p; p = p->Parent()) {
@@ -82,6 +104,8 @@ void World::RunDeferredDestroys() {
         std::unique_ptr<Node> owned = node->DetachFromParent();
         owned.reset();
     }
+    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(next));
+    std::erase(pending, static_cast<Node*>(nullptr));
 }
 
 void World::Tick(float realDeltaSeconds) {

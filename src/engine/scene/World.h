@@ -36,8 +36,9 @@ public:
 private:
     // Frees what Node::Destroy queued during the frame.
     static void RunDeferredDestroys();
-    // Every node of the tree that is not destroyed, parents before children, in child order.
-    static void Collect(Node& root, std::vector<Node*>& out);
+    // Appends every node of the tree that is not destroyed, parents before children, in
+    // child order, and files it for the frame's phases.
+    static void Collect(Node& node, std::vector<Node*>& out);
 };
 
 }  // namespace eng

@@ -99,3 +99,51 @@ TEST(Event, SubscriptionUnsubscribesOnceAndSurvivesTheEvent) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(original.Count(), 1u);
 }
+
+// Removals during a dispatch take effect at once for Count and for nested dispatches, and
+// the list is whole again afterwards; a Subscription may be the one removing.
+TEST(Event, RemovalsDuringADispatchShowAtOnceAndInNestedDispatches) {
+    eng::Event<int> e;
+    std::vector<std::string> calls;
+    eng::Subscription owned;
+    eng::Event<int>::Handle first = 0;
+    first = e.Subscribe([&](int depth) {
+        calls.push_back("first" + std::to_string(depth));
+        if (depth > 0) return;
+        e.Unsubscribe(first);
+        owned.Reset();
+        EXPECT_EQ(e.Count(), 1u);
+        e.Invoke(1);  // nested: only the survivor runs
+    });
+    owned = eng::Subscription::To(e, [&](int depth) { calls.push_back("owned" + std::to_string(depth)); });
+    e.Subscribe([&](int depth) { calls.push_back("last" + std::to_string(depth)); });
+
+    e.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first0", "last1", "last0"}));
+    EXPECT_EQ(e.Count(), 1u);
+
+    // Cleared mid-dispatch and refilled: the new handler waits for the next dispatch.
+    calls.clear();
+    e.Clear();
+    e.Subscribe([&](int) {
+        calls.push_back("clearer");
+        e.Clear();
+        e.Subscribe([&](int) { calls.push_back("refill"); });
+    });
+    e.Subscribe([&](int) { calls.push_back("cleared"); });
+    e.Invoke(0);
+    EXPECT_EQ(e.Count(), 1u);
+    e.Invoke(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"clearer", "refill"}));
+}
+
+// Every call runs on a fresh copy of the handler: a mutable lambda's captures start over.
+// Seeded replays (the manual clock's step) were recorded that way.
+TEST(Event, MutableHandlerCapturesStartOverAtEveryCall) {
+    eng::Event<> e;
+    std::vector<int> seen;
+    e.Subscribe([&seen, n = 0]() mutable { seen.push_back(++n); });
+    e.Invoke();
+    e.Invoke();
+    EXPECT_EQ(seen, (std::vector<int>{1, 1}));
+}

@@ -182,11 +182,13 @@ void MainMenu::BuildMapScreen() {
 void MainMenu::Start() {
   Init(false);
   ShowStartupNotice();
-  // The title shows a half-size copy of its background where the screen allows;
-  // the map tints it, which only the full picture serves. Decoding that one once
-  // the title is up keeps the map's first slide-in from stalling on it.
-  eng::Tween::DelayedCall(this, kFullBackgroundDelaySeconds,
-                          [] { eng::TextureStore::Instance().PrefetchFullSize({"Textures/UI/TitleBackground"}); });
+  // The title shows half-size copies of its background and logo where the screen
+  // allows; the map tints the background, and the story book, the curtain and the
+  // tutorial draw the logo at other sizes, which only the full pictures serve.
+  // Decoding those once the title is up keeps their first showing from stalling.
+  eng::Tween::DelayedCall(this, kFullBackgroundDelaySeconds, [] {
+    eng::TextureStore::Instance().PrefetchFullSize({"Textures/UI/TitleBackground", "Textures/UI/Logo"});
+  });
 }
 
 void MainMenu::ShowStartupNotice() {

@@ -1,5 +1,6 @@
-// The half-size copies of the full-screen pictures stand in for them where the
-// canvas is drawn at half size; nothing drawn may change by it.
+// The half-size copies of pictures (the full-screen ones, and the title's logo at
+// the size it is drawn at) stand in for them where the canvas is drawn at half
+// size; nothing drawn may change by it.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,38 @@ std::vector<fs::path> FullScreenPictures() {
     return found;
 }
 
+// Every copy of a picture drawn at a size of its own (not over the whole canvas).
+std::vector<fs::path> SizedPictures() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(GH_TEST_ASSETS) / "Textures")) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".png" || path.stem().string().ends_with("@half") || !fs::exists(HalfOf(path))) continue;
+        SDL_Surface* probe = IMG_Load(path.c_str());
+        if (probe && !(probe->w == 1080 && probe->h == 1920)) found.push_back(path);
+        if (probe) SDL_FreeSurface(probe);
+    }
+    return found;
+}
+
+void ExpectCopyDrawnAsTheFullOne(HeadlessPlatform& platform, const fs::path& full, const Rect& where, int width,
+                                 int height) {
+    const auto fullTexture = TextureStore::Instance().LoadFile(full.string());
+    const auto halfTexture = TextureStore::Instance().LoadFile(HalfOf(full).string());
+    ASSERT_TRUE(fullTexture && halfTexture) << full;
+    EXPECT_EQ(halfTexture->Width(), width) << full;
+    EXPECT_EQ(halfTexture->Height(), height) << full;
+    EXPECT_EQ(halfTexture->Name(), full.stem().string());
+    EXPECT_EQ(halfTexture->FullSizeFile(), full.string());
+    EXPECT_TRUE(fullTexture->FullSizeFile().empty());
+    // Over two backdrops: a see-through copy must match in colour and in alpha.
+    for (const Color clear : {Color::Black(), Color{0.9f, 0.5f, 0.2f, 1.0f}}) {
+        const auto expected = DrawnQuad(platform, *fullTexture, where, Color::White(), clear);
+        EXPECT_TRUE(DrawnQuad(platform, *halfTexture, where, Color::White(), clear) == expected)
+            << HalfOf(full) << " is not what the renderer makes of " << full;
+    }
+    TextureStore::Instance().Clear();
+}
+
 // A stale copy (the full picture redrawn, its copy not made again with
 // tools/startup/prescale_pictures) shows here.
 TEST_F(PictureCopiesTest, EveryFullScreenPictureHasAHalfCopyDrawnAsTheFullOneIs) {
@@ -64,39 +97,49 @@ TEST_F(PictureCopiesTest, EveryFullScreenPictureHasAHalfCopyDrawnAsTheFullOneIs)
     const Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
     for (const fs::path& full : pictures) {
         ASSERT_TRUE(fs::exists(HalfOf(full))) << "no half-size copy of " << full;
-        const auto fullTexture = TextureStore::Instance().LoadFile(full.string());
-        const auto halfTexture = TextureStore::Instance().LoadFile(HalfOf(full).string());
-        ASSERT_TRUE(fullTexture && halfTexture) << full;
-        EXPECT_EQ(halfTexture->Width(), 540) << full;
-        EXPECT_EQ(halfTexture->Height(), 960) << full;
-        EXPECT_EQ(halfTexture->Name(), full.stem().string());
-        EXPECT_EQ(halfTexture->FullSizeFile(), full.string());
-        EXPECT_TRUE(fullTexture->FullSizeFile().empty());
-        const auto expected = Drawn(platform, *fullTexture, canvas, Color::White());
-        EXPECT_TRUE(Drawn(platform, *halfTexture, canvas, Color::White()) == expected)
-            << HalfOf(full) << " is not what the renderer makes of " << full;
-        TextureStore::Instance().Clear();
+        ExpectCopyDrawnAsTheFullOne(platform, full, canvas, 540, 960);
+    }
+}
+
+// The copy's size is the size the picture is drawn at; drawn there (at any whole
+// pixel, as the title places its logo) it gives what the full picture gave.
+TEST_F(PictureCopiesTest, EverySizedCopyIsDrawnAsTheFullPictureAtItsSize) {
+    HeadlessPlatform platform({540, 960});
+    const auto pictures = SizedPictures();
+    ASSERT_FALSE(pictures.empty()) << "the title's logo";
+    for (const fs::path& full : pictures) {
+        SDL_Surface* probe = IMG_Load(HalfOf(full).c_str());
+        ASSERT_TRUE(probe) << full;
+        const int w = probe->w, h = probe->h;
+        SDL_FreeSurface(probe);
+        const Rect where{290, 310, 2.0f * w, 2.0f * h};
+        ExpectCopyDrawnAsTheFullOne(platform, full, where, w, h);
     }
 }
 
 // The map draws the title's background tinted; a picture may also be drawn
-// smaller or larger than the canvas. The copy cannot give those exactly, so the
-// full picture is used for them.
+// smaller or larger than the canvas, and the logo at other sizes (the story
+// book's cover). The copy cannot give those exactly, so the full picture is used.
 TEST_F(PictureCopiesTest, OtherDrawsOfACopyAreMadeFromTheFullPicture) {
     HeadlessPlatform platform({540, 960});
-    const fs::path full = fs::path(GH_TEST_ASSETS) / "Textures" / "UI" / "TitleBackground.png";
+    const fs::path ui = fs::path(GH_TEST_ASSETS) / "Textures" / "UI";
     struct Case {
         const char* what;
+        const char* picture;
         Rect where;
         Color tint;
     };
     const Case cases[] = {
-        {"tinted, as the map draws it", {0, 0, kCanvasWidth, kCanvasHeight}, Color{0.5f, 0.46f, 0.58f, 1.0f}},
-        {"smaller", {100, 200, 700, 1244}, Color::White()},
-        {"larger", {-200, -300, 1480, 2600}, Color::White()},
-        {"faded only: the copy itself", {0, 0, kCanvasWidth, kCanvasHeight}, Color{1, 1, 1, 0.4f}},
+        {"tinted, as the map draws it", "TitleBackground", {0, 0, kCanvasWidth, kCanvasHeight}, Color{0.5f, 0.46f, 0.58f, 1.0f}},
+        {"smaller", "TitleBackground", {100, 200, 700, 1244}, Color::White()},
+        {"larger", "TitleBackground", {-200, -300, 1480, 2600}, Color::White()},
+        {"faded only: the copy itself", "TitleBackground", {0, 0, kCanvasWidth, kCanvasHeight}, Color{1, 1, 1, 0.4f}},
+        {"logo on the story book's cover", "Logo", {320, 420, 440, 440}, Color::White()},
+        {"logo tinted", "Logo", {290, 310, 500, 500}, Color{0.8f, 0.6f, 1.0f, 1.0f}},
+        {"logo faded only: the copy itself", "Logo", {290, 310, 500, 500}, Color{1, 1, 1, 0.3f}},
     };
     for (const Case& c : cases) {
+        const fs::path full = ui / (std::string(c.picture) + ".png");
         const auto fullTexture = TextureStore::Instance().LoadFile(full.string());
         const auto expected = Drawn(platform, *fullTexture, c.where, c.tint);
         TextureStore::Instance().Clear();

@@ -64,5 +64,40 @@ TEST(ResampleTest, AShadeOfOneColourComesOutAsAnyPictureDoes) {
     }
 }
 
+// Drawn 1:1 and untinted (the half-size copies), a picture must come out as the
+// general mean gives it: the same picture with every texel doubled, drawn at half
+// its size, averages four equal texels into each pixel. Clear texels carry a colour
+// that must drop; half-clear ones keep theirs.
+TEST(ResampleTest, APictureDrawnOneToOneComesOutAsTheMeanOfEqualTexelsDoes) {
+    HeadlessPlatform platform({540, 960});
+    constexpr int kW = 61, kH = 37;
+    std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 4u);
+    for (size_t t = 0; t < static_cast<size_t>(kW) * kH; ++t) {
+        px[t * 4 + 0] = static_cast<uint8_t>(t * 7);
+        px[t * 4 + 1] = static_cast<uint8_t>(t * 13 + 5);
+        px[t * 4 + 2] = static_cast<uint8_t>(t * 29 + 11);
+        const uint8_t alphas[] = {255, 0, 1, 128, 254, 255, 77};
+        px[t * 4 + 3] = alphas[t % 7];
+    }
+    std::vector<uint8_t> doubled(static_cast<size_t>(kW) * kH * 16u);
+    for (int y = 0; y < 2 * kH; ++y)
+        for (int x = 0; x < 2 * kW; ++x)
+            for (int c = 0; c < 4; ++c)
+                doubled[(static_cast<size_t>(y) * 2 * kW + static_cast<size_t>(x)) * 4 + c] =
+                    px[(static_cast<size_t>(y / 2) * kW + static_cast<size_t>(x / 2)) * 4 + c];
+    const auto picture = std::make_shared<Texture>(kW, kH, std::move(px), "picture");
+    const auto twice = std::make_shared<Texture>(2 * kW, 2 * kH, std::move(doubled), "twice");
+    struct Case {
+        const char* what;
+        Color tint;
+    };
+    const Case cases[] = {{"untinted", Color::White()}, {"faded", Color{1, 1, 1, 0.5f}}};
+    for (const Case& c : cases) {
+        // 2 canvas units to a target pixel: kW x kH target pixels, at a whole pixel.
+        const Rect where{40, 60, 2.0f * kW, 2.0f * kH};
+        EXPECT_TRUE(Drawn(platform, *picture, where, c.tint) == Drawn(platform, *twice, where, c.tint)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/PictureResample.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -12,6 +14,8 @@ namespace {
 // Four floats worked on side by side (GCC and Clang vector extensions): lane i
 // of a sum or product is exactly the scalar operation on lane i.
 typedef float F4 __attribute__((vector_size(16)));
+typedef uint32_t U4 __attribute__((vector_size(16)));
+static_assert(std::endian::native == std::endian::little, "texels are read as little-endian words");
 
 // Rows of a resampled picture do not depend on each other: a big one is split into
 // bands worked out at the same time (start-up resamples several full pictures
@@ -55,10 +59,44 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
     if (sx0 != std::floor(sx0) || sy0 != std::floor(sy0)) return false;
     const int x0 = static_cast<int>(sx0), y0 = static_cast<int>(sy0);
     if (x0 < 0 || y0 < 0 || x0 + w * k > W || y0 + h * k > H) return false;
-    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
-    const float n = static_cast<float>(k * k);
     const uint8_t* src = tex.Pixels().data();
     const size_t rowBytes = static_cast<size_t>(W) * 4u;
+    if (k == 1 && !shade && tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255) {
+        // A picture drawn 1:1 and untinted (the half-size copies at start-up): the
+        // loop below then gives each texel back, r * a / a being exact, with the
+        // colour of a clear texel dropped. That is a byte shuffle, cheap enough
+        // for one thread even over the whole target.
+        bool allOpaque = true;
+        for (int j = 0; j < h; ++j) {
+            const uint8_t* p = src + static_cast<size_t>(y0 + j) * rowBytes + static_cast<size_t>(x0) * 4u;
+            uint32_t* row = dst + static_cast<size_t>(j) * pitch;
+            // Whole texels as words (R, G, B, A in memory order; this is little-endian
+            // x86 and ARM), R and B swapped with masks, four at a time.
+            U4 alphaAnd = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+            int i = 0;
+            for (; i + 4 <= w; i += 4, p += 16) {
+                U4 v;
+                std::memcpy(&v, p, 16);
+                alphaAnd &= v;
+                const U4 argb = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+                const U4 out = argb & static_cast<U4>((v >> 24) != 0u);
+                std::memcpy(row + i, &out, 16);
+            }
+            for (; i < w; ++i, p += 4) {
+                uint32_t v;
+                std::memcpy(&v, p, 4);
+                alphaAnd[0] &= v;
+                const uint32_t argb = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+                row[i] = (v >> 24) != 0 ? argb : 0u;
+            }
+            for (int lane = 0; lane < 4; ++lane)
+                if ((alphaAnd[lane] & 0xFF000000u) != 0xFF000000u) allOpaque = false;
+        }
+        *opaque = allOpaque;
+        return true;
+    }
+    const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f, ta = tint.a / 255.0f;
+    const float n = static_cast<float>(k * k);
     // A block of opaque texels has a = 255 n and r = 255 S (S the sum of the block's
     // values), so the general step's r / a * t is a function of S alone: one table
     // per channel, filled with that very expression, gives the same bytes.

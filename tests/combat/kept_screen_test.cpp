@@ -136,7 +136,7 @@ TEST_F(KeptScreen, TheNextFightPlaysOnTheKeptScreenAndOnlyItIsInTheScene) {
   EXPECT_EQ(Plays(AudioEngine::Clips::Button), 1) << "one close, not one per fight the screen served";
 }
 
-TEST_F(KeptScreen, AScreenWhoseTreeChangedIsBuiltAnewAndKeptScreensGoWithTheScene) {
+TEST_F(KeptScreen, AScreenWhoseTreeChangedIsBuiltAnew) {
   StartFloor();
   SetPlayer(400, 3, 6);
   EnemyTile* rat = Enemy(EnemyDataIdentifier::Rat);
@@ -149,12 +149,21 @@ TEST_F(KeptScreen, AScreenWhoseTreeChangedIsBuiltAnewAndKeptScreensGoWithTheScen
   EnemyPopup* second = OpenPlayerFight(rat);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->UI()->Content()->FindChild("Stray"), nullptr);
+}
+
+TEST_F(KeptScreen, TheNextFloorsFirstFightTakesTheScreenTheLastFloorKept) {
+  StartFloor(2);
+  SetPlayer(400, 3, 6);
+  EnemyPopup* fight = OpenPlayerFight(Enemy(EnemyDataIdentifier::Spider));
+  ASSERT_NE(fight, nullptr);
+  PlayAMessyFight(*fight);
   CloseAllPopups();
 
-  // The floor goes with a screen kept: the screen goes with it, and the next floor's first
-  // fight builds its own.
   StartFloor(3);
-  EnemyPopup* third = OpenPlayerFight(Enemy(EnemyDataIdentifier::Rat));
-  ASSERT_NE(third, nullptr);
-  EXPECT_EQ(Popups().FindAll("EnemyPopupUI").size(), 1u);
+  ASSERT_NE(Popups().TakeScreen(PopupsTypes::EnemyPopup), nullptr) << "the screen outlived the floor";
+  const std::vector<std::string> built = Dump(EnemyPopupUI());
+  const std::vector<std::string> renewed = NextScreen();
+  ASSERT_EQ(renewed.size(), built.size());
+  for (std::size_t i = 0; i < built.size(); ++i) ASSERT_EQ(renewed[i], built[i]) << "node " << i;
+  EXPECT_EQ(Popups().TakeScreen(PopupsTypes::EnemyPopup), nullptr) << "taken once";
 }

@@ -103,7 +103,7 @@ EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
 
 void EnemyPopupUI::FightClosed() {
   PopupsManager* popups = PopupsManager::Instance();
-  if (popups == nullptr || Parent() == nullptr || !_built.Unchanged()) return;
+  if (popups == nullptr || Parent() == nullptr || !_built.Reusable()) return;
   // Nothing of the old fight may reach the kept screen, nor the screen the old fight.
   _buttonConnections.clear();
   _hudConnections.clear();

@@ -81,7 +81,7 @@ void EnemyPopupUI::RegisterTemplate() {
   EnemyPopup::RegisterTemplate([](EnemyPopup& fight) { MakeInto(fight)->AttachTo(fight); });
 }
 
-// A fight's screen is some two hundred widgets; building and freeing them for every
+// A fight's screen is some hundred and thirty widgets; building and freeing them for every
 // fight was most of what opening and closing a fight cost.
 EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
   PopupsManager* popups = PopupsManager::Instance();

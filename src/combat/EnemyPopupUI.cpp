@@ -69,7 +69,7 @@ constexpr std::array<Cry, 30> kCries{{
 }};
 }  // namespace
 
-EnemyPopupUI::EnemyPopupUI() : eng::Node("EnemyPopupUI") {
+EnemyPopupUI::EnemyPopupUI() : eng::Node("EnemyPopupUI"), _palette(Palette()) {
   Rect().Stretch();
   Build();
   _built.Take(*this);
@@ -81,11 +81,19 @@ void EnemyPopupUI::RegisterTemplate() {
   EnemyPopup::RegisterTemplate([](EnemyPopup& fight) { MakeInto(fight)->AttachTo(fight); });
 }
 
-// A fight's screen is some two hundred widgets; building and freeing them for every
+// A fight's screen is some hundred and thirty widgets; building and freeing them for every
 // fight was most of what opening and closing a fight cost.
 EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
   PopupsManager* popups = PopupsManager::Instance();
-  eng::Node* kept = popups != nullptr ? popups->TakeScreen(PopupsTypes::EnemyPopup) : nullptr;
+  // The screen may come from another floor: its skill colours must be this scene's.
+  const GameColors::Palette palette = Palette();
+  auto fits = [&palette](eng::Node& screen) {
+    auto* ui = dynamic_cast<EnemyPopupUI*>(&screen);
+    return ui != nullptr && ui->_palette.poisonSkillColor == palette.poisonSkillColor &&
+           ui->_palette.bleedingSkillColor == palette.bleedingSkillColor &&
+           ui->_palette.diseaseSkillColor == palette.diseaseSkillColor;
+  };
+  eng::Node* kept = popups != nullptr ? popups->TakeScreen(PopupsTypes::EnemyPopup, fits) : nullptr;
   if (auto* ui = dynamic_cast<EnemyPopupUI*>(kept)) {
     ui->Renew();
     if (ui->SetParent(&fight)) return ui;
@@ -95,7 +103,7 @@ EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
 
 void EnemyPopupUI::FightClosed() {
   PopupsManager* popups = PopupsManager::Instance();
-  if (popups == nullptr || Parent() == nullptr || !_built.Unchanged()) return;
+  if (popups == nullptr || Parent() == nullptr || !_built.Reusable()) return;
   // Nothing of the old fight may reach the kept screen, nor the screen the old fight.
   _buttonConnections.clear();
   _hudConnections.clear();

@@ -209,6 +209,7 @@ class EnemyPopupUI : public eng::Node, public CombatView {
 
   std::vector<eng::Subscription> _buttonConnections;
   std::vector<eng::Subscription> _hudConnections;
-  // The screen as Build left it.
+  // The screen as Build left it, and the skill colours it was built with.
   ScreenSnapshot _built;
+  GameColors::Palette _palette;
 };

@@ -61,8 +61,7 @@ class KeptScreen : public CombatWorld {
  protected:
   // A fight of the kind that leaves the most behind: the spider's poison stacks,
   // the shield is raised, the information panel and the debuff message were
-  // opened, the loot and the frozen mark show, blows are still bumping and the
-  // close button was pressed down when the dialog went.
+  // opened, the loot and the frozen mark show and blows are still bumping.
   void PlayAMessyFight(EnemyPopup& fight) {
     fight.GetEnemyTile()->SetEnemyLife(500);
     fight.AddToLoot(TreasureDataIdentifier::Coin, 7);
@@ -77,7 +76,17 @@ class KeptScreen : public CombatWorld {
     fight.UI()->OnEnemyInfoButtonPressed();
     fight.UI()->OnDebuffInfoButtonPressed();
     fight.UI()->SetCloseButtonShown(false);
-    fight.UI()->CloseButton()->OnPointerDown();
+  }
+
+  // The close plays out while a button's press is still springing back.
+  void CloseWhileAPressSpringsBack(EnemyPopup& fight) {
+    fight.CloseAndDestroy();
+    Advance(0.25f);
+    eng::Button* attack = fight.UI()->AttackButton();
+    attack->OnPointerDown();
+    Advance(0.03f);
+    attack->OnPointerUp();
+    CloseAllPopups();
   }
 
   // The screen a fight would be given now, outside the scene.
@@ -97,7 +106,7 @@ TEST_F(KeptScreen, AClosedFightsScreenComesBackAsANewBuildWouldMakeIt) {
   ASSERT_NE(fight, nullptr);
   const EnemyPopupUI* used = fight->UI();
   PlayAMessyFight(*fight);
-  CloseAllPopups();
+  CloseWhileAPressSpringsBack(*fight);
 
   const std::vector<std::string> built = Dump(EnemyPopupUI());
   const EnemyPopupUI* kept = nullptr;
@@ -115,7 +124,7 @@ TEST_F(KeptScreen, TheNextFightPlaysOnTheKeptScreenAndOnlyItIsInTheScene) {
   ASSERT_NE(first, nullptr);
   const EnemyPopupUI* used = first->UI();
   PlayAMessyFight(*first);
-  CloseAllPopups();
+  CloseWhileAPressSpringsBack(*first);
 
   EnemyPopup* second = OpenPlayerFight(rat);
   ASSERT_NE(second, nullptr);
@@ -136,7 +145,7 @@ TEST_F(KeptScreen, TheNextFightPlaysOnTheKeptScreenAndOnlyItIsInTheScene) {
   EXPECT_EQ(Plays(AudioEngine::Clips::Button), 1) << "one close, not one per fight the screen served";
 }
 
-TEST_F(KeptScreen, AScreenWhoseTreeChangedIsBuiltAnewAndKeptScreensGoWithTheScene) {
+TEST_F(KeptScreen, AScreenThatIsNotAsBuiltOrStillHeldIsNotKept) {
   StartFloor();
   SetPlayer(400, 3, 6);
   EnemyTile* rat = Enemy(EnemyDataIdentifier::Rat);
@@ -149,12 +158,25 @@ TEST_F(KeptScreen, AScreenWhoseTreeChangedIsBuiltAnewAndKeptScreensGoWithTheScen
   EnemyPopup* second = OpenPlayerFight(rat);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->UI()->Content()->FindChild("Stray"), nullptr);
+  // A finger still on the attack button when the fight ends.
+  second->UI()->AttackButton()->OnPointerDown();
   CloseAllPopups();
+  EXPECT_EQ(Popups().TakeScreen(PopupsTypes::EnemyPopup), nullptr);
+}
 
-  // The floor goes with a screen kept: the screen goes with it, and the next floor's first
-  // fight builds its own.
+TEST_F(KeptScreen, TheNextFloorsFirstFightTakesTheScreenTheLastFloorKept) {
+  StartFloor(2);
+  SetPlayer(400, 3, 6);
+  EnemyPopup* fight = OpenPlayerFight(Enemy(EnemyDataIdentifier::Spider));
+  ASSERT_NE(fight, nullptr);
+  PlayAMessyFight(*fight);
+  CloseWhileAPressSpringsBack(*fight);
+
   StartFloor(3);
-  EnemyPopup* third = OpenPlayerFight(Enemy(EnemyDataIdentifier::Rat));
-  ASSERT_NE(third, nullptr);
-  EXPECT_EQ(Popups().FindAll("EnemyPopupUI").size(), 1u);
+  ASSERT_NE(Popups().TakeScreen(PopupsTypes::EnemyPopup), nullptr) << "the screen outlived the floor";
+  const std::vector<std::string> built = Dump(EnemyPopupUI());
+  const std::vector<std::string> renewed = NextScreen();
+  ASSERT_EQ(renewed.size(), built.size());
+  for (std::size_t i = 0; i < built.size(); ++i) ASSERT_EQ(renewed[i], built[i]) << "node " << i;
+  EXPECT_EQ(Popups().TakeScreen(PopupsTypes::EnemyPopup), nullptr) << "taken once";
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/SingletonSlot.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Input.h"
+#include "ui/popups/KeptScreens.h"
 
 namespace {
 std::array<PopupsManager::Template, kPopupTypeCount>& Templates() {
@@ -44,29 +45,14 @@ void PopupsManager::Awake() {
   });
 }
 
-void PopupsManager::OnDestroy() {
-  // Freed with the scene, not with the manager's C++ object after it: the kept screens'
-  // widgets must not outlive the nodes of the scene they were built in.
-  _keptByType.fill(nullptr);
-  _keptScreens.reset();
-}
-
 bool PopupsManager::KeepScreen(PopupsTypes type, eng::Node& screen) {
-  if (!ValidType(type) || IsDestroyed()) return false;
-  eng::Node*& slot = _keptByType[static_cast<std::size_t>(type)];
-  if (slot != nullptr) return false;
-  if (!_keptScreens) _keptScreens = std::make_unique<eng::Node>("KeptScreens");
-  if (!screen.SetParent(_keptScreens.get())) return false;
-  slot = &screen;
-  return true;
+  if (IsDestroyed()) return false;
+  return KeptScreens::Ensure().Keep(type, screen);
 }
 
-eng::Node* PopupsManager::TakeScreen(PopupsTypes type) {
-  if (!ValidType(type)) return nullptr;
-  eng::Node*& slot = _keptByType[static_cast<std::size_t>(type)];
-  eng::Node* screen = slot;
-  slot = nullptr;
-  return screen;
+eng::Node* PopupsManager::TakeScreen(PopupsTypes type, const std::function<bool(eng::Node&)>& fits) {
+  KeptScreens* kept = KeptScreens::Instance();
+  return kept != nullptr ? kept->Take(type, fits) : nullptr;
 }
 
 void PopupsManager::OnBackKey() {

@@ -5,7 +5,6 @@
 // empty.
 
 #include <any>
-#include <array>
 #include <string>
 #include <functional>
 #include <memory>
@@ -54,19 +53,17 @@ class PopupsManager : public eng::Node, private PopupHost {
   void OnBackKey();
   PopupEvent& PopupCloseEvent() { return _popupCloseEvent; }
 
-  // A closed dialog may leave its screen (a node under it) here for the next dialog of the
-  // same type, which takes it back instead of building one; the screen puts itself back to
-  // its built state. One screen per type; false (and nothing moved) when the type already
-  // has one. Kept screens are outside the scene: nothing updates, draws or finds them, and
-  // they go with the manager.
+  // A closed dialog may leave its screen (a node under it) for the next dialog of the same
+  // type, on this floor or a later one, which takes it back instead of building one; the
+  // screen puts itself back to its built state (KeptScreens holds them). One screen per
+  // type; false (and nothing moved) when the type already has one.
   bool KeepScreen(PopupsTypes type, eng::Node& screen);
-  // The kept screen of the type, still under the manager's store until the caller moves it
-  // into its dialog, or nullptr.
-  eng::Node* TakeScreen(PopupsTypes type);
+  // The kept screen of the type, held until the caller moves it under its dialog, or
+  // nullptr. A screen `fits` refuses is freed.
+  eng::Node* TakeScreen(PopupsTypes type, const std::function<bool(eng::Node&)>& fits = {});
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   friend class BasePopup;
@@ -79,7 +76,4 @@ class PopupsManager : public eng::Node, private PopupHost {
   PopupEvent _popupCloseEvent;
   BackKeyHooks _backKeyHooks;
   eng::Subscription _keySubscription;
-  // Parent of the kept screens; never part of the scene.
-  std::unique_ptr<eng::Node> _keptScreens;
-  std::array<eng::Node*, kPopupTypeCount> _keptByType{};
 };

@@ -69,7 +69,7 @@ void ScreenSnapshot::Record(eng::Node& node) {
   for (const auto& child : node.Children()) Record(*child);
 }
 
-bool ScreenSnapshot::Unchanged() const {
+bool ScreenSnapshot::Reusable() const {
   // Pre-order: each node's children follow it, its first child right after it.
   std::size_t next = 0;
   struct Walk {
@@ -79,6 +79,7 @@ bool ScreenSnapshot::Unchanged() const {
       if (next >= entries.size() || entries[next].node != &node) return false;
       const Entry& e = entries[next++];
       if (node.ChildCount() != e.childCount || node.RunningRoutineCount() > 0) return false;
+      if (e.button != nullptr && e.button->IsPressed()) return false;
       for (const auto& child : node.Children()) {
         if (!Visit(*child)) return false;
       }
@@ -92,7 +93,6 @@ bool ScreenSnapshot::Unchanged() const {
 
 void ScreenSnapshot::Quiet() {
   for (const Entry& e : _entries) {
-    if (e.button != nullptr && e.button->IsPressed()) e.button->OnPointerUp();
     if (eng::Tween::CountOf(e.node) == 0) continue;
     // A button's press spring is drawing only: it ends at rest; every other tween just stops.
     if (e.button != nullptr) {

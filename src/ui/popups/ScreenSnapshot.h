@@ -30,10 +30,11 @@ class ScreenSnapshot {
   bool Taken() const { return !_entries.empty(); }
 
   // The recorded nodes, and only they, still form the tree in the same order,
-  // and none runs a routine.
-  bool Unchanged() const;
+  // none runs a routine and no button is held down (the finger on it would
+  // otherwise still press it when the screen comes back).
+  bool Reusable() const;
   // Ends every tween of the recorded nodes without playing them to their end
-  // (what freeing the nodes does) and releases pressed buttons.
+  // (what freeing the nodes does); a button's press spring comes to rest.
   void Quiet();
   // Puts every recorded node back as it was recorded. Particle systems lose
   // their live particles and draw their seeds again in tree order, as the

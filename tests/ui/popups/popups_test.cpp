@@ -14,6 +14,16 @@
 #include "ui/popups/PortalPopup.h"
 
 namespace {
+// A screen that says when it is freed.
+class Witness : public eng::Node {
+ public:
+  explicit Witness(bool* freed) : eng::Node("Witness"), freed_(freed) { AddChild<eng::Node>("Inner"); }
+  ~Witness() override { *freed_ = true; }
+
+ private:
+  bool* freed_;
+};
+
 MessagePopup* OpenMessage(const Message& message) {
   return dynamic_cast<MessagePopup*>(PopupsManager::Instance()->OpenPopup(PopupsTypes::MessagePopup, message));
 }
@@ -348,4 +358,32 @@ TEST_F(Dialogs, ATapDuringTheCloseReachesTheBoard) {
   popup->CloseAndDestroy();
   Advance(1.0f / 60.0f);
   EXPECT_EQ(TapNode(cell->TileButton()), cell->TileButton());
+}
+
+TEST_F(Dialogs, AKeptScreenWaitsOutsideTheSceneForOneDialogOfItsTypeUntilTheWorldGoes) {
+  bool firstFreed = false;
+  bool secondFreed = false;
+  auto* first = Popups().AddChild<Witness>(&firstFreed);
+  auto* second = Popups().AddChild<Witness>(&secondFreed);
+  ASSERT_TRUE(Popups().KeepScreen(PopupsTypes::ExitPopup, *first));
+  EXPECT_FALSE(Popups().KeepScreen(PopupsTypes::ExitPopup, *second));
+  EXPECT_EQ(second->Parent(), &Popups()) << "a refused screen stays where it was";
+  auto& scenes = eng::SceneManager::Instance();
+  EXPECT_EQ(scenes.Root().FindAll("Inner").size() + scenes.PersistentRoot().FindAll("Inner").size(), 1u)
+      << "only the screen not kept is in the tree";
+
+  // It outlives the scene, serves its own type only, and is freed when refused.
+  StartOpenFloor("TheHauntedHouse", 4);
+  EXPECT_FALSE(firstFreed);
+  EXPECT_TRUE(secondFreed);
+  EXPECT_EQ(Popups().TakeScreen(PopupsTypes::MessagePopup), nullptr);
+  EXPECT_EQ(Popups().TakeScreen(PopupsTypes::ExitPopup), first);
+  EXPECT_EQ(Popups().TakeScreen(PopupsTypes::ExitPopup, [](eng::Node&) { return false; }), nullptr);
+  EXPECT_TRUE(firstFreed);
+  EXPECT_EQ(Popups().TakeScreen(PopupsTypes::ExitPopup), nullptr);
+
+  bool thirdFreed = false;
+  ASSERT_TRUE(Popups().KeepScreen(PopupsTypes::ExitPopup, *Popups().AddChild<Witness>(&thirdFreed)));
+  eng::World::Reset();
+  EXPECT_TRUE(thirdFreed) << "kept screens go with the world";
 }

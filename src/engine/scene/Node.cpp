@@ -253,16 +253,12 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 }
 
 void Node::WakeTree() {
-    if (!awake_) {
-        awake_ = true;
-        Guarded(*this, "Awake", [this] { Awake(); });
-    }
-    if (children_.empty()) return;
-    const ChildList kids(children_);
-    for (size_t i = 0; i < kids.size(); ++i) {
-        Node* c = kids[i];
-        if (c->parent_ == this) c->WakeTree();
-    }
+    // Only this node of the tree can still be asleep: every child woke when it was added
+    // (AddChild wakes at once, also under a parent that is not in the scene yet, and SetParent
+    // wakes a node that is not awake), so an adopted subtree needs no walk.
+    if (awake_) return;
+    awake_ = true;
+    Guarded(*this, "Awake", [this] { Awake(); });
 }
 
 bool Node::IsAncestorOf(const Node* other) const {

@@ -396,6 +396,19 @@ int TweenManager::ActiveCount() {
 
 int TweenManager::KillOf(Node* node, bool complete) {
     if (!node || node->tweenCount_ <= 0) return 0;
+    if (!complete) {
+        // Killing runs no callback, so the list holds still: no copy of the victims, and the
+        // scan ends with the node's last live tween.
+        int killed = 0;
+        for (size_t i = 0; i < g_tweens.size() && node->tweenCount_ > 0; ++i) {
+            TweenState& s = *g_tweens[i];
+            if (!s.alive || s.target != node) continue;
+            MarkDead(s);
+            ++killed;
+        }
+        Compact();
+        return killed;
+    }
     std::vector<std::shared_ptr<TweenState>> victims;
     for (auto& s : g_tweens) {
         if (s->alive && s->target == node) victims.push_back(s);

@@ -18,9 +18,6 @@ uint64_t g_nextRoutineId = 1;
 std::vector<Node*>& g_pendingDestroy = *new std::vector<Node*>();
 int (*g_killTweensOf)(Node* node, bool complete) = nullptr;
 Node* g_persistentRoot = nullptr;
-// Counts the changes of the tree that hierarchy states depend on; a node's cached state is
-// good while its epoch equals this.
-uint64_t g_treeEpoch = 1;
 uint64_t g_structureVersion = 1;
 uint64_t g_updateSetVersion = 1;
 uint64_t g_updatePauseCount = 0;
@@ -159,7 +156,7 @@ void Node::SetTweenKiller(int (*killOf)(Node* node, bool complete)) { g_killTwee
 
 void Node::SetPersistentRoot(Node* root) { g_persistentRoot = root; }
 
-void Node::TreeChanged() { ++g_treeEpoch; }
+void Node::TreeChanged() { ++treeEpoch_; }
 
 uint64_t Node::StructureVersion() { return g_structureVersion; }
 
@@ -211,7 +208,7 @@ void Node::ForgetNodesGivenRoutines() {
 
 void Node::StructureChanged() {
     ++g_structureVersion;
-    ++g_treeEpoch;
+    ++treeEpoch_;
 }
 
 Node::~Node() {
@@ -369,16 +366,16 @@ void Node::RefreshHierarchyState() const {
     // Up to the first ancestor whose state is still good, then down again: a frame asking
     // parents before children walks each node once after a change.
     // Most asks come after the parent's own: one step, no walk.
-    if (!parent_ || parent_->stateEpoch_ == g_treeEpoch) {
+    if (!parent_ || parent_->stateEpoch_ == treeEpoch_) {
         activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
         destroyedInHierarchy_ = destroyRequested_ || (parent_ && parent_->destroyedInHierarchy_);
-        stateEpoch_ = g_treeEpoch;
+        stateEpoch_ = treeEpoch_;
         return;
     }
     thread_local std::vector<const Node*> chain;
     chain.clear();
     const Node* n = this;
-    while (n && n->stateEpoch_ != g_treeEpoch) {
+    while (n && n->stateEpoch_ != treeEpoch_) {
         chain.push_back(n);
         n = n->parent_;
     }
@@ -389,14 +386,10 @@ void Node::RefreshHierarchyState() const {
         destroyed = destroyed || (*it)->destroyRequested_;
         (*it)->activeInHierarchy_ = active;
         (*it)->destroyedInHierarchy_ = destroyed;
-        (*it)->stateEpoch_ = g_treeEpoch;
+        (*it)->stateEpoch_ = treeEpoch_;
     }
 }
 
-bool Node::IsActiveInHierarchy() const {
-    if (stateEpoch_ != g_treeEpoch) RefreshHierarchyState();
-    return activeInHierarchy_;
-}
 
 // ---------------------------------------------------------------- layout
 
@@ -476,11 +469,6 @@ float Node::WorldOpacity() const {
 }
 
 // ---------------------------------------------------------------- lifecycle
-
-bool Node::IsDestroyed() const {
-    if (stateEpoch_ != g_treeEpoch) RefreshHierarchyState();
-    return destroyedInHierarchy_;
-}
 
 namespace {
 void StopSubtree(Node& node, std::vector<Node*>& stack) {

@@ -28,6 +28,8 @@ constexpr size_t kMaxChangedNodes = 256;
 std::vector<Node*>& g_resumedNodes = *new std::vector<Node*>();
 bool g_resumedOverflow = false;
 std::vector<Node*>& g_nodesGivenRoutines = *new std::vector<Node*>();
+// The lists of children that the walks over the tree go by (see ChildList).
+std::vector<Node*>& g_childLists = *new std::vector<Node*>();
 bool g_givenRoutinesOverflow = false;
 
 void KillTweensOf(Node* node) {
@@ -122,10 +124,7 @@ public:
     Node* operator[](size_t i) const { return Stack()[first_ + i]; }
 
 private:
-    static std::vector<Node*>& Stack() {
-        static std::vector<Node*>& stack = *new std::vector<Node*>();
-        return stack;
-    }
+    static std::vector<Node*>& Stack() { return g_childLists; }
     size_t first_;
     size_t last_;
 };
@@ -234,7 +233,8 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
         Log::Error("A scene root cannot become a child of '" + name_ + "'");
         return nullptr;
     }
-    if (child.get() == this || child->IsAncestorOf(this)) {
+    // Only a node with children can be above this one (most come fresh, without).
+    if (child.get() == this || (!child->children_.empty() && child->IsAncestorOf(this))) {
         Log::Error("Node '" + child->name_ + "' cannot become a child of its own descendant");
         child.release();  // still owned by its tree; dropping it here would free a live node
         return nullptr;

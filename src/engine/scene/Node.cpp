@@ -18,9 +18,6 @@ uint64_t g_nextRoutineId = 1;
 std::vector<Node*>& g_pendingDestroy = *new std::vector<Node*>();
 int (*g_killTweensOf)(Node* node, bool complete) = nullptr;
 Node* g_persistentRoot = nullptr;
-// Counts the changes of the tree that hierarchy states depend on; a node's cached state is
-// good while its epoch equals this.
-uint64_t g_treeEpoch = 1;
 uint64_t g_structureVersion = 1;
 uint64_t g_updateSetVersion = 1;
 uint64_t g_updatePauseCount = 0;
@@ -31,6 +28,8 @@ constexpr size_t kMaxChangedNodes = 256;
 std::vector<Node*>& g_resumedNodes = *new std::vector<Node*>();
 bool g_resumedOverflow = false;
 std::vector<Node*>& g_nodesGivenRoutines = *new std::vector<Node*>();
+// The lists of children that the walks over the tree go by (see ChildList).
+std::vector<Node*>& g_childLists = *new std::vector<Node*>();
 bool g_givenRoutinesOverflow = false;
 
 void KillTweensOf(Node* node) {
@@ -125,10 +124,7 @@ public:
     Node* operator[](size_t i) const { return Stack()[first_ + i]; }
 
 private:
-    static std::vector<Node*>& Stack() {
-        static std::vector<Node*>& stack = *new std::vector<Node*>();
-        return stack;
-    }
+    static std::vector<Node*>& Stack() { return g_childLists; }
     size_t first_;
     size_t last_;
 };
@@ -159,7 +155,7 @@ void Node::SetTweenKiller(int (*killOf)(Node* node, bool complete)) { g_killTwee
 
 void Node::SetPersistentRoot(Node* root) { g_persistentRoot = root; }
 
-void Node::TreeChanged() { ++g_treeEpoch; }
+void Node::TreeChanged() { ++treeEpoch_; }
 
 uint64_t Node::StructureVersion() { return g_structureVersion; }
 
@@ -211,7 +207,7 @@ void Node::ForgetNodesGivenRoutines() {
 
 void Node::StructureChanged() {
     ++g_structureVersion;
-    ++g_treeEpoch;
+    ++treeEpoch_;
 }
 
 Node::~Node() {
@@ -237,7 +233,8 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
         Log::Error("A scene root cannot become a child of '" + name_ + "'");
         return nullptr;
     }
-    if (child.get() == this || child->IsAncestorOf(this)) {
+    // Only a node with children can be above this one (most come fresh, without).
+    if (child.get() == this || (!child->children_.empty() && child->IsAncestorOf(this))) {
         Log::Error("Node '" + child->name_ + "' cannot become a child of its own descendant");
         child.release();  // still owned by its tree; dropping it here would free a live node
         return nullptr;
@@ -253,16 +250,12 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 }
 
 void Node::WakeTree() {
-    if (!awake_) {
-        awake_ = true;
-        Guarded(*this, "Awake", [this] { Awake(); });
-    }
-    if (children_.empty()) return;
-    const ChildList kids(children_);
-    for (size_t i = 0; i < kids.size(); ++i) {
-        Node* c = kids[i];
-        if (c->parent_ == this) c->WakeTree();
-    }
+    // Only this node of the tree can still be asleep: every child woke when it was added
+    // (AddChild wakes at once, also under a parent that is not in the scene yet, and SetParent
+    // wakes a node that is not awake), so an adopted subtree needs no walk.
+    if (awake_) return;
+    awake_ = true;
+    Guarded(*this, "Awake", [this] { Awake(); });
 }
 
 bool Node::IsAncestorOf(const Node* other) const {
@@ -373,16 +366,16 @@ void Node::RefreshHierarchyState() const {
     // Up to the first ancestor whose state is still good, then down again: a frame asking
     // parents before children walks each node once after a change.
     // Most asks come after the parent's own: one step, no walk.
-    if (!parent_ || parent_->stateEpoch_ == g_treeEpoch) {
+    if (!parent_ || parent_->stateEpoch_ == treeEpoch_) {
         activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
         destroyedInHierarchy_ = destroyRequested_ || (parent_ && parent_->destroyedInHierarchy_);
-        stateEpoch_ = g_treeEpoch;
+        stateEpoch_ = treeEpoch_;
         return;
     }
     thread_local std::vector<const Node*> chain;
     chain.clear();
     const Node* n = this;
-    while (n && n->stateEpoch_ != g_treeEpoch) {
+    while (n && n->stateEpoch_ != treeEpoch_) {
         chain.push_back(n);
         n = n->parent_;
     }
@@ -393,14 +386,10 @@ void Node::RefreshHierarchyState() const {
         destroyed = destroyed || (*it)->destroyRequested_;
         (*it)->activeInHierarchy_ = active;
         (*it)->destroyedInHierarchy_ = destroyed;
-        (*it)->stateEpoch_ = g_treeEpoch;
+        (*it)->stateEpoch_ = treeEpoch_;
     }
 }
 
-bool Node::IsActiveInHierarchy() const {
-    if (stateEpoch_ != g_treeEpoch) RefreshHierarchyState();
-    return activeInHierarchy_;
-}
 
 // ---------------------------------------------------------------- layout
 
@@ -480,11 +469,6 @@ float Node::WorldOpacity() const {
 }
 
 // ---------------------------------------------------------------- lifecycle
-
-bool Node::IsDestroyed() const {
-    if (stateEpoch_ != g_treeEpoch) RefreshHierarchyState();
-    return destroyedInHierarchy_;
-}
 
 namespace {
 void StopSubtree(Node& node, std::vector<Node*>& stack) {

@@ -118,7 +118,10 @@ public:
     // Answered from a per-node cache that any change of the tree (activity, destroys,
     // parents) makes stale at once, so a frame asks every node in O(1) and never walks
     // the chain of parents again.
-    bool IsActiveInHierarchy() const;
+    bool IsActiveInHierarchy() const {
+        if (stateEpoch_ != treeEpoch_) RefreshHierarchyState();
+        return activeInHierarchy_;
+    }
 
     // ---- layout ----
     RectTransform& Rect() { return rect_; }
@@ -159,7 +162,10 @@ public:
     // ---- lifecycle ----
     void Destroy();
     // True from the Destroy() call of this node or of an ancestor on.
-    bool IsDestroyed() const;
+    bool IsDestroyed() const {
+        if (stateEpoch_ != treeEpoch_) RefreshHierarchyState();
+        return destroyedInHierarchy_;
+    }
     bool IsAwake() const { return awake_; }
     bool IsStarted() const { return started_; }
     // Moves the node to the persistent root so the next scene load leaves it alone.
@@ -299,6 +305,9 @@ private:
     // The Start phase's mark for a node found unable to start (switched off, or under a node
     // that is), good until the next Start runs: its descendants need not ask their parents.
     uint64_t cannotStartMark_ = 0;
+    // Counts the changes of the tree that hierarchy states depend on; a node's cached state
+    // is good while its epoch equals this.
+    static inline uint64_t treeEpoch_ = 1;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

@@ -111,6 +111,8 @@ namespace {
 // Never destroyed: nodes freed during static destruction at exit still unregister their tweens.
 std::vector<std::shared_ptr<TweenState>>& g_tweens = *new std::vector<std::shared_ptr<TweenState>>();
 int g_advanceDepth = 0;
+// Dead states still in the list: most frames end none, and the list is left as it is.
+size_t g_deadInList = 0;
 
 bool IsShake(TweenState::Kind k) {
     return k == TweenState::Kind::ShakePosition || k == TweenState::Kind::ShakeScale ||
@@ -244,6 +246,7 @@ std::array<float, 4> EndOfCycle(const TweenState& s, int cycle) { return ValueAt
 void MarkDead(TweenState& s) {
     if (!s.alive) return;
     s.alive = false;
+    ++g_deadInList;
     TweenManager::AdjustCount(s.target, -1);
 }
 
@@ -338,8 +341,9 @@ std::shared_ptr<TweenState> NewState(Node* node, TweenState::Kind kind, float du
 }
 
 void Compact() {
-    if (g_advanceDepth > 0) return;
+    if (g_advanceDepth > 0 || g_deadInList == 0) return;
     std::erase_if(g_tweens, [](const std::shared_ptr<TweenState>& s) { return !s->alive; });
+    g_deadInList = 0;
 }
 
 }  // namespace
@@ -354,6 +358,7 @@ Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
         }
         if (state->target->tweenCount_++ == 0) Node::SetTweenKiller(&TweenManager::KillOf);
     }
+    if (!state->alive) ++g_deadInList;  // refused (no node): it goes at the next compaction
     g_tweens.push_back(state);
     return Tween(std::move(state));
 }
@@ -391,6 +396,19 @@ int TweenManager::ActiveCount() {
 
 int TweenManager::KillOf(Node* node, bool complete) {
     if (!node || node->tweenCount_ <= 0) return 0;
+    if (!complete) {
+        // Killing runs no callback, so the list holds still: no copy of the victims, and the
+        // scan ends with the node's last live tween.
+        int killed = 0;
+        for (size_t i = 0; i < g_tweens.size() && node->tweenCount_ > 0; ++i) {
+            TweenState& s = *g_tweens[i];
+            if (!s.alive || s.target != node) continue;
+            MarkDead(s);
+            ++killed;
+        }
+        Compact();
+        return killed;
+    }
     std::vector<std::shared_ptr<TweenState>> victims;
     for (auto& s : g_tweens) {
         if (s->alive && s->target == node) victims.push_back(s);

@@ -183,6 +183,10 @@ TEST_F(SceneTest, AWaitingNodeStartsInTheFrameAfterItCan) {
         off->SetActive(false);
         auto* waiting = off->AddChild<Recorder>("waiting", &journal);
         Ticks(3);
+        // Nodes coming and going around it change nothing for the waiting one.
+        Root().AddChild<eng::Node>("passing")->Destroy();
+        off->AddChild<Recorder>("sibling", &journal);
+        Ticks(2);
         EXPECT_EQ(std::count(journal.begin(), journal.end(), "waiting.Start"), 0);
         tc.wake(*off, *on, *waker, *waiting);
         Ticks(1);

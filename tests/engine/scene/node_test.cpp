@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "SceneFixture.h"
@@ -103,6 +104,36 @@ TEST_F(SceneTest, AddingAndDestroyingDuringUpdateIsSafe) {
     EXPECT_EQ(j, (Journal{"Victim.Awake", "Victim.Start", "Spawned.Awake", "Victim.OnDestroy"}));
     Ticks(1);
     EXPECT_EQ(std::count(j.begin(), j.end(), "Spawned.Update"), 1);  // only the first spawn
+}
+
+// A subtree built away from the scene (a dialog's factory) wakes as it is built: each child
+// when it is added, the subtree's root when it is adopted. Nothing wakes twice, whether
+// adopted, moved, or given children from inside its own Awake.
+TEST_F(SceneTest, EveryNodeWakesOnceAsItJoinsAParentEvenAwayFromTheScene) {
+    Journal& j = journal;
+    struct Builder : Recorder {
+        using Recorder::Recorder;
+        void Awake() override {
+            Recorder::Awake();
+            AddChild<Recorder>("Made", journal_);
+        }
+        Journal* journal_ = nullptr;
+    };
+    auto root = std::make_unique<Recorder>("Root", &j);
+    auto* mid = root->AddChild<Recorder>("Mid", &j);
+    mid->AddChild<Recorder>("Leaf", &j);
+    EXPECT_EQ(j, (Journal{"Mid.Awake", "Leaf.Awake"}));
+
+    Node* adopted = Root().AddChild(std::unique_ptr<Node>(std::move(root)));
+    auto owned = std::make_unique<Builder>("Builder", &j);
+    owned->journal_ = &j;
+    Builder* builder = owned.get();
+    adopted->AddChild(std::unique_ptr<Node>(std::move(owned)));
+    ASSERT_TRUE(mid->SetParent(&Root()));
+    Ticks(1);
+    j.erase(std::remove_if(j.begin(), j.end(), [](const std::string& e) { return !e.ends_with(".Awake"); }), j.end());
+    EXPECT_EQ(j, (Journal{"Mid.Awake", "Leaf.Awake", "Root.Awake", "Builder.Awake", "Made.Awake"}));
+    EXPECT_TRUE(builder->FindChild("Made")->IsAwake());
 }
 
 TEST_F(SceneTest, FindSearchesDescendantsDepthFirst) {

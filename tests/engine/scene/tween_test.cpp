@@ -139,6 +139,20 @@ TEST_F(SceneTest, KillWithAndWithoutCompletion) {
     EXPECT_EQ(n->Opacity(), 0.0f);
     EXPECT_EQ(done, 1);
     EXPECT_EQ(Tween::CountOf(n), 0);
+
+    // Killing without completion takes the node's tweens only, wherever they sit in the list.
+    auto* other = Root().AddChild<Node>();
+    Tween::Move(n, {0, 0}, 1.0f).OnComplete([&] { ++done; });
+    Tween::Move(other, {50, 0}, 0.5f).Ease(Ease::Linear);
+    Tween::Fade(n, 1.0f, 1.0f);
+    Tween::Scale(other, 2.0f, 0.5f);
+    EXPECT_EQ(Tween::Kill(n), 2);
+    EXPECT_EQ(Tween::Kill(n), 0);
+    EXPECT_EQ(Tween::CountOf(other), 2);
+    Ticks(10);
+    EXPECT_EQ(n->Rect().anchoredPosition.x, 200.0f);
+    EXPECT_EQ(other->Rect().anchoredPosition.x, 50.0f);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(SceneTest, RealtimeTweensAndDelayedCallsRunAtTimeScaleZero) {

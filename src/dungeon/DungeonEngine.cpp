@@ -3,7 +3,6 @@
 #include "data/CsvCells.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "data/DungeonDataRecord.h"
@@ -41,9 +40,8 @@ constexpr int kFallbackExitOne = 0;
 constexpr int kFallbackExitTwo = 4;
 
 std::string TwoDigits(int index) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", index);
-  return buffer;
+  if (index < 0 || index > 99) return std::to_string(index);
+  return {static_cast<char>('0' + index / 10), static_cast<char>('0' + index % 10)};
 }
 }  // namespace
 
@@ -267,6 +265,8 @@ void DungeonEngine::Update(float /*dt*/) { RefreshLockMarks(); }
 
 void DungeonEngine::RefreshLockMarks() {
   if (static_cast<int>(_listOfTiles.size()) != kColumns * kRows) return;
+  if (Tile::RevealChanges() == _lockMarksRevealChanges && _lockMarksRevealed != ~std::uint64_t{0}) return;
+  _lockMarksRevealChanges = Tile::RevealChanges();
   std::uint64_t revealedCells = 0;
   for (int i = 0; i < kColumns * kRows; ++i) {
     const Tile* tile = _listOfTiles[static_cast<size_t>(i)];
@@ -308,6 +308,8 @@ const std::vector<Tile*>* DungeonEngine::KnownNeighbours(const Tile* tile) const
 }
 
 void DungeonEngine::RebuildNeighbours() {
+  static std::uint64_t boardsBuilt = 0;
+  _boardVersion = ++boardsBuilt;
   _neighbours.clear();
   std::vector<std::vector<Tile*>> lists;
   lists.reserve(_listOfTiles.size());

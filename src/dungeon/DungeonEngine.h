@@ -84,6 +84,9 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   const std::vector<BombTile*>& ListOfBombTiles() const { return _listOfBombTiles; }
   EntranceTile* Entrance() const { return _entrance; }
   const std::vector<eng::Node*>& Cells() const { return _cells; }
+  // Changes whenever the board's tiles or places may have (a build, a replaced
+  // tile), and is never the same for two boards of one run.
+  std::uint64_t BoardVersion() const { return _boardVersion; }
 
   int EnemiesPlaced() const { return _enemiesPlaced; }
   int TreasuresPlaced() const { return _treasuresPlaced; }
@@ -130,9 +133,11 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   EntranceTile* _entrance = nullptr;
   std::vector<Tile*> _listOfTiles;
   std::vector<std::vector<Tile*>> _neighbours;
+  std::uint64_t _boardVersion = 0;
   // Which cells were revealed when the lock marks were last worked out (they
   // follow from that alone); a value no board has until then.
   std::uint64_t _lockMarksRevealed = ~std::uint64_t{0};
+  std::uint64_t _lockMarksRevealChanges = 0;
   std::vector<EnemyTile*> _listOfEnemiesTiles;
   std::vector<TreasureTile*> _listOfTreasureTiles;
   std::vector<ScrollTile*> _listOfScrollTiles;

@@ -4,7 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
-eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name, std::shared_ptr<eng::Texture> fog) {
+eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name, std::shared_ptr<eng::Texture> fog,
+                                     Tile::CellParts* parts) {
   auto* cell = parent.AddChild<eng::Node>(name);
 
   auto* backing = cell->AddChild<eng::Image>("Backing");
@@ -21,7 +22,7 @@ eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name,
     image->SetTexture(kFogTexture);
   }
 
-  cell->AddChild<TileElements>();
+  auto* elements = cell->AddChild<TileElements>();
 
   auto* button = cell->AddChild<eng::Button>("TileButton");
   button->Rect().Stretch();
@@ -29,6 +30,7 @@ eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name,
   button->SetPressScale(1.0f);
   // The dimming of a disabled button would show on an invisible target.
   button->SetDisabledTint(eng::Color::Clear());
+  if (parts != nullptr) *parts = {cell, image, button, elements};
   return cell;
 }
 

@@ -12,7 +12,9 @@
 class DungeonCellBuilder {
  public:
   // A new cell under `parent`; `fog` replaces the usual fog picture when given.
-  static eng::Node* Build(eng::Node& parent, const std::string& name, std::shared_ptr<eng::Texture> fog);
+  // `parts`, when given, receives what PartsOf would find.
+  static eng::Node* Build(eng::Node& parent, const std::string& name, std::shared_ptr<eng::Texture> fog,
+                          Tile::CellParts* parts = nullptr);
   // The parts of a cell made by Build.
   static Tile::CellParts PartsOf(eng::Node* cell);
   static constexpr const char* kFogTexture = "Textures/fog";

@@ -116,7 +116,11 @@ TileTypes DungeonEngine::PickTileToPlace() const {
 }
 
 Tile* DungeonEngine::AssignTypeToTile(eng::Node* cell, TileTypes type) {
-  Tile::CellParts parts = DungeonCellBuilder::PartsOf(cell);
+  return AssignTypeToTile(DungeonCellBuilder::PartsOf(cell), type);
+}
+
+Tile* DungeonEngine::AssignTypeToTile(const Tile::CellParts& parts, TileTypes type) {
+  eng::Node* cell = parts.cell;
   Tile* tile = nullptr;
   switch (type) {
     case TileTypes::Empty: tile = cell->AddChild<Tile>(parts); break;
@@ -145,7 +149,9 @@ Tile* DungeonEngine::AssignTypeToTile(eng::Node* cell, TileTypes type) {
 }
 
 eng::Node* DungeonEngine::CreateCell(int index) {
-  eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog);
+  Tile::CellParts parts;
+  eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog, &parts);
+  _cellParts.push_back(parts);
   cell->Rect().anchorMin = {0.0f, 0.0f};
   cell->Rect().anchorMax = {0.0f, 0.0f};
   cell->Rect().pivot = {0.5f, 0.5f};
@@ -170,6 +176,7 @@ void DungeonEngine::Init() {
                          : eng::TextureStore::Instance().Load(DungeonCellBuilder::FogTextureFor(Dungeons::CurrentDungeonType()));
   if (_floorFog == nullptr) _floorFog = eng::TextureStore::Instance().Load(DungeonCellBuilder::kFogTexture);
   _cells.reserve(_maxTiles);
+  _cellParts.reserve(_maxTiles);
   for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i));
 
   const LayoutDataRecord* layout = Dungeons::PickLayout();
@@ -206,7 +213,8 @@ void DungeonEngine::Init() {
 
   _listOfTiles.reserve(_maxTiles);
   for (int i = 0; i < _maxTiles; ++i) {
-    eng::Node* cell = _cells[static_cast<std::size_t>(i)];
+    // The parts the cell was built with (PartsOf would find the same).
+    const Tile::CellParts& cell = _cellParts[static_cast<std::size_t>(i)];
     Tile* tile = nullptr;
     if (i == entrance) {
       tile = AssignTypeToTile(cell, TileTypes::Entrance);
@@ -215,7 +223,7 @@ void DungeonEngine::Init() {
       tile = AssignTypeToTile(cell, TileTypes::Exit);
     } else if (bossCell >= 0 && i == bossCell) {
       ++_enemiesPlaced;
-      auto* boss = cell->AddChild<EnemyTile>(DungeonCellBuilder::PartsOf(cell));
+      auto* boss = cell.cell->AddChild<EnemyTile>(cell);
       boss->SetupAsBoss();
       _listOfEnemiesTiles.push_back(boss);
       tile = boss;

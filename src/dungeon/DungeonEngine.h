@@ -11,6 +11,7 @@
 
 #include "dungeon/DungeonBoardLink.h"
 #include "dungeon/DungeonDisplayLink.h"
+#include "dungeon/Tile.h"
 #include "dungeon/TileTypes.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
@@ -106,6 +107,7 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
 
  private:
   eng::Node* CreateCell(int index);
+  Tile* AssignTypeToTile(const Tile::CellParts& parts, TileTypes type);
   // The lock mark is clear only where it tells the player something: on a
   // locked cell at the edge of the opened area (held by an enemy). Deep in the
   // fog every cell is locked, and there the mark stays faint.
@@ -123,6 +125,7 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   std::shared_ptr<eng::Texture> _floorFog;
   const ::EnemyStatsSO* _enemyStatsSO = nullptr;
   std::vector<eng::Node*> _cells;
+  std::vector<Tile::CellParts> _cellParts;
   int _enemiesPlaced = 0;
   int _treasuresPlaced = 0;
   int _questsPlaced = 0;

@@ -6,12 +6,11 @@
 
 eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name, std::shared_ptr<eng::Texture> fog,
                                      Tile::CellParts* parts) {
-  auto* cell = parent.AddChild<eng::Node>(name);
-
-  auto* backing = cell->AddChild<eng::Image>("Backing");
-  backing->Rect().Stretch();
-  backing->SetColor(eng::Color{0.03f, 0.02f, 0.04f, 0.45f});
-  backing->SetRaycastTarget(false);
+  // The cell itself is the dark backing: drawn under its children, over the
+  // whole cell, and no tap target (one node fewer for each of forty cells).
+  auto* cell = parent.AddChild<eng::Image>(name);
+  cell->SetColor(eng::Color{0.03f, 0.02f, 0.04f, 0.45f});
+  cell->SetRaycastTarget(false);
 
   auto* image = cell->AddChild<eng::Image>("TileImage");
   image->Rect().Stretch();

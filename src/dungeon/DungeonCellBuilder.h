@@ -1,6 +1,7 @@
 #pragma once
-// The cell template of the board: a dark backing, the picture (fog while
-// hidden), the cell's extras and an invisible tap target over all of it.
+// The cell template of the board: a dark backing (the cell node itself), the
+// picture (fog while hidden), the cell's extras and an invisible tap target
+// over all of it.
 
 #include <memory>
 #include <string>

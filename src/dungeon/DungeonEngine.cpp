@@ -7,6 +7,7 @@
 
 #include "data/DungeonDataRecord.h"
 #include "data/LayoutDataRecord.h"
+#include "data/RecordLookup.h"
 #include "dungeon/BombTile.h"
 #include "state/DepthEventsManager.h"
 #include "dungeon/DungeonCellBuilder.h"
@@ -76,6 +77,22 @@ eng::Vec2 DungeonEngine::CellCenter(int index) {
   const int row = index / kColumns;
   const float pitch = kCellSize + kCellSpacing;
   return {kCellSize * 0.5f + static_cast<float>(column) * pitch, kCellSize * 0.5f + static_cast<float>(row) * pitch};
+}
+
+const std::vector<const EnemyDataRecord*>& DungeonEngine::FloorEnemies() const {
+  Persistent* persistent = Persistent::Instance();
+  const int dungeon = static_cast<int>(Dungeons::CurrentDungeonType());
+  const int depth = persistent != nullptr ? persistent->CurrentDepth() : 0;
+  const std::uint64_t tables = RecordTablesUnloadCount();
+  if (!_floorEnemiesKnown || dungeon != _floorEnemiesDungeon || depth != _floorEnemiesDepth ||
+      tables != _floorEnemiesTables) {
+    _floorEnemies = Dungeons::GetDungeonEnemiesForDepth(false);
+    _floorEnemiesKnown = true;
+    _floorEnemiesDungeon = dungeon;
+    _floorEnemiesDepth = depth;
+    _floorEnemiesTables = tables;
+  }
+  return _floorEnemies;
 }
 
 bool DungeonEngine::IsBossDepth() const {

@@ -18,6 +18,7 @@
 
 class BombTile;
 class DungeonHUD;
+class EnemyDataRecord;
 class EnemyStatsSO;
 class EnemyTile;
 class EntranceTile;
@@ -71,6 +72,7 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
     _display = hud;
   }
   const ::EnemyStatsSO& EnemyStatsSO() const override;
+  const std::vector<const EnemyDataRecord*>& FloorEnemies() const override;
   void SetEnemyStatsSO(const ::EnemyStatsSO* so) { _enemyStatsSO = so; }
   // The container the cells are laid out in (set by the scene before Init).
   void SetGrid(eng::Node* grid) { _grid = grid; }
@@ -137,6 +139,13 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   std::vector<Tile*> _listOfTiles;
   std::vector<std::vector<Tile*>> _neighbours;
   std::uint64_t _boardVersion = 0;
+  // The floor's enemies and what they were worked out for (dungeon, depth,
+  // the tables as loaded then).
+  mutable std::vector<const EnemyDataRecord*> _floorEnemies;
+  mutable bool _floorEnemiesKnown = false;
+  mutable int _floorEnemiesDungeon = 0;
+  mutable int _floorEnemiesDepth = 0;
+  mutable std::uint64_t _floorEnemiesTables = 0;
   // Which cells were revealed when the lock marks were last worked out (they
   // follow from that alone); a value no board has until then.
   std::uint64_t _lockMarksRevealed = ~std::uint64_t{0};

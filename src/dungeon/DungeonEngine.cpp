@@ -192,6 +192,7 @@ void DungeonEngine::Init() {
   _floorFog = _useAltFog ? _altFogTexture
                          : eng::TextureStore::Instance().Load(DungeonCellBuilder::FogTextureFor(Dungeons::CurrentDungeonType()));
   if (_floorFog == nullptr) _floorFog = eng::TextureStore::Instance().Load(DungeonCellBuilder::kFogTexture);
+  _extrasPictures = TileElements::LoadPictures();
   _cells.reserve(_maxTiles);
   _cellParts.reserve(_maxTiles);
   for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i));

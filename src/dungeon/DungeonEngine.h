@@ -125,6 +125,8 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   std::shared_ptr<eng::Texture> _altFogTexture;
   // The fog every hidden cell of this floor wears.
   std::shared_ptr<eng::Texture> _floorFog;
+  // Held while the floor lives (see TileElements::LoadPictures).
+  std::vector<std::shared_ptr<eng::Texture>> _extrasPictures;
   const ::EnemyStatsSO* _enemyStatsSO = nullptr;
   std::vector<eng::Node*> _cells;
   std::vector<Tile::CellParts> _cellParts;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class EnemyDataRecord;
 class EnemyStatsSO;
 class ScrollTile;
 class Tile;
@@ -20,6 +21,9 @@ class DungeonBoardLink {
   virtual const std::vector<TreasureTile*>& ListOfTreasureTiles() const = 0;
   virtual const std::vector<ScrollTile*>& ListOfScrollTiles() const = 0;
   virtual const ::EnemyStatsSO& EnemyStatsSO() const = 0;
+  // The enemies (no boss) that can appear on this floor, as
+  // Dungeons::GetDungeonEnemiesForDepth(false) lists them, worked out once.
+  virtual const std::vector<const EnemyDataRecord*>& FloorEnemies() const = 0;
   // Leaving the floor: every countdown on it stops.
   virtual void StopAllTimers() = 0;
 };

@@ -4,13 +4,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
-eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name, std::shared_ptr<eng::Texture> fog) {
-  auto* cell = parent.AddChild<eng::Node>(name);
-
-  auto* backing = cell->AddChild<eng::Image>("Backing");
-  backing->Rect().Stretch();
-  backing->SetColor(eng::Color{0.03f, 0.02f, 0.04f, 0.45f});
-  backing->SetRaycastTarget(false);
+eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name, std::shared_ptr<eng::Texture> fog,
+                                     Tile::CellParts* parts) {
+  // The cell itself is the dark backing: drawn under its children, over the
+  // whole cell, and no tap target (one node fewer for each of forty cells).
+  auto* cell = parent.AddChild<eng::Image>(name);
+  cell->SetColor(eng::Color{0.03f, 0.02f, 0.04f, 0.45f});
+  cell->SetRaycastTarget(false);
 
   auto* image = cell->AddChild<eng::Image>("TileImage");
   image->Rect().Stretch();
@@ -21,7 +21,7 @@ eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name,
     image->SetTexture(kFogTexture);
   }
 
-  cell->AddChild<TileElements>();
+  auto* elements = cell->AddChild<TileElements>();
 
   auto* button = cell->AddChild<eng::Button>("TileButton");
   button->Rect().Stretch();
@@ -29,6 +29,7 @@ eng::Node* DungeonCellBuilder::Build(eng::Node& parent, const std::string& name,
   button->SetPressScale(1.0f);
   // The dimming of a disabled button would show on an invisible target.
   button->SetDisabledTint(eng::Color::Clear());
+  if (parts != nullptr) *parts = {cell, image, button, elements};
   return cell;
 }
 

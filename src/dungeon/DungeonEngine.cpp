@@ -3,11 +3,11 @@
 #include "data/CsvCells.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "data/DungeonDataRecord.h"
 #include "data/LayoutDataRecord.h"
+#include "data/RecordLookup.h"
 #include "dungeon/BombTile.h"
 #include "state/DepthEventsManager.h"
 #include "dungeon/DungeonCellBuilder.h"
@@ -41,9 +41,8 @@ constexpr int kFallbackExitOne = 0;
 constexpr int kFallbackExitTwo = 4;
 
 std::string TwoDigits(int index) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02d", index);
-  return buffer;
+  if (index < 0 || index > 99) return std::to_string(index);
+  return {static_cast<char>('0' + index / 10), static_cast<char>('0' + index % 10)};
 }
 }  // namespace
 
@@ -78,6 +77,22 @@ eng::Vec2 DungeonEngine::CellCenter(int index) {
   const int row = index / kColumns;
   const float pitch = kCellSize + kCellSpacing;
   return {kCellSize * 0.5f + static_cast<float>(column) * pitch, kCellSize * 0.5f + static_cast<float>(row) * pitch};
+}
+
+const std::vector<const EnemyDataRecord*>& DungeonEngine::FloorEnemies() const {
+  Persistent* persistent = Persistent::Instance();
+  const int dungeon = static_cast<int>(Dungeons::CurrentDungeonType());
+  const int depth = persistent != nullptr ? persistent->CurrentDepth() : 0;
+  const std::uint64_t tables = RecordTablesUnloadCount();
+  if (!_floorEnemiesKnown || dungeon != _floorEnemiesDungeon || depth != _floorEnemiesDepth ||
+      tables != _floorEnemiesTables) {
+    _floorEnemies = Dungeons::GetDungeonEnemiesForDepth(false);
+    _floorEnemiesKnown = true;
+    _floorEnemiesDungeon = dungeon;
+    _floorEnemiesDepth = depth;
+    _floorEnemiesTables = tables;
+  }
+  return _floorEnemies;
 }
 
 bool DungeonEngine::IsBossDepth() const {
@@ -118,7 +133,11 @@ TileTypes DungeonEngine::PickTileToPlace() const {
 }
 
 Tile* DungeonEngine::AssignTypeToTile(eng::Node* cell, TileTypes type) {
-  Tile::CellParts parts = DungeonCellBuilder::PartsOf(cell);
+  return AssignTypeToTile(DungeonCellBuilder::PartsOf(cell), type);
+}
+
+Tile* DungeonEngine::AssignTypeToTile(const Tile::CellParts& parts, TileTypes type) {
+  eng::Node* cell = parts.cell;
   Tile* tile = nullptr;
   switch (type) {
     case TileTypes::Empty: tile = cell->AddChild<Tile>(parts); break;
@@ -147,7 +166,9 @@ Tile* DungeonEngine::AssignTypeToTile(eng::Node* cell, TileTypes type) {
 }
 
 eng::Node* DungeonEngine::CreateCell(int index) {
-  eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog);
+  Tile::CellParts parts;
+  eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog, &parts);
+  _cellParts.push_back(parts);
   cell->Rect().anchorMin = {0.0f, 0.0f};
   cell->Rect().anchorMax = {0.0f, 0.0f};
   cell->Rect().pivot = {0.5f, 0.5f};
@@ -171,7 +192,9 @@ void DungeonEngine::Init() {
   _floorFog = _useAltFog ? _altFogTexture
                          : eng::TextureStore::Instance().Load(DungeonCellBuilder::FogTextureFor(Dungeons::CurrentDungeonType()));
   if (_floorFog == nullptr) _floorFog = eng::TextureStore::Instance().Load(DungeonCellBuilder::kFogTexture);
+  _extrasPictures = TileElements::LoadPictures();
   _cells.reserve(_maxTiles);
+  _cellParts.reserve(_maxTiles);
   for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i));
 
   const LayoutDataRecord* layout = Dungeons::PickLayout();
@@ -208,7 +231,8 @@ void DungeonEngine::Init() {
 
   _listOfTiles.reserve(_maxTiles);
   for (int i = 0; i < _maxTiles; ++i) {
-    eng::Node* cell = _cells[static_cast<std::size_t>(i)];
+    // The parts the cell was built with (PartsOf would find the same).
+    const Tile::CellParts& cell = _cellParts[static_cast<std::size_t>(i)];
     Tile* tile = nullptr;
     if (i == entrance) {
       tile = AssignTypeToTile(cell, TileTypes::Entrance);
@@ -217,7 +241,7 @@ void DungeonEngine::Init() {
       tile = AssignTypeToTile(cell, TileTypes::Exit);
     } else if (bossCell >= 0 && i == bossCell) {
       ++_enemiesPlaced;
-      auto* boss = cell->AddChild<EnemyTile>(DungeonCellBuilder::PartsOf(cell));
+      auto* boss = cell.cell->AddChild<EnemyTile>(cell);
       boss->SetupAsBoss();
       _listOfEnemiesTiles.push_back(boss);
       tile = boss;
@@ -267,6 +291,8 @@ void DungeonEngine::Update(float /*dt*/) { RefreshLockMarks(); }
 
 void DungeonEngine::RefreshLockMarks() {
   if (static_cast<int>(_listOfTiles.size()) != kColumns * kRows) return;
+  if (Tile::RevealChanges() == _lockMarksRevealChanges && _lockMarksRevealed != ~std::uint64_t{0}) return;
+  _lockMarksRevealChanges = Tile::RevealChanges();
   std::uint64_t revealedCells = 0;
   for (int i = 0; i < kColumns * kRows; ++i) {
     const Tile* tile = _listOfTiles[static_cast<size_t>(i)];
@@ -308,6 +334,8 @@ const std::vector<Tile*>* DungeonEngine::KnownNeighbours(const Tile* tile) const
 }
 
 void DungeonEngine::RebuildNeighbours() {
+  static std::uint64_t boardsBuilt = 0;
+  _boardVersion = ++boardsBuilt;
   _neighbours.clear();
   std::vector<std::vector<Tile*>> lists;
   lists.reserve(_listOfTiles.size());

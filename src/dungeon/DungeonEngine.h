@@ -11,12 +11,14 @@
 
 #include "dungeon/DungeonBoardLink.h"
 #include "dungeon/DungeonDisplayLink.h"
+#include "dungeon/Tile.h"
 #include "dungeon/TileTypes.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
 
 class BombTile;
 class DungeonHUD;
+class EnemyDataRecord;
 class EnemyStatsSO;
 class EnemyTile;
 class EntranceTile;
@@ -70,6 +72,7 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
     _display = hud;
   }
   const ::EnemyStatsSO& EnemyStatsSO() const override;
+  const std::vector<const EnemyDataRecord*>& FloorEnemies() const override;
   void SetEnemyStatsSO(const ::EnemyStatsSO* so) { _enemyStatsSO = so; }
   // The container the cells are laid out in (set by the scene before Init).
   void SetGrid(eng::Node* grid) { _grid = grid; }
@@ -84,6 +87,9 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   const std::vector<BombTile*>& ListOfBombTiles() const { return _listOfBombTiles; }
   EntranceTile* Entrance() const { return _entrance; }
   const std::vector<eng::Node*>& Cells() const { return _cells; }
+  // Changes whenever the board's tiles or places may have (a build, a replaced
+  // tile), and is never the same for two boards of one run.
+  std::uint64_t BoardVersion() const { return _boardVersion; }
 
   int EnemiesPlaced() const { return _enemiesPlaced; }
   int TreasuresPlaced() const { return _treasuresPlaced; }
@@ -103,6 +109,7 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
 
  private:
   eng::Node* CreateCell(int index);
+  Tile* AssignTypeToTile(const Tile::CellParts& parts, TileTypes type);
   // The lock mark is clear only where it tells the player something: on a
   // locked cell at the edge of the opened area (held by an enemy). Deep in the
   // fog every cell is locked, and there the mark stays faint.
@@ -118,8 +125,11 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   std::shared_ptr<eng::Texture> _altFogTexture;
   // The fog every hidden cell of this floor wears.
   std::shared_ptr<eng::Texture> _floorFog;
+  // Held while the floor lives (see TileElements::LoadPictures).
+  std::vector<std::shared_ptr<eng::Texture>> _extrasPictures;
   const ::EnemyStatsSO* _enemyStatsSO = nullptr;
   std::vector<eng::Node*> _cells;
+  std::vector<Tile::CellParts> _cellParts;
   int _enemiesPlaced = 0;
   int _treasuresPlaced = 0;
   int _questsPlaced = 0;
@@ -130,9 +140,18 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   EntranceTile* _entrance = nullptr;
   std::vector<Tile*> _listOfTiles;
   std::vector<std::vector<Tile*>> _neighbours;
+  std::uint64_t _boardVersion = 0;
+  // The floor's enemies and what they were worked out for (dungeon, depth,
+  // the tables as loaded then).
+  mutable std::vector<const EnemyDataRecord*> _floorEnemies;
+  mutable bool _floorEnemiesKnown = false;
+  mutable int _floorEnemiesDungeon = 0;
+  mutable int _floorEnemiesDepth = 0;
+  mutable std::uint64_t _floorEnemiesTables = 0;
   // Which cells were revealed when the lock marks were last worked out (they
   // follow from that alone); a value no board has until then.
   std::uint64_t _lockMarksRevealed = ~std::uint64_t{0};
+  std::uint64_t _lockMarksRevealChanges = 0;
   std::vector<EnemyTile*> _listOfEnemiesTiles;
   std::vector<TreasureTile*> _listOfTreasureTiles;
   std::vector<ScrollTile*> _listOfScrollTiles;

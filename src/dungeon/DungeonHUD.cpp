@@ -169,8 +169,11 @@ void DungeonHUD::UpdateDungeonUI() {
   _potionLabel->SetText(std::to_string(player.D_PlayerPotions));
   _attackLabel->SetText(std::to_string(persistent->PlayerBonusedAttack()));
   _defenseLabel->SetText(std::to_string(persistent->PlayerBonusedDefense()));
-  if (auto sword = dungeon_links::GetTexture(Persistent::SwordTextureName(player.D_PlayerAttack), "Swords")) {
-    _swordIcon->SetTexture(sword);
+  std::string swordName = Persistent::SwordTextureName(player.D_PlayerAttack);
+  if (swordName != _swordAskedFor || _swordIcon->GetTexture() != _swordShown) {
+    if (auto sword = dungeon_links::GetTexture(swordName, "Swords")) _swordIcon->SetTexture(sword);
+    _swordAskedFor = std::move(swordName);
+    _swordShown = _swordIcon->GetTexture();
   }
 
   const std::string coins = std::to_string(player.D_PlayerCoins);

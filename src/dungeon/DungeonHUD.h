@@ -4,6 +4,7 @@
 // full-screen effects) and the one place where the player loses life on a floor:
 // every damage goes through DamagePlayer, which is where death is detected.
 
+#include <memory>
 #include <string>
 
 #include "dungeon/DungeonDisplayLink.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Routine.h"
+#include "engine/ui/Texture.h"
 
 namespace eng {
 class Button;
@@ -129,6 +131,10 @@ class DungeonHUD : public eng::Node, public DungeonDisplayLink {
   eng::Label* _attackLabel = nullptr;
   eng::Label* _defenseLabel = nullptr;
   eng::Image* _swordIcon = nullptr;
+  // The sword picture last asked for and what the icon then showed: the same
+  // sword on an unchanged icon needs no asking again.
+  std::string _swordAskedFor;
+  std::shared_ptr<eng::Texture> _swordShown;
   eng::Image* _depthEventIcon = nullptr;
   eng::Button* _depthEventButton = nullptr;
   eng::Button* _settingsButton = nullptr;

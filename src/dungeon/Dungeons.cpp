@@ -3,6 +3,7 @@
 #include "data/DungeonDataRecord.h"
 #include "data/EnemyDataRecord.h"
 #include "data/LayoutDataRecord.h"
+#include "data/RecordLookup.h"
 #include "data/RecordsHelper.h"
 #include "engine/core/Random.h"
 #include "state/Persistent.h"
@@ -13,7 +14,13 @@ Dungeons::DungeonType Dungeons::CurrentDungeonType() {
   return persistent->Data().D_Dungeons.D_CurrentDungeonType;
 }
 
-const DungeonDataRecord* Dungeons::GetCurrentDungeon() { return RecordsHelper::GetDungeon(EnumName(CurrentDungeonType())); }
+const DungeonDataRecord* Dungeons::GetCurrentDungeon() {
+  // The record of the dungeon's own identifier (the one its name gives), looked
+  // up directly: building a floor asks for it at every cell.
+  const DungeonDataIdentifier identifier = ConvertToIdentifier(CurrentDungeonType());
+  if (identifier == DungeonDataIdentifier::None) return nullptr;
+  return GetRecord(identifier);
+}
 
 int Dungeons::CurrentBossDepth() {
   const DungeonDataRecord* dungeon = GetCurrentDungeon();

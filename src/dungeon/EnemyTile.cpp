@@ -43,7 +43,11 @@ void EnemyTile::SetupAsBoss() {
 
 const EnemyDataRecord* EnemyTile::PickRandomEnemy() {
   TreasuresManager::ReseedRandom();
-  const auto roster = Dungeons::GetDungeonEnemiesForDepth(false);
+  // The board keeps the floor's list; a tile without one lists them itself.
+  DungeonBoardLink* board = dungeon_links::Board();
+  const std::vector<const EnemyDataRecord*> own =
+      board != nullptr ? std::vector<const EnemyDataRecord*>() : Dungeons::GetDungeonEnemiesForDepth(false);
+  const std::vector<const EnemyDataRecord*>& roster = board != nullptr ? board->FloorEnemies() : own;
   if (roster.empty()) {
     eng::Log::Error("EnemyTile - no enemy can appear in this dungeon at this depth");
     return nullptr;

@@ -27,7 +27,7 @@ const std::string& Tile::CellName() const {
 
 void Tile::Awake() {
   _isLocked = true;
-  _isRevealed = false;
+  SetRevealedFlag(false);
   _bouncing = false;
   if (_tileButton != nullptr) {
     _tapHandle = _tileButton->OnClick.Subscribe([this] { OnTileTapped(); });
@@ -117,7 +117,7 @@ void Tile::Reveal() {
   } else if (_tileImage != nullptr) {
     _tileImage->SetEnabled(false);
   }
-  _isRevealed = true;
+  SetRevealedFlag(true);
   StopBounce();
   if (_tileImage != nullptr) _tileImage->Rect().localScale = {kRevealedScale, kRevealedScale};
   TryUnlockNearbyTiles();

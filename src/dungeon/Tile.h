@@ -7,6 +7,7 @@
 // The tile lives as the child "Tile" of its cell node; the cell node (RT) holds
 // the picture, the tap target and the TileElements.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,9 @@ class Tile : public eng::Node {
 
   TileTypes TileType() const { return _tileType; }
   bool IsRevealed() const { return _isRevealed; }
+  // Counts every change of any tile's revealed flag, so what follows from the
+  // flags alone (the lock marks) is worked out again only after one.
+  static std::uint64_t RevealChanges() { return s_revealChanges; }
   bool IsLocked() const { return _isLocked; }
   bool AnyPopupOpen() const { return _anyPopupOpen; }
   bool IsBouncing() const { return _bouncing; }
@@ -93,7 +97,7 @@ class Tile : public eng::Node {
   void StartBounce();
   void StopBounce();
   void SetTileType(TileTypes type) { _tileType = type; }
-  void MarkRevealed(bool revealed) { _isRevealed = revealed; }
+  void MarkRevealed(bool revealed) { SetRevealedFlag(revealed); }
   void SetLocked(bool locked) { _isLocked = locked; }
 
   bool _bounceWhenUnlocked = true;
@@ -106,6 +110,11 @@ class Tile : public eng::Node {
  private:
   void ListenToPopups();
   void StopListeningToPopups();
+  void SetRevealedFlag(bool revealed) {
+    if (revealed != _isRevealed) ++s_revealChanges;
+    _isRevealed = revealed;
+  }
+  static inline std::uint64_t s_revealChanges = 0;
   // Calls `visit` for each neighbour, as GetListOfSurroundingTilesName lists them.
   template <class Visit>
   void ForEachNeighbour(Visit visit) const;

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleSystem.h"
+#include "engine/ui/TextureStore.h"
 #include "ui/FloatingFeedback.h"
 #include "ui/FloatingLabel.h"
 
@@ -11,6 +12,8 @@ namespace {
 constexpr float kCell = 180.0f;
 const eng::Color kTreasureAura{1.0f, 0.92f, 0.2f, 1.0f};
 const eng::Color kEnemiesAura{1.0f, 0.15f, 0.1f, 1.0f};
+
+constexpr const char* kCountdownPlateTexture = "Textures/UI/Particles/Glow";
 
 struct EffectLook {
   const char* name;
@@ -41,6 +44,13 @@ void Burst(eng::ParticleSystem::Params& p, eng::Color color, int count, float sp
 }  // namespace
 
 TileElements::TileElements() : eng::Node("TileElements") {}
+
+std::vector<std::shared_ptr<eng::Texture>> TileElements::LoadPictures() {
+  std::vector<std::shared_ptr<eng::Texture>> pictures;
+  for (const EffectLook& look : kEffectLooks) pictures.push_back(eng::TextureStore::Instance().Load(look.texture));
+  pictures.push_back(eng::TextureStore::Instance().Load(kCountdownPlateTexture));
+  return pictures;
+}
 
 TileElements::~TileElements() = default;
 
@@ -146,7 +156,7 @@ void TileElements::MakeCountdown() {
   // A dark halo under the number keeps it readable on any picture.
   _countdownPlate = AddChild<eng::Image>("CountdownPlate");
   Place(kCountdownPlate, _countdownPlate);
-  _countdownPlate->SetTexture("Textures/UI/Particles/Glow");
+  _countdownPlate->SetTexture(kCountdownPlateTexture);
   _countdownPlate->SetColor(eng::Color{0.0f, 0.0f, 0.0f, 0.95f});
   _countdownPlate->SetRaycastTarget(false);
   _countdownPlate->Rect().sizeDelta = {170.0f, 170.0f};

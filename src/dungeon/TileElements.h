@@ -12,9 +12,11 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Math.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Texture.h"
 
 namespace eng {
 class Image;
@@ -28,6 +30,10 @@ class TileElements : public eng::Node {
  public:
   TileElements();
   ~TileElements() override;
+
+  // The pictures the extras may show, loaded for a board to hold while it
+  // lives: an extra first shown during play then finds its picture decoded.
+  static std::vector<std::shared_ptr<eng::Texture>> LoadPictures();
 
   // Lookups make the part when it is not there yet (nothing before Awake).
   eng::Label* NameLabel();

@@ -336,6 +336,26 @@ TEST_F(Display, LockMarksAreClearOnlyAtTheEdgeOfTheOpenedArea) {
   EXPECT_GT(faint, 0) << "the cells deep in the fog";
 }
 
+// The attack button wears the sword of the player's attack: a new sword shows
+// at the next refresh, and so does the right one after the icon was changed.
+TEST_F(Display, TheAttackButtonWearsTheSwordOfTheAttack) {
+  StartFloor("TheHauntedHouse", 2);
+  auto expected = [this] {
+    return dungeon_links::GetTexture(Persistent::SwordTextureName(Game().Data().D_Player.D_PlayerAttack), "Swords");
+  };
+  const struct {
+    int attack;
+    bool iconChangedMeanwhile;
+  } cases[] = {{3, false}, {3, false}, {12, false}, {12, true}, {3, true}, {40, false}};
+  for (const auto& c : cases) {
+    Game().Data().D_Player.D_PlayerAttack = c.attack;
+    if (c.iconChangedMeanwhile) HUD().SwordIcon()->SetTexture(std::shared_ptr<eng::Texture>());
+    HUD().UpdateDungeonUI();
+    ASSERT_NE(expected(), nullptr) << c.attack;
+    EXPECT_EQ(HUD().SwordIcon()->GetTexture(), expected()) << c.attack << (c.iconChangedMeanwhile ? " changed" : "");
+  }
+}
+
 // A cell's extras are made when first shown, in whatever order play asks for
 // them; each must still land at its own place in the drawing order (an effect
 // under the lock, the countdown over it, the name on top), and a lookup finds it.

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/DungeonDataRecord.h"
+#include "data/EnemyDataRecord.h"
 #include "data/LayoutDataRecord.h"
 #include "data/RecordsHelper.h"
 #include "dungeon/BombTile.h"
@@ -240,4 +241,29 @@ TEST_F(FloorGeneration, EachDungeonHasItsOwnFog) {
     seen.insert(fog);
   }
   EXPECT_EQ(seen.size(), 5u);
+}
+
+// The board keeps the floor's enemy list for every enemy cell it draws: the
+// dungeon's enemies of this depth and shallower, without the boss, and every
+// enemy on the board (but the boss) is one of them.
+TEST_F(FloorGeneration, TheFloorsEnemiesAreTheDungeonsForItsDepth) {
+  const struct {
+    const char* dungeon;
+    int depth;
+  } cases[] = {{"TheHauntedHouse", 1}, {"TheHauntedHouse", 6}, {"TheCaves", 3}, {"TheVolcano", 9}};
+  for (const auto& c : cases) {
+    StartFloor(c.dungeon, c.depth);
+    const auto& floorEnemies = Engine().FloorEnemies();
+    EXPECT_EQ(floorEnemies, Dungeons::GetDungeonEnemiesForDepth(false)) << c.dungeon << " " << c.depth;
+    EXPECT_FALSE(floorEnemies.empty()) << c.dungeon << " " << c.depth;
+    for (const EnemyDataRecord* enemy : floorEnemies) {
+      EXPECT_FALSE(enemy->IsBoss()) << c.dungeon << " " << c.depth;
+      EXPECT_LE(enemy->PopulateFromDepth(), c.depth) << c.dungeon << " " << c.depth;
+    }
+    for (EnemyTile* tile : Engine().ListOfEnemiesTiles()) {
+      if (tile->IsBoss()) continue;
+      EXPECT_NE(std::find(floorEnemies.begin(), floorEnemies.end(), tile->EnemyData()), floorEnemies.end())
+          << c.dungeon << " " << c.depth << " cell " << tile->CellName();
+    }
+  }
 }

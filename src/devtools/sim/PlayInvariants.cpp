@@ -28,15 +28,13 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
     Fail("the board has " + std::to_string(tiles.size()) + " cells");
     return;
   }
-  // A new floor may reuse the freed cells' addresses: the places count too.
-  bool same = tiles.size() == _boardTiles.size();
-  for (std::size_t i = 0; same && i < tiles.size(); ++i) {
-    same = tiles[i] == _boardTiles[i] && tiles[i]->GridPosition() == _boardPlaces[i];
-  }
+  // The board says when its tiles or places changed (a new floor may reuse the
+  // freed cells' addresses, so the tiles alone would not tell).
+  const bool same = engine.BoardVersion() != 0 && engine.BoardVersion() == _boardVersion &&
+                    tiles.size() == _boardTiles.size();
   if (!same) {
+    _boardVersion = engine.BoardVersion();
     _boardTiles.assign(tiles.begin(), tiles.end());
-    _boardPlaces.clear();
-    for (const Tile* tile : tiles) _boardPlaces.push_back(tile->GridPosition());
     _neighbours.clear();
     for (const Tile* tile : tiles) {
       std::uint64_t around = 0;

@@ -35,10 +35,10 @@ class PlayInvariants {
   static constexpr std::size_t kKept = 20;
 
  private:
-  // The board's neighbours as the engine names them, kept while the floor's
-  // cells stay the same ones (a check runs at every decision).
+  // The board's neighbours as the engine names them, kept while the board's
+  // version stays the same (a check runs at every decision).
   std::vector<const Tile*> _boardTiles;
-  std::vector<eng::Vec2> _boardPlaces;
+  std::uint64_t _boardVersion = 0;
   // One bit per place in _boardTiles.
   std::vector<std::uint64_t> _neighbours;
 

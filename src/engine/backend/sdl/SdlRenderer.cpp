@@ -495,6 +495,11 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
     if (vertices.empty()) return;
+    // Triangles sample a picture anywhere and at any size: a smaller copy of one
+    // (a half-size picture) cannot stand in for it there.
+    std::shared_ptr<Texture> full;
+    if (texture && !texture->FullSizeFile().empty()) full = TextureStore::Instance().LoadFile(texture->FullSizeFile());
+    if (full) texture = full.get();
     SDL_Texture* t = texture ? static_cast<SDL_Texture*>(Upload(*texture)) : nullptr;
     if (texture && !t) return;
     Frame& f = *current_;

@@ -132,7 +132,7 @@ TEST_F(TextureStoreTest, APictureAskedForBeforeItsThreadGotToItIsDecodedOnTheFra
         ASSERT_FALSE(decoded.empty());
         EXPECT_EQ(decoded.back().first, "/assets/Textures/Wanted.png");
         EXPECT_EQ(decoded.back().second, std::this_thread::get_id());
-        for (const auto& [path, thread] : decoded) EXPECT_EQ(path.find("Slow"), std::string::npos) << path;
+        for (const auto& entry : decoded) EXPECT_EQ(entry.first.find("Slow"), std::string::npos) << entry.first;
     }
     store().ReleaseUnused();
     {
@@ -142,7 +142,8 @@ TEST_F(TextureStoreTest, APictureAskedForBeforeItsThreadGotToItIsDecodedOnTheFra
     opened.notify_all();
     store().WaitIdle();
     std::lock_guard lock(mutex);
-    for (const auto& [path, thread] : decoded) {
+    for (const auto& entry : decoded) {
+        const std::string& path = entry.first;
         EXPECT_EQ(path.find("Unwanted"), std::string::npos) << "let go unasked, yet decoded";
         EXPECT_EQ(std::count_if(decoded.begin(), decoded.end(), [&](const auto& d) { return d.first == path; }), 1) << path;
     }

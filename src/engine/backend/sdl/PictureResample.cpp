@@ -138,7 +138,7 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
                 std::memcpy(&v, p, 16);
                 alphaAnd &= v;
                 const U4 argb = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-                const U4 out = argb & static_cast<U4>((v >> 24) != 0u);
+                const U4 out = argb & reinterpret_cast<U4>((v >> 24) != 0u);
                 std::memcpy(row + i, &out, 16);
             }
             for (; i < w; ++i, p += 4) {

@@ -4,7 +4,9 @@
 // file; later runs load it, as a player's every start does.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -15,8 +17,12 @@
 #include <SDL_ttf.h>
 
 #include "app/GrimhollowApp.h"
+#include "engine/backend/headless/HeadlessPlatform.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/Renderer.h"
+#include "engine/ui/Texture.h"
 #include "engine/ui/TextureStore.h"
 
 namespace {
@@ -90,9 +96,48 @@ void BM_StartupBareSdl(benchmark::State& state) {
 }
 void BM_StartupHeadlessDemoScene(benchmark::State& state) { StartToFirstFrame(state, "Demo"); }
 
+// The title's first frame draws two full-target pictures it has never drawn
+// before: its background's half-size copy 1:1 and opaque, then the light's shade
+// (one colour, 72 x 128, alpha only) stretched over it and blended. Each run draws
+// fresh pictures, so each pays for making the device copies, as a start does.
+std::vector<uint8_t> ShadePixels(int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4u];
+            p[0] = 3;
+            p[1] = 2;
+            p[2] = 5;
+            p[3] = static_cast<uint8_t>((x * 7 + (h - y) * 3) % 205);
+        }
+    }
+    return px;
+}
+
+// Argument 0: SDL blends the shade in one call; 1: in bands on several threads.
+void BM_StartupTitleFirstFrameLayers(benchmark::State& state) {
+    eng::HeadlessPlatform platform({540, 960});
+    if (state.range(0) == 0) platform.Backend()->SetSoftwareTarget(nullptr);
+    std::vector<uint8_t> back(540u * 960u * 4u);
+    for (size_t i = 0; i < back.size(); ++i) back[i] = (i % 4 == 3) ? 255 : static_cast<uint8_t>(i * 31);
+    const std::array<eng::Vec2, 4> canvas{eng::Vec2{0, 0}, eng::Vec2{1080, 0}, eng::Vec2{1080, 1920},
+                                          eng::Vec2{0, 1920}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto background = std::make_shared<eng::Texture>(540, 960, std::vector<uint8_t>(back), "back");
+        auto shade = std::make_shared<eng::Texture>(72, 128, ShadePixels(72, 128), "light");
+        state.ResumeTiming();
+        platform.BeginFrame(eng::Color::Black());
+        platform.GetRenderer().DrawQuad(background.get(), eng::UvRect{}, canvas, eng::Color::White());
+        platform.GetRenderer().DrawQuad(shade.get(), eng::UvRect{}, canvas, eng::Color::White());
+        platform.EndFrame();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartupHeadlessTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupHeadlessTitleCold)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupBareSdl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartupHeadlessDemoScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartupTitleFirstFrameLayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,9 +5,14 @@
 // any other draw (tests/engine/backend/PictureCopies_test.cpp checks that every
 // copy still matches its picture). Run it after changing such a picture:
 //
-//   build/prescale_pictures assets Textures/UI/TitleBackground Textures/UI/Logo=500x500 ...
+//   build/prescale_pictures [--stored] assets Textures/UI/TitleBackground Textures/UI/Logo=500x500 ...
 //   (no paths: every 1080 x 1920 picture under assets/Textures, and every picture
-//   that already has a copy, at the copy's size)
+//   that already has a copy, at the copy's size and stored as it is)
+//
+// --stored writes the copies without compression: a copy the first frame waits for
+// (the title's background) then costs a copy of its bytes to decode instead of an
+// inflate several times longer than the rest of that frame's work. The game's
+// package compresses its files anyway.
 //
 // A full-screen picture is drawn over the whole canvas; any other is given with the
 // size it is drawn at in canvas units (the title's logo: 500 x 500), and its copy
@@ -49,7 +54,7 @@ void PutChunk(std::string& out, const char type[4], const std::string& data) {
 // it is both the smallest of the plain filters and the quickest to decode (no
 // per-byte prediction to undo), and decoding is what the first frame waits for.
 bool WritePng(const std::filesystem::path& file, int w, int h, int channels, const std::vector<uint8_t>& pixels,
-              std::string* why) {
+              bool stored, std::string* why) {
     const size_t rowBytes = static_cast<size_t>(w) * static_cast<size_t>(channels);
     std::string raw;
     raw.reserve(static_cast<size_t>(h) * (rowBytes + 1u));
@@ -60,7 +65,7 @@ bool WritePng(const std::filesystem::path& file, int w, int h, int channels, con
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packedSize, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
-                  static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+                  static_cast<uLong>(raw.size()), stored ? Z_NO_COMPRESSION : Z_BEST_COMPRESSION) != Z_OK)
         return *why = "zlib failed", false;
     packed.resize(packedSize);
     std::string header;
@@ -89,10 +94,19 @@ std::filesystem::path HalfOf(const std::filesystem::path& full) {
 struct Job {
     std::filesystem::path full;
     int width = 0, height = 0;
+    bool stored = false;  // no compression (see the head of this file)
 };
 
+// Whether a copy was written without compression: its file is then larger than its
+// pixels' bytes.
+bool IsStored(const std::filesystem::path& copy, int w, int h, int channels) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(copy, ec);
+    return !ec && bytes >= static_cast<uintmax_t>(w) * static_cast<uintmax_t>(h) * static_cast<uintmax_t>(channels);
+}
+
 bool WriteFullScreenHalf(eng::HeadlessPlatform& platform, const eng::Texture& texture, const std::filesystem::path& half,
-                         std::string* why) {
+                         bool stored, std::string* why) {
     if (texture.Width() != kCanvasWidth || texture.Height() != kCanvasHeight)
         return *why = "not a full-screen picture (1080 x 1920); give the size it is drawn at", false;
     // Drawn over the clear colour, only an opaque picture reads back as itself.
@@ -110,13 +124,14 @@ bool WriteFullScreenHalf(eng::HeadlessPlatform& platform, const eng::Texture& te
         rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 16);
         rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i] >> 8);
     }
-    return WritePng(half, w, h, 3, rgb, why);
+    return WritePng(half, w, h, 3, rgb, stored, why);
 }
 
 // A picture drawn at a size of its own may be see-through, so it cannot be read
 // back from a frame: the copy is the very resample the renderer makes for that
 // draw, kept with its alpha. Drawn 1:1 it gives those pixels back unchanged.
-bool WriteSizedHalf(const eng::Texture& texture, int w, int h, const std::filesystem::path& half, std::string* why) {
+bool WriteSizedHalf(const eng::Texture& texture, int w, int h, const std::filesystem::path& half, bool stored,
+                    std::string* why) {
     if (w <= 0 || h <= 0 || w > texture.Width() || h > texture.Height())
         return *why = "a copy is smaller than its picture", false;
     std::vector<uint32_t> argb(static_cast<size_t>(w) * static_cast<size_t>(h));
@@ -130,7 +145,7 @@ bool WriteSizedHalf(const eng::Texture& texture, int w, int h, const std::filesy
         rgba[i * 4 + 2] = static_cast<uint8_t>(argb[i]);
         rgba[i * 4 + 3] = static_cast<uint8_t>(argb[i] >> 24);
     }
-    return WritePng(half, w, h, 4, rgba, why);
+    return WritePng(half, w, h, 4, rgba, stored, why);
 }
 
 bool WriteHalf(const Job& job, std::string* why) {
@@ -139,8 +154,8 @@ bool WriteHalf(const Job& job, std::string* why) {
     auto texture = eng::TextureStore::Instance().LoadFile(job.full.string());
     if (!texture) return *why = "cannot decode it", false;
     const std::filesystem::path half = HalfOf(job.full);
-    const bool written = job.width == 0 ? WriteFullScreenHalf(platform, *texture, half, why)
-                                        : WriteSizedHalf(*texture, job.width, job.height, half, why);
+    const bool written = job.width == 0 ? WriteFullScreenHalf(platform, *texture, half, job.stored, why)
+                                        : WriteSizedHalf(*texture, job.width, job.height, half, job.stored, why);
     eng::TextureStore::Instance().Clear();
     if (!written) return false;
     std::printf("%s\n", half.c_str());
@@ -163,19 +178,23 @@ bool ParseJob(const std::filesystem::path& assets, const std::string& arg, Job* 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: prescale_pictures ASSETS_DIR [Textures/...PICTURE[=WIDTHxHEIGHT] ...]\n");
+    int first = 1;
+    const bool stored = argc > 1 && std::string(argv[1]) == "--stored";
+    if (stored) ++first;
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: prescale_pictures [--stored] ASSETS_DIR [Textures/...PICTURE[=WIDTHxHEIGHT] ...]\n");
         return 2;
     }
-    const std::filesystem::path assets = argv[1];
+    const std::filesystem::path assets = argv[first];
     eng::App::SetAssetsFolder(assets);
     std::vector<Job> jobs;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = first + 1; i < argc; ++i) {
         Job job;
         if (!ParseJob(assets, argv[i], &job)) {
             std::fprintf(stderr, "prescale_pictures: '%s': expected PICTURE or PICTURE=WIDTHxHEIGHT\n", argv[i]);
             return 2;
         }
+        job.stored = stored;
         jobs.push_back(job);
     }
     if (jobs.empty()) {
@@ -185,16 +204,19 @@ int main(int argc, char** argv) {
             SDL_Surface* probe = IMG_Load(path.c_str());
             const bool fullScreen = probe && probe->w == kCanvasWidth && probe->h == kCanvasHeight;
             if (probe) SDL_FreeSurface(probe);
-            if (fullScreen) {
-                jobs.push_back(Job{path});
-                continue;
-            }
-            // Made again at the size it has: that is the size the picture is drawn at.
+            // Made again as it is: at the size it has (the size the picture is drawn
+            // at), stored if it was.
             SDL_Surface* copy = std::filesystem::exists(HalfOf(path)) ? IMG_Load(HalfOf(path).c_str()) : nullptr;
+            Job job{path};
             if (copy) {
-                jobs.push_back(Job{path, copy->w, copy->h});
+                job.stored = IsStored(HalfOf(path), copy->w, copy->h, copy->format->BytesPerPixel);
+                if (!fullScreen) {
+                    job.width = copy->w;
+                    job.height = copy->h;
+                }
                 SDL_FreeSurface(copy);
             }
+            if (fullScreen || copy) jobs.push_back(job);
         }
     }
     int failed = 0;

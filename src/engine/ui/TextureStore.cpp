@@ -19,6 +19,10 @@ namespace eng {
 // One picture being decoded by Prefetch: the decoding thread fills it in, the
 // frame thread waits for it when the picture is first asked for.
 struct TextureStore::Prefetched {
+    // Taken by whoever decodes it: its decoding thread, or the frame thread when the
+    // picture is asked for before that thread got to it (it would otherwise wait for
+    // every picture queued ahead of it), or nobody once it is let go unasked.
+    std::atomic<bool> claimed{false};
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
@@ -217,6 +221,10 @@ void TextureStore::PrefetchFiles(const std::vector<std::string>& absolutePaths) 
             if ((*pendingBytes_)[i].load() < (*pendingBytes_)[least].load()) least = i;
         (*pendingBytes_)[least] += bytes;
         decoders_[least]->Add([decoder = decoder_, absolutePath = file, job, pending = pendingBytes_, least, bytes] {
+            if (job->claimed.exchange(true)) {
+                (*pending)[least] -= bytes;
+                return;
+            }
             std::string error;
             std::optional<Decoded> decoded = DecodeOnWorker(decoder, absolutePath, &error);
             {
@@ -235,7 +243,12 @@ std::shared_ptr<Texture> TextureStore::Collect(const std::string& absolutePath) 
     const auto it = prefetched_.find(absolutePath);
     std::shared_ptr<Prefetched> job = it->second;
     prefetched_.erase(it);
-    {
+    if (!job->claimed.exchange(true)) {
+        // Still queued: decoding it here costs no more than it would there, and
+        // nothing of what is queued ahead of it.
+        job->decoded = DecodeOnWorker(decoder_, absolutePath, &job->error);
+        job->finished = true;
+    } else {
         std::unique_lock lock(job->mutex);
         job->done.wait(lock, [&job] { return job->finished; });
     }
@@ -289,6 +302,8 @@ std::shared_ptr<Texture> TextureStore::White() {
 }
 
 size_t TextureStore::ReleaseUnused() {
+    // What nobody asked for and no thread has started is not decoded at all.
+    for (auto& [path, job] : prefetched_) job->claimed.exchange(true);
     prefetched_.clear();
     size_t dropped = 0;
     for (auto it = cache_.begin(); it != cache_.end();) {
@@ -314,7 +329,9 @@ void TextureStore::Clear() {
     cache_.clear();
     halves_.clear();
     noDecoderReported_ = false;
-    // Decodings still running finish into their own records, which nobody collects.
+    // Decodings still running finish into their own records, which nobody collects;
+    // those not started are not.
+    for (auto& [path, job] : prefetched_) job->claimed.exchange(true);
     prefetched_.clear();
     ++generation_;
 }

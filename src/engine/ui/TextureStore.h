@@ -51,9 +51,12 @@ public:
     // Starts decoding pictures a screen is about to ask for, several at once on
     // the store's decoding threads, and returns at once. Give them in the order
     // the screen asks for them (each goes to the least busy thread). A later Load (or
-    // LoadAsync) of one of them waits for that result instead of decoding the
-    // file again on the frame thread, so a screen's pictures cost about as long
-    // as the largest of them, not their sum. Paths already cached, refused or
+    // LoadAsync) of one of them takes that result, waiting for it if its thread is
+    // on it, and decoding it on the frame thread if its thread has not started on
+    // it (rather than waiting for everything queued ahead of it), so a screen's
+    // pictures cost about as long as the largest of them, not their sum. Pictures
+    // let go unasked (ReleaseUnused, Clear) that no thread has started on are not
+    // decoded at all. Paths already cached, refused or
     // being decoded are skipped; without a decoder nothing happens.
     void Prefetch(const std::vector<std::string>& relativePaths);
     // Like Prefetch, but always the full picture, never its half-size copy: for a

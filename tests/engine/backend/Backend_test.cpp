@@ -278,6 +278,9 @@ TEST_F(BackendTest, PrefetchedPicturesDecodeOffTheFrameThreadAndLoadAsUsual) {
     LogCapture log;
     store.Prefetch({"red", "blue.png", "red.png", "Textures/Nobody", "../red.png"});
     store.Prefetch({"red"});  // already under way: nothing more
+    // Given the time, each is decoded on the store's threads (one asked for before
+    // its thread got to it is decoded on the frame thread: TextureStore_test).
+    store.WaitIdle();
     const auto red = store.Load("red.png");
     const auto blue = store.Load("blue");
     ASSERT_TRUE(red);

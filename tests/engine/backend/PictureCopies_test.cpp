@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,6 +146,27 @@ TEST_F(PictureCopiesTest, OtherDrawsOfACopyAreMadeFromTheFullPicture) {
         TextureStore::Instance().Clear();
         const auto halfTexture = TextureStore::Instance().LoadFile(HalfOf(full).string());
         EXPECT_TRUE(Drawn(platform, *halfTexture, c.where, c.tint) == expected) << c.what;
+        TextureStore::Instance().Clear();
+    }
+}
+
+// Turned (the curtain spins the logo), a picture is drawn as triangles sampled
+// anywhere in it: that too is made from the full picture, never from its copy.
+TEST_F(PictureCopiesTest, ATurnedDrawOfACopyIsMadeFromTheFullPicture) {
+    HeadlessPlatform platform({540, 960});
+    const fs::path ui = fs::path(GH_TEST_ASSETS) / "Textures" / "UI";
+    const std::array<Vec2, 4> turned{Vec2{540, 300}, Vec2{800, 560}, Vec2{540, 820}, Vec2{280, 560}};
+    auto draw = [&](const Texture& texture) {
+        platform.BeginFrame(Color::Black());
+        platform.GetRenderer().DrawQuad(&texture, UvRect{}, turned, Color::White());
+        platform.EndFrame();
+        return platform.ReadPixels();
+    };
+    for (const char* picture : {"Logo", "TitleBackground"}) {
+        const fs::path full = ui / (std::string(picture) + ".png");
+        const auto expected = draw(*TextureStore::Instance().LoadFile(full.string()));
+        TextureStore::Instance().Clear();
+        EXPECT_TRUE(draw(*TextureStore::Instance().LoadFile(HalfOf(full).string())) == expected) << picture;
         TextureStore::Instance().Clear();
     }
 }

@@ -46,6 +46,7 @@ TEST(ResampleTest, AShadeOfOneColourComesOutAsAnyPictureDoes) {
     };
     const Case cases[] = {
         {"stretched over the canvas, as a light's shade is", 72, 128, {0, 0, 1080, 1920}, Color::White()},
+        {"stretched to a width of no whole fours", 72, 128, {10, 20, 1003, 1500}, Color::White()},
         {"shrunk with several samples a pixel", 300, 300, {100, 100, 250, 250}, Color::White()},
         {"faded", 72, 128, {0, 0, 1080, 1920}, Color{1, 1, 1, 0.35f}},
         {"tinted", 72, 128, {50, 50, 700, 900}, Color{0.8f, 0.5f, 0.9f, 1.0f}},

@@ -60,6 +60,7 @@ void HeadlessPlatform::Create() {
         return;
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, width_, height_);
+    renderer_->SetSoftwareTarget(surface_);
     TextureStore::Instance().SetDisplayScale(renderer_->PixelsPerUnit());
 }
 

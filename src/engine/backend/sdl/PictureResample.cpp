@@ -41,6 +41,65 @@ bool ForRows(int h, int64_t samples, Band&& band) {
     return opaque;
 }
 
+// One tap: the two neighbouring texels along an axis and the fraction between them.
+struct Tap {
+    size_t first = 0, second = 0;  // byte offsets (columns) or row starts (rows)
+    float f = 0.0f, g = 0.0f;      // g == 1 - f
+};
+
+// One row of a one-colour shade stretched with one sample a pixel (a light's shade
+// over the screen), four pixels at a time: lane by lane the very products, sums,
+// clamp and rounding of Resample's own loop, in the same order, so the same bytes.
+// `top` and `bottom` start the two texel rows it blends. Returns how many pixels it
+// did (a multiple of four); the caller does the rest. Clears allOpaque when a pixel
+// is not opaque.
+int OneColourStretchRow(const uint8_t* src, int W, size_t top, size_t bottom, float rowF, float rowG,
+                        const std::vector<Tap>& columns, float n, float ta, uint32_t* out, int w,
+                        std::vector<float>& alphas, bool& allOpaque) {
+    typedef int32_t I4 __attribute__((vector_size(16)));
+    alphas.resize(static_cast<size_t>(W) * 2u);
+    for (int x = 0; x < W; ++x) {
+        alphas[static_cast<size_t>(x)] = static_cast<float>(src[top + static_cast<size_t>(x) * 4u + 3]);
+        alphas[static_cast<size_t>(W + x)] = static_cast<float>(src[bottom + static_cast<size_t>(x) * 4u + 3]);
+    }
+    const float* upper = alphas.data();
+    const float* lower = alphas.data() + W;
+    const F4 rg = {rowG, rowG, rowG, rowG}, rf = {rowF, rowF, rowF, rowF};
+    const F4 zero = {0.0f, 0.0f, 0.0f, 0.0f}, most = {255.0f, 255.0f, 255.0f, 255.0f};
+    const F4 half = {0.5f, 0.5f, 0.5f, 0.5f}, nv = {n, n, n, n}, tv = {ta, ta, ta, ta};
+    const uint32_t colour = Argb(src[0], src[1], src[2], 0);
+    const U4 colours = {colour, colour, colour, colour};
+    I4 notOpaque = {0, 0, 0, 0};
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+        F4 cg, cf, a00, a01, a10, a11;
+        for (int l = 0; l < 4; ++l) {
+            const Tap& c = columns[static_cast<size_t>(i + l)];
+            cg[l] = c.g;
+            cf[l] = c.f;
+            a00[l] = upper[c.first / 4u];
+            a01[l] = upper[c.second / 4u];
+            a10[l] = lower[c.first / 4u];
+            a11[l] = lower[c.second / 4u];
+        }
+        F4 a = zero;
+        a += cg * rg * a00;
+        a += cf * rg * a01;
+        a += cg * rf * a10;
+        a += cf * rf * a11;
+        F4 v = a / nv * tv;
+        v = v < zero ? zero : v;  // std::clamp's comparisons, low side first
+        v = most < v ? most : v;
+        const I4 alpha = __builtin_convertvector(v + half, I4);
+        notOpaque |= alpha != 255;
+        const U4 lit = reinterpret_cast<U4>(a > zero);
+        const U4 pixels = (reinterpret_cast<U4>(alpha) << 24) | (colours & lit);
+        std::memcpy(out + i, &pixels, 16);
+    }
+    if (notOpaque[0] | notOpaque[1] | notOpaque[2] | notOpaque[3]) allOpaque = false;
+    return i;
+}
+
 // The shrink by a whole power of two (the full-screen pictures drawn at half size):
 // every sample then falls on a texel centre with weight 1, so the general loop below
 // reduces to an alpha-weighted mean of each k x k block. The sums are whole numbers,
@@ -79,7 +138,7 @@ bool ResampleWholeFactor(const Texture& tex, const UvRect& uv, int w, int h, SDL
                 std::memcpy(&v, p, 16);
                 alphaAnd &= v;
                 const U4 argb = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-                const U4 out = argb & static_cast<U4>((v >> 24) != 0u);
+                const U4 out = argb & reinterpret_cast<U4>((v >> 24) != 0u);
                 std::memcpy(row + i, &out, 16);
             }
             for (; i < w; ++i, p += 4) {
@@ -207,11 +266,6 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
     const int nx = nxAny, ny = nyAny;
     // (each band of rows keeps its own flag)
 
-    // One tap: the two neighbouring texels along an axis and the fraction between them.
-    struct Tap {
-        size_t first = 0, second = 0;  // byte offsets (columns) or row starts (rows)
-        float f = 0.0f, g = 0.0f;      // g == 1 - f
-    };
     std::vector<Tap> columns(static_cast<size_t>(w) * static_cast<size_t>(nx));
     for (int i = 0; i < w; ++i) {
         for (int si = 0; si < nx; ++si) {
@@ -261,6 +315,7 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
         const int ny = decltype(nyConst)::value > 0 ? static_cast<int>(decltype(nyConst)::value) : nyAny;
         bool allOpaque = true;
         Tap rows[4];
+        std::vector<float> rowAlphas;
         for (int j = firstRow; j < endRow; ++j) {
             for (int sj = 0; sj < ny; ++sj) {
                 const float y = sy0 + (static_cast<float>(j) + (static_cast<float>(sj) + 0.5f) / static_cast<float>(ny)) * stepY - 0.5f;
@@ -274,7 +329,15 @@ void Resample(const Texture& tex, const UvRect& uv, int w, int h, SDL_Color tint
             uint32_t* row = dst + static_cast<size_t>(j) * pitch;
             uint8_t o[4];
             const Tap* column = columns.data();
-            for (int i = 0; i < w; ++i, column += nx) {
+            int i = 0;
+            if constexpr (decltype(nxConst)::value == 1 && decltype(nyConst)::value == 1) {
+                if (oneColour) {
+                    i = OneColourStretchRow(src, W, rows[0].first, rows[0].second, rows[0].f, rows[0].g, columns, n, ta,
+                                            row, w, rowAlphas, allOpaque);
+                    column += i;
+                }
+            }
+            for (; i < w; ++i, column += nx) {
                 float r = 0, g = 0, b = 0, a = 0;
                 if (oneColour) {
                     for (int sj = 0; sj < ny; ++sj) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/backend/sdl/BandedBlit.h"
 #include "engine/backend/sdl/PictureResample.h"
 #include "engine/core/Log.h"
 #include "engine/ui/TextureStore.h"
@@ -494,6 +495,11 @@ bool SdlRenderer::DrawPrepared(const Texture& texture, const UvRect& uv, int x, 
 void SdlRenderer::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
     if (vertices.empty()) return;
+    // Triangles sample a picture anywhere and at any size: a smaller copy of one
+    // (a half-size picture) cannot stand in for it there.
+    std::shared_ptr<Texture> full;
+    if (texture && !texture->FullSizeFile().empty()) full = TextureStore::Instance().LoadFile(texture->FullSizeFile());
+    if (full) texture = full.get();
     SDL_Texture* t = texture ? static_cast<SDL_Texture*>(Upload(*texture)) : nullptr;
     if (texture && !t) return;
     Frame& f = *current_;
@@ -709,6 +715,12 @@ void SdlRenderer::Run(const Frame& f, const Op& op, const Pixels& region) {
             if (op.intDst) {
                 const SDL_Rect dst{static_cast<int>(op.dst[0]), static_cast<int>(op.dst[1]), static_cast<int>(op.dst[2]),
                                    static_cast<int>(op.dst[3])};
+                // A large blend (a light's shade over the screen) is shared out over
+                // several threads where the target's pixels are at hand.
+                if (softwareTarget_ && op.blend == SDL_BLENDMODE_BLEND &&
+                    BlitInBands(renderer_, op.texture, dst, r, SDL_BLENDMODE_BLEND, SDL_Color{op.r, op.g, op.b, op.a},
+                                softwareTarget_))
+                    break;
                 SDL_RenderCopy(renderer_, op.texture, nullptr, &dst);
             } else {
                 const SDL_FRect dst{op.dst[0], op.dst[1], op.dst[2], op.dst[3]};

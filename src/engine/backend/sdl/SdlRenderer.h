@@ -12,6 +12,7 @@
 #include "engine/ui/Renderer.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -45,6 +46,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void SetTargetSize(int width, int height);
+    // The surface a software renderer draws into, when its owner has it (headless):
+    // large blends are then blitted in bands side by side. nullptr: SDL does them all.
+    void SetSoftwareTarget(SDL_Surface* target) { softwareTarget_ = target; }
     const Letterbox& Placement() const { return box_; }
 
     // Starts a frame: the bars are black and the canvas is `canvas` under every draw.
@@ -158,6 +162,7 @@ private:
     bool DrawPrepared(const Texture& texture, const UvRect& source, int x, int y, int width, int height, Color tint);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* softwareTarget_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     Letterbox box_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,8 @@
 
 namespace eng {
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "RGB texels are widened as little-endian words");
 
 // Copies any SDL surface into straight RGBA rows. A surface that already is RGBA
 // is copied as it is; the rows are appended, never zeroed first (a full-screen
@@ -65,7 +68,18 @@ std::optional<TextureStore::Decoded> ToRgba(SDL_Surface* surface, std::string* e
         uint8_t* o = out.rgba.data();
         for (int y = 0; y < surface->h; ++y) {
             const auto* row = static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch);
-            for (int x = 0; x < surface->w; ++x, o += 4, row += 3) {
+            // A texel and the next one's first byte read as one little-endian word,
+            // that byte then made the alpha: the title's background is widened
+            // before the first frame can be drawn. The row's last texel is read
+            // byte by byte (its next byte may lie past the pixels).
+            int x = 0;
+            for (; x + 1 < surface->w; ++x, o += 4, row += 3) {
+                uint32_t texel;
+                std::memcpy(&texel, row, 4);
+                texel |= 0xFF000000u;
+                std::memcpy(o, &texel, 4);
+            }
+            for (; x < surface->w; ++x, o += 4, row += 3) {
                 o[0] = row[0];
                 o[1] = row[1];
                 o[2] = row[2];

@@ -79,6 +79,6 @@ void CombatButtonsView::ResizeBattleButtons(float scale, float seconds) {
   for (eng::Button* button : {_scrollsButton, _attackButton, _defenseButton, _potionsButton}) {
     if (button == nullptr) continue;
     eng::Tween::Kill(button);
-    eng::Tween::Scale(button, scale, seconds);
+    ScaleTo(button, scale, seconds);
   }
 }

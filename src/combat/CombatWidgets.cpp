@@ -1,5 +1,6 @@
 #include "combat/CombatWidgets.h"
 
+#include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -134,5 +135,10 @@ GameColors::Palette Palette() {
     return palette;
   }
   return GameColors::DefaultPalette();
+}
+
+void ScaleTo(eng::Node* node, float to, float seconds) {
+  if (eng::Tween::CountOf(node) == 0 && node->Rect().localScale == eng::Vec2{to, to}) return;
+  eng::Tween::Scale(node, to, seconds);
 }
 }  // namespace combat_widgets

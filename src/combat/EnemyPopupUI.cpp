@@ -193,7 +193,7 @@ void EnemyPopupUI::Setup(EnemyTile* enemyTile, EnemyPopup* enemyPopup) {
   _portrait.Loot()->SetActive(false);
   for (eng::Node* marker : {PlayerTurnMarker(), EnemyTurnMarker()}) {
     eng::Tween::Kill(marker);
-    eng::Tween::Scale(marker, 0.0f, kMarkerSeconds);
+    ScaleTo(marker, 0.0f, kMarkerSeconds);
   }
   _player.Setup(Skills());
   AmbushedMessage()->Rect().localScale = {1.0f, 0.0f};
@@ -234,8 +234,8 @@ void EnemyPopupUI::SetTurnMarker(int turn) {
   const bool players = turn == static_cast<int>(EnemyPopup::ETurn::Player);
   eng::Tween::Kill(PlayerTurnMarker());
   eng::Tween::Kill(EnemyTurnMarker());
-  eng::Tween::Scale(PlayerTurnMarker(), players ? 1.0f : 0.0f, kMarkerSeconds);
-  eng::Tween::Scale(EnemyTurnMarker(), players ? 0.0f : 1.0f, kMarkerSeconds);
+  ScaleTo(PlayerTurnMarker(), players ? 1.0f : 0.0f, kMarkerSeconds);
+  ScaleTo(EnemyTurnMarker(), players ? 0.0f : 1.0f, kMarkerSeconds);
 }
 
 void EnemyPopupUI::SetDefenseCooldownUI(int amount) { _buttons.SetDefenseCooldownUI(amount); }

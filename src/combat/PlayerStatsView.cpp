@@ -121,7 +121,7 @@ void PlayerStatsView::Refresh(const std::string& lifeText, int weaponValue, int 
 
 void PlayerStatsView::SetTurnMarkerShown(bool shown) {
   eng::Tween::Kill(_playerTurnMarker);
-  eng::Tween::Scale(_playerTurnMarker, shown ? 1.0f : 0.0f, kMarkerSeconds);
+  ScaleTo(_playerTurnMarker, shown ? 1.0f : 0.0f, kMarkerSeconds);
 }
 
 void PlayerStatsView::EnableShieldOnHearth() { _shieldOnHearth->SetActive(true); }

@@ -104,8 +104,8 @@ EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
 void EnemyPopupUI::FightClosed() {
   PopupsManager* popups = PopupsManager::Instance();
   if (popups == nullptr || Parent() == nullptr || !_built.Reusable()) return;
-  // Nothing of the old fight may reach the kept screen, nor the screen the old fight.
-  _buttonConnections.clear();
+  // Nothing of the old fight may reach the kept screen, nor the screen the old fight. The
+  // buttons' wiring stays: it reaches a fight only through `_enemyPopup`.
   _hudConnections.clear();
   _built.Quiet();
   _enemyTile = nullptr;
@@ -165,16 +165,22 @@ void EnemyPopupUI::AttachTo(EnemyPopup& fight) {
   parts.closeButton = CloseButton();
   fight.AttachScreen(parts);
 
+  // A kept screen is wired once: each fight it serves is reached through `_enemyPopup`.
+  if (!_buttonConnections.empty()) return;
   auto wire = [this](eng::Button* button, std::function<void()> action) {
     if (button != nullptr) _buttonConnections.push_back(eng::Subscription::To(button->OnClick, std::move(action)));
   };
-  EnemyPopup* f = &fight;
-  wire(ScrollsButton(), [f] { f->OnScrollsButtonPressed(); });
-  wire(PotionsButton(), [f] { f->OnPotionButtonPressed(); });
-  wire(TonicsButton(), [f] { f->OnTonicsButtonPressed(); });
-  wire(AttackButton(), [f] { f->OnAttackButtonPressed(); });
-  wire(DefenseButton(), [f] { f->OnDefenseButtonPressed(); });
-  wire(PassTurnButton(), [f] { f->OnPassTurnButtonPressed(); });
+  auto toFight = [this](void (EnemyPopup::*operation)()) {
+    return [this, operation] {
+      if (_enemyPopup != nullptr) (_enemyPopup->*operation)();
+    };
+  };
+  wire(ScrollsButton(), toFight(&EnemyPopup::OnScrollsButtonPressed));
+  wire(PotionsButton(), toFight(&EnemyPopup::OnPotionButtonPressed));
+  wire(TonicsButton(), toFight(&EnemyPopup::OnTonicsButtonPressed));
+  wire(AttackButton(), toFight(&EnemyPopup::OnAttackButtonPressed));
+  wire(DefenseButton(), toFight(&EnemyPopup::OnDefenseButtonPressed));
+  wire(PassTurnButton(), toFight(&EnemyPopup::OnPassTurnButtonPressed));
   wire(DebuffInfoButton(), [this] { OnDebuffInfoButtonPressed(); });
   wire(EnemyInfoButton(), [this] { OnEnemyInfoButtonPressed(); });
 }

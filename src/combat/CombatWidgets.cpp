@@ -127,14 +127,15 @@ ParticleFXItem* SkillEffect(eng::Node& parent, const std::string& name, eng::Vec
 }
 
 GameColors::Palette Palette() {
+  // The defaults are read from fixed colour texts: once is enough.
+  static const GameColors::Palette defaults = GameColors::DefaultPalette();
+  GameColors::Palette palette = defaults;
   if (GameColors* colors = GameColors::Instance()) {
-    GameColors::Palette palette = GameColors::DefaultPalette();
     palette.poisonSkillColor = colors->PoisonSkillColor();
     palette.bleedingSkillColor = colors->BleedingSkillColor();
     palette.diseaseSkillColor = colors->DiseaseSkillColor();
-    return palette;
   }
-  return GameColors::DefaultPalette();
+  return palette;
 }
 
 void ScaleTo(eng::Node* node, float to, float seconds) {

@@ -111,14 +111,15 @@ void ScreenSnapshot::Restore() {
     node.SetOpacity(e.opacity);
     node.SetActive(e.active);
     if (e.image != nullptr) {
-      e.image->SetTexture(e.texture);
+      if (e.image->GetTexture() != e.texture) e.image->SetTexture(e.texture);
       e.image->SetColor(e.imageColor);
       if (e.image->FillAmount() != e.fillAmount) e.image->SetFillAmount(e.fillAmount);
       e.image->SetEnabled(e.imageEnabled);
       e.image->SetRaycastTarget(e.raycastTarget);
       if (e.button != nullptr) e.button->SetInteractable(e.interactable);
     } else if (e.label != nullptr) {
-      e.label->SetText(e.text);
+      // Only a changed text is copied back.
+      if (e.label->Text() != e.text) e.label->SetText(e.text);
       e.label->SetColor(e.labelColor);
     } else if (e.particles != nullptr) {
       e.particles->Stop(false, true);

@@ -43,8 +43,8 @@ void CombatButtonsView::Build(eng::Node& panel) {
 }
 
 void CombatButtonsView::Refresh(int potions, int tonics) {
-  _potionsCountLabel->SetText(std::to_string(potions));
-  _tonicsCountLabel->SetText(std::to_string(tonics));
+  SetNumber(_potionsCountLabel, potions);
+  SetNumber(_tonicsCountLabel, tonics);
 }
 
 void CombatButtonsView::SetCooldownText(const std::string& text) {

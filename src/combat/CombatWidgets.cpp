@@ -1,5 +1,8 @@
 #include "combat/CombatWidgets.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -136,6 +139,13 @@ GameColors::Palette Palette() {
     palette.diseaseSkillColor = colors->DiseaseSkillColor();
   }
   return palette;
+}
+
+void SetNumber(eng::Label* label, int value) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+  if (label->Text() != text) label->SetText(std::string(text));
 }
 
 void ScaleTo(eng::Node* node, float to, float seconds) {

@@ -43,8 +43,8 @@ void CombatButtonsView::Build(eng::Node& panel) {
 }
 
 void CombatButtonsView::Refresh(int potions, int tonics) {
-  _potionsCountLabel->SetText(std::to_string(potions));
-  _tonicsCountLabel->SetText(std::to_string(tonics));
+  SetNumber(_potionsCountLabel, potions);
+  SetNumber(_tonicsCountLabel, tonics);
 }
 
 void CombatButtonsView::SetCooldownText(const std::string& text) {
@@ -79,6 +79,6 @@ void CombatButtonsView::ResizeBattleButtons(float scale, float seconds) {
   for (eng::Button* button : {_scrollsButton, _attackButton, _defenseButton, _potionsButton}) {
     if (button == nullptr) continue;
     eng::Tween::Kill(button);
-    eng::Tween::Scale(button, scale, seconds);
+    ScaleTo(button, scale, seconds);
   }
 }

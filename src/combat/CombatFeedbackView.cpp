@@ -120,9 +120,10 @@ void CombatFeedbackView::ShowMessage(eng::Node* message) {
 }
 
 void CombatFeedbackView::Bump(eng::Label* label, eng::Label* shadow, eng::Node* backing, const std::string& text) {
+  // The backing is a plate under the number, never a text.
   for (eng::Node* n : {backing, static_cast<eng::Node*>(shadow), static_cast<eng::Node*>(label)}) {
     if (n == nullptr) continue;
-    if (auto* l = dynamic_cast<eng::Label*>(n)) l->SetText(text);
+    if (n != backing) static_cast<eng::Label*>(n)->SetText(text);
     eng::Tween::Kill(n);
     // It springs up from over half size, so the number reads from the first
     // frames of the blow, not only at its end.

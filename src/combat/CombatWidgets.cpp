@@ -1,5 +1,9 @@
 #include "combat/CombatWidgets.h"
 
+#include <charconv>
+#include <string_view>
+
+#include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -126,13 +130,26 @@ ParticleFXItem* SkillEffect(eng::Node& parent, const std::string& name, eng::Vec
 }
 
 GameColors::Palette Palette() {
+  // The defaults are read from fixed colour texts: once is enough.
+  static const GameColors::Palette defaults = GameColors::DefaultPalette();
+  GameColors::Palette palette = defaults;
   if (GameColors* colors = GameColors::Instance()) {
-    GameColors::Palette palette = GameColors::DefaultPalette();
     palette.poisonSkillColor = colors->PoisonSkillColor();
     palette.bleedingSkillColor = colors->BleedingSkillColor();
     palette.diseaseSkillColor = colors->DiseaseSkillColor();
-    return palette;
   }
-  return GameColors::DefaultPalette();
+  return palette;
+}
+
+void SetNumber(eng::Label* label, int value) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+  if (label->Text() != text) label->SetText(std::string(text));
+}
+
+void ScaleTo(eng::Node* node, float to, float seconds) {
+  if (eng::Tween::CountOf(node) == 0 && node->Rect().localScale == eng::Vec2{to, to}) return;
+  eng::Tween::Scale(node, to, seconds);
 }
 }  // namespace combat_widgets

@@ -84,4 +84,11 @@ ParticleFXItem* SkillEffect(eng::Node& parent, const std::string& name, eng::Vec
                             bool looping);
 // The scene's skill colours over the default palette.
 GameColors::Palette Palette();
+// Shows the number as the label's text; a label already showing it is left alone, and
+// no string is made for it.
+void SetNumber(eng::Label* label, int value);
+// Tweens the node's scale to `to` (both axes). A node with no tween of its own that
+// already rests there gets none: that tween would only write the same value every
+// frame until its end, and whoever moves the node next kills its tweens first.
+void ScaleTo(eng::Node* node, float to, float seconds);
 }  // namespace combat_widgets

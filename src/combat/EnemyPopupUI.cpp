@@ -104,8 +104,8 @@ EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
 void EnemyPopupUI::FightClosed() {
   PopupsManager* popups = PopupsManager::Instance();
   if (popups == nullptr || Parent() == nullptr || !_built.Reusable()) return;
-  // Nothing of the old fight may reach the kept screen, nor the screen the old fight.
-  _buttonConnections.clear();
+  // Nothing of the old fight may reach the kept screen, nor the screen the old fight. The
+  // buttons' wiring stays: it reaches a fight only through `_enemyPopup`.
   _hudConnections.clear();
   _built.Quiet();
   _enemyTile = nullptr;
@@ -165,16 +165,22 @@ void EnemyPopupUI::AttachTo(EnemyPopup& fight) {
   parts.closeButton = CloseButton();
   fight.AttachScreen(parts);
 
+  // A kept screen is wired once: each fight it serves is reached through `_enemyPopup`.
+  if (!_buttonConnections.empty()) return;
   auto wire = [this](eng::Button* button, std::function<void()> action) {
     if (button != nullptr) _buttonConnections.push_back(eng::Subscription::To(button->OnClick, std::move(action)));
   };
-  EnemyPopup* f = &fight;
-  wire(ScrollsButton(), [f] { f->OnScrollsButtonPressed(); });
-  wire(PotionsButton(), [f] { f->OnPotionButtonPressed(); });
-  wire(TonicsButton(), [f] { f->OnTonicsButtonPressed(); });
-  wire(AttackButton(), [f] { f->OnAttackButtonPressed(); });
-  wire(DefenseButton(), [f] { f->OnDefenseButtonPressed(); });
-  wire(PassTurnButton(), [f] { f->OnPassTurnButtonPressed(); });
+  auto toFight = [this](void (EnemyPopup::*operation)()) {
+    return [this, operation] {
+      if (_enemyPopup != nullptr) (_enemyPopup->*operation)();
+    };
+  };
+  wire(ScrollsButton(), toFight(&EnemyPopup::OnScrollsButtonPressed));
+  wire(PotionsButton(), toFight(&EnemyPopup::OnPotionButtonPressed));
+  wire(TonicsButton(), toFight(&EnemyPopup::OnTonicsButtonPressed));
+  wire(AttackButton(), toFight(&EnemyPopup::OnAttackButtonPressed));
+  wire(DefenseButton(), toFight(&EnemyPopup::OnDefenseButtonPressed));
+  wire(PassTurnButton(), toFight(&EnemyPopup::OnPassTurnButtonPressed));
   wire(DebuffInfoButton(), [this] { OnDebuffInfoButtonPressed(); });
   wire(EnemyInfoButton(), [this] { OnEnemyInfoButtonPressed(); });
 }
@@ -193,7 +199,7 @@ void EnemyPopupUI::Setup(EnemyTile* enemyTile, EnemyPopup* enemyPopup) {
   _portrait.Loot()->SetActive(false);
   for (eng::Node* marker : {PlayerTurnMarker(), EnemyTurnMarker()}) {
     eng::Tween::Kill(marker);
-    eng::Tween::Scale(marker, 0.0f, kMarkerSeconds);
+    ScaleTo(marker, 0.0f, kMarkerSeconds);
   }
   _player.Setup(Skills());
   AmbushedMessage()->Rect().localScale = {1.0f, 0.0f};
@@ -234,8 +240,8 @@ void EnemyPopupUI::SetTurnMarker(int turn) {
   const bool players = turn == static_cast<int>(EnemyPopup::ETurn::Player);
   eng::Tween::Kill(PlayerTurnMarker());
   eng::Tween::Kill(EnemyTurnMarker());
-  eng::Tween::Scale(PlayerTurnMarker(), players ? 1.0f : 0.0f, kMarkerSeconds);
-  eng::Tween::Scale(EnemyTurnMarker(), players ? 0.0f : 1.0f, kMarkerSeconds);
+  ScaleTo(PlayerTurnMarker(), players ? 1.0f : 0.0f, kMarkerSeconds);
+  ScaleTo(EnemyTurnMarker(), players ? 0.0f : 1.0f, kMarkerSeconds);
 }
 
 void EnemyPopupUI::SetDefenseCooldownUI(int amount) { _buttons.SetDefenseCooldownUI(amount); }

@@ -98,8 +98,8 @@ void EnemyPortraitView::Setup(const EnemyTile* enemyTile) {
 }
 
 void EnemyPortraitView::Refresh(const EnemyTile& enemyTile) {
-  _defenseLabel->SetText(std::to_string(enemyTile.EnemyDefense()));
-  _lifeLabel->SetText(std::to_string(enemyTile.EnemyLife()));
+  SetNumber(_defenseLabel, enemyTile.EnemyDefense());
+  SetNumber(_lifeLabel, enemyTile.EnemyLife());
 }
 
 std::shared_ptr<eng::Texture> EnemyPortraitView::GetEnemyTypeTexture(EEnemyType type) const {

@@ -114,14 +114,15 @@ void PlayerStatsView::Setup(const EnemySkills* skills) {
 }
 
 void PlayerStatsView::Refresh(const std::string& lifeText, int weaponValue, int defenseValue) {
-  _lifeValueLabel->SetText(lifeText);
-  _attackValueLabel->SetText(std::to_string(weaponValue));
-  _defenseValueLabel->SetText(std::to_string(defenseValue));
+  // Every frame of a fight: only a changed value is written.
+  if (_lifeValueLabel->Text() != lifeText) _lifeValueLabel->SetText(lifeText);
+  SetNumber(_attackValueLabel, weaponValue);
+  SetNumber(_defenseValueLabel, defenseValue);
 }
 
 void PlayerStatsView::SetTurnMarkerShown(bool shown) {
   eng::Tween::Kill(_playerTurnMarker);
-  eng::Tween::Scale(_playerTurnMarker, shown ? 1.0f : 0.0f, kMarkerSeconds);
+  ScaleTo(_playerTurnMarker, shown ? 1.0f : 0.0f, kMarkerSeconds);
 }
 
 void PlayerStatsView::EnableShieldOnHearth() { _shieldOnHearth->SetActive(true); }

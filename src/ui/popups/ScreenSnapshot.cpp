@@ -22,6 +22,7 @@ void ScreenSnapshot::CountNodes(const eng::Node& node, std::size_t& count) {
 }
 
 void ScreenSnapshot::Record(eng::Node& node) {
+  const std::size_t index = _entries.size();
   Entry& e = _entries.emplace_back();
   e.node = &node;
   e.childCount = node.ChildCount();
@@ -67,28 +68,27 @@ void ScreenSnapshot::Record(eng::Node& node) {
   }
   // `e` stays put: the list has room for every node.
   for (const auto& child : node.Children()) Record(*child);
+  e.subtreeSize = _entries.size() - index;
 }
 
 bool ScreenSnapshot::Reusable() const {
-  // Pre-order: each node's children follow it, its first child right after it.
-  std::size_t next = 0;
-  struct Walk {
-    const std::vector<Entry>& entries;
-    std::size_t& next;
-    bool Visit(const eng::Node& node) {
-      if (next >= entries.size() || entries[next].node != &node) return false;
-      const Entry& e = entries[next++];
-      if (node.ChildCount() != e.childCount || node.RunningRoutineCount() > 0) return false;
-      if (e.button != nullptr && e.button->IsPressed()) return false;
-      for (const auto& child : node.Children()) {
-        if (!Visit(*child)) return false;
-      }
-      return true;
-    }
-  };
   if (_entries.empty()) return false;
-  Walk walk{_entries, next};
-  return walk.Visit(*_entries.front().node) && next == _entries.size();
+  // Pre-order: a node's children follow it, each after the whole of the one before.
+  // Each node's children are checked before any of them is looked at, so a node
+  // gone from the tree is found missing under its parent and never touched.
+  const std::size_t count = _entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Entry& e = _entries[i];
+    const eng::Node& node = *e.node;
+    if (node.ChildCount() != e.childCount || node.RunningRoutineCount() > 0) return false;
+    if (e.button != nullptr && e.button->IsPressed()) return false;
+    std::size_t next = i + 1;
+    for (const auto& child : node.Children()) {
+      if (next >= count || _entries[next].node != child.get()) return false;
+      next += _entries[next].subtreeSize;
+    }
+  }
+  return true;
 }
 
 void ScreenSnapshot::Quiet() {
@@ -111,14 +111,15 @@ void ScreenSnapshot::Restore() {
     node.SetOpacity(e.opacity);
     node.SetActive(e.active);
     if (e.image != nullptr) {
-      e.image->SetTexture(e.texture);
+      if (e.image->GetTexture() != e.texture) e.image->SetTexture(e.texture);
       e.image->SetColor(e.imageColor);
       if (e.image->FillAmount() != e.fillAmount) e.image->SetFillAmount(e.fillAmount);
       e.image->SetEnabled(e.imageEnabled);
       e.image->SetRaycastTarget(e.raycastTarget);
       if (e.button != nullptr) e.button->SetInteractable(e.interactable);
     } else if (e.label != nullptr) {
-      e.label->SetText(e.text);
+      // Only a changed text is copied back.
+      if (e.label->Text() != e.text) e.label->SetText(e.text);
       e.label->SetColor(e.labelColor);
     } else if (e.particles != nullptr) {
       e.particles->Stop(false, true);

@@ -45,6 +45,8 @@ class ScreenSnapshot {
   struct Entry {
     eng::Node* node = nullptr;
     std::size_t childCount = 0;
+    // This entry and the ones of the nodes under it.
+    std::size_t subtreeSize = 1;
     eng::RectTransform rect;
     float opacity = 1.0f;
     bool active = true;

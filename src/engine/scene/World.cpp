@@ -44,6 +44,7 @@ struct WalkLevel {
     const std::unique_ptr<Node>* end;
 };
 std::vector<WalkLevel> g_levels;
+bool g_neverDrawn = false;
 
 // A frame's deferred destroys may cascade (an OnDestroy destroying more); past this many the
 // rest waits for the next frame instead of hanging this one.
@@ -76,6 +77,10 @@ void World::Collect(Node& root, std::vector<Node*>& out) {
 }
 
 bool World::InTick() { return Time::InFrame(); }
+
+void World::SetNeverDrawn(bool neverDrawn) { g_neverDrawn = neverDrawn; }
+
+bool World::NeverDrawn() { return g_neverDrawn; }
 
 void World::RunDeferredDestroys() {
     // Gone over in order, by place: an OnDestroy may queue more at the end, and a node freed
@@ -329,6 +334,7 @@ void World::Reset() {
     RunDeferredDestroys();
     Node::PendingDestroys().clear();
     Time::Reset();
+    g_neverDrawn = false;
 }
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/scene/World.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/TextureStore.h"
 
@@ -30,6 +31,14 @@ std::shared_ptr<Texture> SoftDot() {
     }();
     return dot;
 }
+
+// Emit draws a particle's values in this order: spawn angle, spawn radius, direction,
+// speed, lifetime, size, rotation, spin. Each RandomRange takes one step of the engine
+// (a float needs 24 bits, a minstd_rand step gives 31).
+constexpr unsigned long long kDrawsBeforeLifetime = 4;
+constexpr unsigned long long kDrawsAfterLifetime = 3;
+static_assert(std::minstd_rand::max() - std::minstd_rand::min() >= (1u << 24),
+              "one engine step per float draw");
 
 uint32_t NextSeed() {
     static uint32_t counter = 0x2545F491u;
@@ -107,6 +116,19 @@ void ParticleSystem::Emit(int count) {
         const size_t room = static_cast<size_t>(std::max(0, std::min(count, p.maxParticles - static_cast<int>(particles_.size()))));
         particles_.reserve(particles_.size() + room);
     }
+    if (World::NeverDrawn()) {
+        // Only the lifetimes can be seen (in the counts and in when a cycle ends); the
+        // other draws are still taken, one engine step each, so every lifetime is the
+        // one a drawn world would give.
+        for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
+            Particle q;
+            rng_.discard(kDrawsBeforeLifetime);
+            q.lifetime = std::max(0.01f, RandomRange(p.lifetimeMin, p.lifetimeMax));
+            rng_.discard(kDrawsAfterLifetime);
+            particles_.push_back(q);
+        }
+        return;
+    }
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
         Particle q;
         const float spawnAngle = RandomRange(0.0f, 2.0f * std::numbers::pi_v<float>);
@@ -133,11 +155,15 @@ void ParticleSystem::Update(float dt) {
         SetUpdatePaused(true);
         return;
     }
-    for (Particle& q : particles_) {
-        q.age += dt;
-        q.velocity += params_.gravity * dt;
-        q.position += q.velocity * dt;
-        q.rotation += q.spin * dt;
+    if (World::NeverDrawn()) {
+        for (Particle& q : particles_) q.age += dt;
+    } else {
+        for (Particle& q : particles_) {
+            q.age += dt;
+            q.velocity += params_.gravity * dt;
+            q.position += q.velocity * dt;
+            q.rotation += q.spin * dt;
+        }
     }
     std::erase_if(particles_, [](const Particle& q) { return q.age >= q.lifetime; });
 
@@ -165,7 +191,8 @@ void ParticleSystem::Update(float dt) {
 }
 
 void ParticleSystem::Draw(const DrawContext& ctx) {
-    if (particles_.empty()) return;
+    // A world said never to be drawn keeps no places for its particles.
+    if (particles_.empty() || World::NeverDrawn()) return;
     const std::shared_ptr<Texture> tex = texture_ ? texture_ : SoftDot();
     std::vector<Vertex> verts;
     std::vector<int> idx;

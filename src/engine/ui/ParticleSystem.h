@@ -76,6 +76,8 @@ public:
     void Emit(int count);
     // Takes the next seed of the sequence new systems draw from, as a new system would.
     void Reseed();
+    // A chosen seed: the same seed and the same calls give the same particles.
+    void Reseed(uint32_t seed) { rng_.seed(seed); }
 
     void Draw(const DrawContext& context) override;
 

@@ -35,10 +35,8 @@ std::shared_ptr<Texture> SoftDot() {
 // Emit draws a particle's values in this order: spawn angle, spawn radius, direction,
 // speed, lifetime, size, rotation, spin. Each RandomRange takes one step of the engine
 // (a float needs 24 bits, a minstd_rand step gives 31).
-constexpr unsigned long long kDrawsBeforeLifetime = 4;
-constexpr unsigned long long kDrawsAfterLifetime = 3;
-static_assert(std::minstd_rand::max() - std::minstd_rand::min() >= (1u << 24),
-              "one engine step per float draw");
+constexpr unsigned kDrawsBeforeLifetime = 4;
+constexpr unsigned kDrawsAfterLifetime = 3;
 
 uint32_t NextSeed() {
     static uint32_t counter = 0x2545F491u;
@@ -50,7 +48,7 @@ uint32_t NextSeed() {
 
 ParticleSystem::ParticleSystem(std::string name) : Node(std::move(name)), rng_(NextSeed()) {}
 
-void ParticleSystem::Reseed() { rng_.seed(NextSeed()); }
+void ParticleSystem::Reseed() { rng_.Seed(NextSeed()); }
 
 void ParticleSystem::SetTexture(std::string_view assetPath) {
     texture_ = TextureStore::Instance().Load(assetPath);
@@ -111,6 +109,7 @@ bool ParticleSystem::IsPlaying(bool withChildren) const {
 void ParticleSystem::Emit(int count) {
     if (count > 0) SetUpdatePaused(false);
     const Params& p = params_;
+    static_assert(Generator::max() - Generator::min() >= (1u << 24), "one engine step per float draw");
     // A burst takes its room at once rather than growing the list a step at a time.
     if (count > 1) {
         const size_t room = static_cast<size_t>(std::max(0, std::min(count, p.maxParticles - static_cast<int>(particles_.size()))));
@@ -122,9 +121,9 @@ void ParticleSystem::Emit(int count) {
         // one a drawn world would give.
         for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
             Particle q;
-            rng_.discard(kDrawsBeforeLifetime);
+            rng_.Skip<kDrawsBeforeLifetime>();
             q.lifetime = std::max(0.01f, RandomRange(p.lifetimeMin, p.lifetimeMax));
-            rng_.discard(kDrawsAfterLifetime);
+            rng_.Skip<kDrawsAfterLifetime>();
             particles_.push_back(q);
         }
         return;

@@ -85,6 +85,8 @@ void CareerSimulator::BeginCareer(int index) {
   _rng.seed(_settings.seed * 2654435761u + static_cast<std::uint32_t>(index) * 40503u + 17u);
 
   eng::World::Reset();
+  // Nothing of a career is ever drawn: effects keep their timelines, not their pictures.
+  eng::World::SetNeverDrawn(true);
   eng::Input::Reset();
   Persistent::ResetForTests();
   Persistent::links() = {};

@@ -51,6 +51,44 @@ bool InDungeonScene() { return eng::SceneManager::Instance().CurrentName() == "D
 
 ScrollDataIdentifier Kind(int kind) { return static_cast<ScrollDataIdentifier>(kind); }
 
+// The cell classes that hold loot. They are siblings: the first that matches settles it.
+enum CellKind : int { kNoLoot, kTreasure, kScroll, kQuest };
+
+int ClassifyCell(const Tile& tile) {
+  if (dynamic_cast<const TreasureTile*>(&tile) != nullptr) return kTreasure;
+  if (dynamic_cast<const ScrollTile*>(&tile) != nullptr) return kScroll;
+  if (dynamic_cast<const QuestTile*>(&tile) != nullptr) return kQuest;
+  return kNoLoot;
+}
+
+// The dialogs the player answers, in the order they are told apart.
+enum DialogKind : int {
+  kOtherDialog,
+  kFightDialog,
+  kDeathDialog,
+  kBossKillDialog,
+  kStairsDialog,
+  kPortalDialog,
+  kMessageDialog,
+  kQuestDialog,
+  kScrollsDialog,
+};
+
+int ClassifyDialog(const BasePopup& popup) {
+  if (dynamic_cast<const EnemyPopup*>(&popup) != nullptr) return kFightDialog;
+  if (dynamic_cast<const DeathPopup*>(&popup) != nullptr) return kDeathDialog;
+  if (dynamic_cast<const BossKillPopup*>(&popup) != nullptr) return kBossKillDialog;
+  if (dynamic_cast<const ExitPopup*>(&popup) != nullptr) return kStairsDialog;
+  if (dynamic_cast<const PortalPopup*>(&popup) != nullptr) return kPortalDialog;
+  if (dynamic_cast<const MessagePopup*>(&popup) != nullptr) return kMessageDialog;
+  if (dynamic_cast<const TriviaPopup*>(&popup) != nullptr || dynamic_cast<const CardsMatchPopup*>(&popup) != nullptr ||
+      dynamic_cast<const TapTapPopup*>(&popup) != nullptr) {
+    return kQuestDialog;
+  }
+  if (dynamic_cast<const ScrollsPopup*>(&popup) != nullptr) return kScrollsDialog;
+  return kOtherDialog;
+}
+
 }  // namespace
 
 DescentPlayer::DescentPlayer(const SimSettings& settings, std::mt19937& rng, PlayInvariants& invariants,
@@ -154,7 +192,8 @@ bool DescentPlayer::Step() {
   // next is a new fight, even where the reused dialog and a new floor's enemy sit
   // at the addresses the last ones had (a run must not hang on where memory lies).
   const auto& open = popups->OpenPopups();
-  if (std::none_of(open.begin(), open.end(), [](BasePopup* p) { return dynamic_cast<EnemyPopup*>(p) != nullptr; })) {
+  if (std::none_of(open.begin(), open.end(),
+                   [&](BasePopup* p) { return _dialogKinds.Of(*p, ClassifyDialog) == kFightDialog; })) {
     _fight = nullptr;
     _fightEnemy = nullptr;
   }
@@ -166,56 +205,62 @@ bool DescentPlayer::Step() {
 bool DescentPlayer::HandlePopup(BasePopup* popup) {
   Persistent* game = Persistent::Instance();
   if (!popup->IsOpen()) return false;
-  if (auto* fight = dynamic_cast<EnemyPopup*>(popup)) return Fight(fight);
-  if (auto* death = dynamic_cast<DeathPopup*>(popup)) {
-    _advance(kDialogSettleSeconds);
-    if (Press(death->ResurrectButton())) {
-      ++_result.secondChances;
+  switch (_dialogKinds.Of(*popup, ClassifyDialog)) {
+    case kFightDialog: return Fight(static_cast<EnemyPopup*>(popup));
+    case kDeathDialog: {
+      auto* death = static_cast<DeathPopup*>(popup);
+      _advance(kDialogSettleSeconds);
+      if (Press(death->ResurrectButton())) {
+        ++_result.secondChances;
+        return true;
+      }
+      _result.end = End::Died;
+      _result.endDepth = game->CurrentDepth();
+      return Press(death->MainMenuButton());
+    }
+    case kBossKillDialog: {
+      auto* boss = static_cast<BossKillPopup*>(popup);
+      _advance(kDialogSettleSeconds);
+      _result.end = End::BossKilled;
+      _result.endDepth = game->CurrentDepth();
+      return Press(boss->ExitDungeonButton());
+    }
+    case kStairsDialog: {
+      auto* stairs = static_cast<ExitPopup*>(popup);
+      _advance(kDialogSettleSeconds);
+      return Press(stairs->ExitButton());
+    }
+    case kPortalDialog: {
+      auto* portal = static_cast<PortalPopup*>(popup);
+      _advance(kDialogSettleSeconds);
+      if (_wantPortal && portal->ConfirmationPopup() == nullptr && Press(portal->StoneButton())) return true;
+      _wantPortal = false;
+      portal->CloseAndDestroy();
       return true;
     }
-    _result.end = End::Died;
-    _result.endDepth = game->CurrentDepth();
-    return Press(death->MainMenuButton());
-  }
-  if (auto* boss = dynamic_cast<BossKillPopup*>(popup)) {
-    _advance(kDialogSettleSeconds);
-    _result.end = End::BossKilled;
-    _result.endDepth = game->CurrentDepth();
-    return Press(boss->ExitDungeonButton());
-  }
-  if (auto* stairs = dynamic_cast<ExitPopup*>(popup)) {
-    _advance(kDialogSettleSeconds);
-    return Press(stairs->ExitButton());
-  }
-  if (auto* portal = dynamic_cast<PortalPopup*>(popup)) {
-    _advance(kDialogSettleSeconds);
-    if (_wantPortal && portal->ConfirmationPopup() == nullptr && Press(portal->StoneButton())) return true;
-    _wantPortal = false;
-    portal->CloseAndDestroy();
-    return true;
-  }
-  if (auto* message = dynamic_cast<MessagePopup*>(popup)) {
-    _advance(kDialogSettleSeconds);
-    if ((_wantExit || _wantPortal) && message->ConfirmButton()->IsActiveInHierarchy()) {
-      if (_wantExit) {
-        _result.end = End::Left;
-        _result.endDepth = game->CurrentDepth();
+    case kMessageDialog: {
+      auto* message = static_cast<MessagePopup*>(popup);
+      _advance(kDialogSettleSeconds);
+      if ((_wantExit || _wantPortal) && message->ConfirmButton()->IsActiveInHierarchy()) {
+        if (_wantExit) {
+          _result.end = End::Left;
+          _result.endDepth = game->CurrentDepth();
+        }
+        _wantPortal = false;
+        return Press(message->ConfirmButton());
       }
-      _wantPortal = false;
-      return Press(message->ConfirmButton());
+      // Notices (the first bomb, a blocked exit): read and closed.
+      if (!Press(message->CancelButton())) message->CloseAndDestroy();
+      return true;
     }
-    // Notices (the first bomb, a blocked exit): read and closed.
-    if (!Press(message->CancelButton())) message->CloseAndDestroy();
-    return true;
-  }
-  if (dynamic_cast<TriviaPopup*>(popup) || dynamic_cast<CardsMatchPopup*>(popup) ||
-      dynamic_cast<TapTapPopup*>(popup)) {
-    return PlayQuest(popup);
-  }
-  if (auto* scrolls = dynamic_cast<ScrollsPopup*>(popup)) {
-    // Opened by a cast decision; a cast closes it. One left open is closed.
-    if (!scrolls->IsCasting()) scrolls->CloseAndDestroy();
-    return true;
+    case kQuestDialog: return PlayQuest(popup);
+    case kScrollsDialog: {
+      auto* scrolls = static_cast<ScrollsPopup*>(popup);
+      // Opened by a cast decision; a cast closes it. One left open is closed.
+      if (!scrolls->IsCasting()) scrolls->CloseAndDestroy();
+      return true;
+    }
+    default: break;
   }
   // The depth event's notice and any other dialog: read and closed.
   _advance(kDialogSettleSeconds);
@@ -501,14 +546,12 @@ bool DescentPlayer::BoardMove() {
   // Loot first: a thief takes what lies revealed.
   for (Tile* tile : tiles) {
     if (!tile->IsRevealed() || tile->IsLocked() || once(tile)) continue;
-    // The kinds are siblings: the first that matches settles it.
     bool loot = false;
-    if (auto* treasure = dynamic_cast<TreasureTile*>(tile)) {
-      loot = !treasure->Collected();
-    } else if (auto* scroll = dynamic_cast<ScrollTile*>(tile)) {
-      loot = !scroll->Collected();
-    } else if (auto* quest = dynamic_cast<QuestTile*>(tile)) {
-      loot = !quest->QuestStarted();
+    switch (_cellKinds.Of(*tile, ClassifyCell)) {
+      case kTreasure: loot = !static_cast<TreasureTile*>(tile)->Collected(); break;
+      case kScroll: loot = !static_cast<ScrollTile*>(tile)->Collected(); break;
+      case kQuest: loot = !static_cast<QuestTile*>(tile)->QuestStarted(); break;
+      default: break;
     }
     if (loot) {
       _tappedOnce.push_back(tile);

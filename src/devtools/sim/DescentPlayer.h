@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devtools/sim/ExactTypeKinds.h"
 #include "devtools/sim/SimSettings.h"
 #include "dungeon/Dungeons.h"
 
@@ -91,4 +92,6 @@ class DescentPlayer {
   std::vector<const Tile*> _avoided;     // enemies the player gave up on this floor
   std::vector<const Tile*> _tappedOnce;  // revealed cells already tapped (treasure at its limit, quests)
   std::vector<int> _cardsSeen;           // card slots whose face the player remembers
+  ExactTypeKinds<Tile> _cellKinds;       // which loot (if any) a cell class holds
+  ExactTypeKinds<BasePopup> _dialogKinds;  // how the player answers a dialog class
 };

@@ -14,7 +14,8 @@ Random& Random::Cosmetic() {
 
 void Random::Seed(std::uint32_t seed) {
     seedPending_ = false;
-    engine_.seed(seed);
+    lent_ = false;
+    engine_.Seed(seed);
     if (this == &Shared()) {
         Random& cosmetic = Cosmetic();
         cosmetic.pendingSeed_ = seed ^ 0x9e3779b9u;
@@ -22,17 +23,26 @@ void Random::Seed(std::uint32_t seed) {
     }
 }
 
+std::mt19937& Random::Engine() {
+    Settle();
+    if (!lent_) {
+        engine_.CopyTo(lentEngine_);
+        lent_ = true;
+    }
+    return lentEngine_;
+}
+
 int Random::Range(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
-    Settle();
-    std::uniform_int_distribution<int> pick(minInclusive, maxInclusive);
-    return pick(engine_);
+    return WithEngine([&](auto& engine) {
+        std::uniform_int_distribution<int> pick(minInclusive, maxInclusive);
+        return pick(engine);
+    });
 }
 
 float Random::Value() {
     // One 32-bit draw mapped onto [0, 1] with both ends reachable.
-    Settle();
-    return static_cast<float>(static_cast<double>(engine_()) / 4294967295.0);
+    return WithEngine([](auto& engine) { return static_cast<float>(static_cast<double>(engine()) / 4294967295.0); });
 }
 
 float Random::Range(float min, float max) {

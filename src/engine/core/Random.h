@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <random>
 
+#include "engine/core/MersenneTwister.h"
+
 namespace eng {
 
 // The one uniform random source of the game. Single-threaded like the game.
@@ -24,10 +26,9 @@ public:
     // Uniform over [0, 1].
     float Value();
 
-    std::mt19937& Engine() {
-        Settle();
-        return engine_;
-    }
+    // The source as a library engine, for code that wants one. From here until the next
+    // seeding every draw (through it or through this class) comes from that engine.
+    std::mt19937& Engine();
 
 private:
     // A seed takes effect at the next draw: the look-only source is reseeded with every
@@ -35,10 +36,18 @@ private:
     void Settle() {
         if (!seedPending_) return;
         seedPending_ = false;
-        engine_.seed(pendingSeed_);
+        lent_ = false;
+        engine_.Seed(pendingSeed_);
+    }
+    template <class Draw>
+    auto WithEngine(Draw&& draw) {
+        Settle();
+        return lent_ ? draw(lentEngine_) : draw(engine_);
     }
 
-    std::mt19937 engine_{5489u};
+    MersenneTwister engine_{5489u};
+    std::mt19937 lentEngine_;
+    bool lent_ = false;  // the draws come from lentEngine_
     std::uint32_t pendingSeed_ = 0;
     bool seedPending_ = false;
 };

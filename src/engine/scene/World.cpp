@@ -44,6 +44,7 @@ struct WalkLevel {
     const std::unique_ptr<Node>* end;
 };
 std::vector<WalkLevel> g_levels;
+bool g_neverDrawn = false;
 
 // A frame's deferred destroys may cascade (an OnDestroy destroying more); past this many the
 // rest waits for the next frame instead of hanging this one.
@@ -52,30 +53,42 @@ constexpr int kMaxDestroysPerFrame = 100000;
 
 void World::Collect(Node& root, std::vector<Node*>& out) {
     // The walk skips destroyed subtrees, so a node's own flag tells. It keeps one step per
-    // level (the next child to visit), not every child of every level it has seen.
+    // level (the next child to visit), not every child of every level it has seen; the
+    // level being walked stays in locals, the ones above it wait on the stack.
     if (root.destroyRequested_) return;
     out.push_back(&root);
     if (root.children_.empty()) return;
     std::vector<WalkLevel> levels;
     levels.swap(g_levels);
     levels.clear();
-    levels.push_back({root.children_.data(), root.children_.data() + root.children_.size()});
-    while (!levels.empty()) {
-        WalkLevel& level = levels.back();
-        if (level.next == level.end) {
+    const std::unique_ptr<Node>* next = root.children_.data();
+    const std::unique_ptr<Node>* end = next + root.children_.size();
+    for (;;) {
+        if (next == end) {
+            if (levels.empty()) break;
+            next = levels.back().next;
+            end = levels.back().end;
             levels.pop_back();
             continue;
         }
-        Node* n = (level.next++)->get();
+        Node* n = (next++)->get();
         if (n->destroyRequested_) continue;
         out.push_back(n);
         const auto& kids = n->children_;
-        if (!kids.empty()) levels.push_back({kids.data(), kids.data() + kids.size()});
+        if (!kids.empty()) {
+            levels.push_back({next, end});
+            next = kids.data();
+            end = next + kids.size();
+        }
     }
     levels.swap(g_levels);
 }
 
 bool World::InTick() { return Time::InFrame(); }
+
+void World::SetNeverDrawn(bool neverDrawn) { g_neverDrawn = neverDrawn; }
+
+bool World::NeverDrawn() { return g_neverDrawn; }
 
 void World::RunDeferredDestroys() {
     // Gone over in order, by place: an OnDestroy may queue more at the end, and a node freed
@@ -329,6 +342,7 @@ void World::Reset() {
     RunDeferredDestroys();
     Node::PendingDestroys().clear();
     Time::Reset();
+    g_neverDrawn = false;
 }
 
 }  // namespace eng

@@ -32,6 +32,12 @@ public:
     static void Reset();
     // True while Tick runs.
     static bool InTick();
+    // A world that is known never to be drawn (the balance simulator) may skip work whose
+    // only result is a picture: particles then keep their counts and timelines (what the
+    // rules and routines can see) but not where each one is. Set it before the first node
+    // of that world exists; Reset clears it.
+    static void SetNeverDrawn(bool neverDrawn);
+    static bool NeverDrawn();
 
 private:
     // Frees what Node::Destroy queued during the frame.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/scene/World.h"
 #include "engine/ui/Renderer.h"
 #include "engine/ui/TextureStore.h"
 
@@ -31,6 +32,12 @@ std::shared_ptr<Texture> SoftDot() {
     return dot;
 }
 
+// Emit draws a particle's values in this order: spawn angle, spawn radius, direction,
+// speed, lifetime, size, rotation, spin. Each RandomRange takes one step of the engine
+// (a float needs 24 bits, a minstd_rand step gives 31).
+constexpr unsigned kDrawsBeforeLifetime = 4;
+constexpr unsigned kDrawsAfterLifetime = 3;
+
 uint32_t NextSeed() {
     static uint32_t counter = 0x2545F491u;
     counter = counter * 1664525u + 1013904223u;
@@ -41,7 +48,7 @@ uint32_t NextSeed() {
 
 ParticleSystem::ParticleSystem(std::string name) : Node(std::move(name)), rng_(NextSeed()) {}
 
-void ParticleSystem::Reseed() { rng_.seed(NextSeed()); }
+void ParticleSystem::Reseed() { rng_.Seed(NextSeed()); }
 
 void ParticleSystem::SetTexture(std::string_view assetPath) {
     texture_ = TextureStore::Instance().Load(assetPath);
@@ -102,10 +109,24 @@ bool ParticleSystem::IsPlaying(bool withChildren) const {
 void ParticleSystem::Emit(int count) {
     if (count > 0) SetUpdatePaused(false);
     const Params& p = params_;
+    static_assert(Generator::max() - Generator::min() >= (1u << 24), "one engine step per float draw");
     // A burst takes its room at once rather than growing the list a step at a time.
     if (count > 1) {
         const size_t room = static_cast<size_t>(std::max(0, std::min(count, p.maxParticles - static_cast<int>(particles_.size()))));
         particles_.reserve(particles_.size() + room);
+    }
+    if (World::NeverDrawn()) {
+        // Only the lifetimes can be seen (in the counts and in when a cycle ends); the
+        // other draws are still taken, one engine step each, so every lifetime is the
+        // one a drawn world would give.
+        for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
+            Particle q;
+            rng_.Skip<kDrawsBeforeLifetime>();
+            q.lifetime = std::max(0.01f, RandomRange(p.lifetimeMin, p.lifetimeMax));
+            rng_.Skip<kDrawsAfterLifetime>();
+            particles_.push_back(q);
+        }
+        return;
     }
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
         Particle q;
@@ -133,11 +154,15 @@ void ParticleSystem::Update(float dt) {
         SetUpdatePaused(true);
         return;
     }
-    for (Particle& q : particles_) {
-        q.age += dt;
-        q.velocity += params_.gravity * dt;
-        q.position += q.velocity * dt;
-        q.rotation += q.spin * dt;
+    if (World::NeverDrawn()) {
+        for (Particle& q : particles_) q.age += dt;
+    } else {
+        for (Particle& q : particles_) {
+            q.age += dt;
+            q.velocity += params_.gravity * dt;
+            q.position += q.velocity * dt;
+            q.rotation += q.spin * dt;
+        }
     }
     std::erase_if(particles_, [](const Particle& q) { return q.age >= q.lifetime; });
 
@@ -165,7 +190,8 @@ void ParticleSystem::Update(float dt) {
 }
 
 void ParticleSystem::Draw(const DrawContext& ctx) {
-    if (particles_.empty()) return;
+    // A world said never to be drawn keeps no places for its particles.
+    if (particles_.empty() || World::NeverDrawn()) return;
     const std::shared_ptr<Texture> tex = texture_ ? texture_ : SoftDot();
     std::vector<Vertex> verts;
     std::vector<int> idx;

@@ -76,6 +76,8 @@ public:
     void Emit(int count);
     // Takes the next seed of the sequence new systems draw from, as a new system would.
     void Reseed();
+    // A chosen seed: the same seed and the same calls give the same particles.
+    void Reseed(uint32_t seed) { rng_.Seed(seed); }
 
     void Draw(const DrawContext& context) override;
 
@@ -93,6 +95,39 @@ private:
         float rotation = 0.0f;
         float spin = 0.0f;
     };
+    // std::minstd_rand step for step (same seeding, same outputs), that can also skip
+    // a number of steps at the cost of one: a world that is never drawn skips the
+    // draws only a picture would use.
+    class Generator {
+    public:
+        using result_type = std::uint_fast32_t;
+        static constexpr result_type min() { return 1; }
+        static constexpr result_type max() { return kModulus - 1; }
+        explicit Generator(result_type seed) { Seed(seed); }
+        void Seed(result_type seed) {
+            state_ = seed % kModulus;
+            if (state_ == 0) state_ = 1;
+        }
+        result_type operator()() {
+            state_ = state_ * kMultiplier % kModulus;
+            return static_cast<result_type>(state_);
+        }
+        template <unsigned steps>
+        void Skip() {
+            static constexpr std::uint64_t power = Power(steps);
+            state_ = state_ * power % kModulus;
+        }
+
+    private:
+        static constexpr std::uint64_t kMultiplier = 48271;
+        static constexpr std::uint64_t kModulus = 2147483647;
+        static constexpr std::uint64_t Power(unsigned steps) {
+            std::uint64_t p = 1;
+            for (unsigned i = 0; i < steps; ++i) p = p * kMultiplier % kModulus;
+            return p;
+        }
+        std::uint64_t state_ = 1;
+    };
     template <class Fn>
     void ForEach(bool withChildren, Fn fn);
     float RandomRange(float a, float b);
@@ -104,7 +139,7 @@ private:
     bool playing_ = false;
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f;
-    std::minstd_rand rng_;
+    Generator rng_;
 };
 
 }  // namespace eng

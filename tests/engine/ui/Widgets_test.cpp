@@ -160,6 +160,51 @@ TEST_F(WidgetTest, IdleParticlesWakeOnPlayOrEmit) {
     EXPECT_EQ(fx->AliveCount(), 4) << "plays again after going idle";
 }
 
+// A world that is never drawn keeps no particle places, but everything that can be
+// seen without a picture (counts, when a cycle ends) must match a drawn world step
+// for step: a routine waiting for an effect to end would otherwise wait differently.
+TEST_F(WidgetTest, NeverDrawnParticlesKeepTheDrawnTimeline) {
+    struct Case {
+        const char* what;
+        ParticleSystem::Params params;
+    };
+    auto with = [](auto change) {
+        ParticleSystem::Params p;
+        p.lifetimeMin = 0.2f;
+        p.lifetimeMax = 1.5f;
+        change(p);
+        return p;
+    };
+    const Case cases[] = {
+        {"a burst", with([](auto& p) { p.burst = 30; p.emissionRate = 0.0f; })},
+        {"a looping stream", with([](auto& p) { p.looping = true; p.duration = 0.4f; p.burst = 5; p.emissionRate = 35.0f; })},
+        {"a stream at its cap", with([](auto& p) { p.emissionRate = 400.0f; p.maxParticles = 25; p.duration = 0.8f; })},
+        {"lifetimes given high to low", with([](auto& p) { p.burst = 20; p.lifetimeMin = 1.2f; p.lifetimeMax = 0.1f; })},
+    };
+    auto trace = [&](const ParticleSystem::Params& params) {
+        auto* fx = Root().AddChild<ParticleSystem>("Sparks");
+        fx->Settings() = params;
+        fx->Reseed(99);
+        fx->Play();
+        std::vector<std::pair<bool, int>> seen;
+        for (int i = 0; i < 60; ++i) {
+            World::Tick(i % 3 == 0 ? 0.1f : 0.03f);
+            seen.emplace_back(fx->IsPlaying(), fx->AliveCount());
+        }
+        fx->Stop(true, true);
+        fx->Destroy();
+        World::Tick(0.0f);
+        return seen;
+    };
+    for (const Case& c : cases) {
+        const auto drawn = trace(c.params);
+        World::SetNeverDrawn(true);
+        const auto undrawn = trace(c.params);
+        World::SetNeverDrawn(false);
+        EXPECT_EQ(undrawn, drawn) << c.what;
+    }
+}
+
 TEST_F(WidgetTest, LightDarkensTowardsTheRim) {
     auto* light = Root().AddChild<Light2D>("GlobalLight");
     light->Rect().Stretch();

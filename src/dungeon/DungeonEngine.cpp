@@ -299,16 +299,26 @@ void DungeonEngine::RefreshLockMarks() {
     if (tile != nullptr && tile->IsRevealed()) revealedCells |= std::uint64_t{1} << i;
   }
   if (revealedCells == _lockMarksRevealed) return;
+  const bool firstTime = _lockMarksRevealed == ~std::uint64_t{0};
   _lockMarksRevealed = revealedCells;
-  auto revealed = [revealedCells](int index) { return (revealedCells >> index & 1u) != 0; };
-  for (int i = 0; i < kColumns * kRows; ++i) {
+  // A cell's mark is clear when a side neighbour is revealed: the four shifted
+  // sets, with no wrap from one row's end to the next row's start.
+  constexpr int kCells = kColumns * kRows;
+  constexpr std::uint64_t kBoard = (std::uint64_t{1} << kCells) - 1;
+  std::uint64_t firstColumn = 0;
+  for (int row = 0; row < kRows; ++row) firstColumn |= std::uint64_t{1} << (row * kColumns);
+  const std::uint64_t lastColumn = firstColumn << (kColumns - 1);
+  const std::uint64_t edges = (((revealedCells << 1) & ~firstColumn) | ((revealedCells >> 1) & ~lastColumn) |
+                               (revealedCells << kColumns) | (revealedCells >> kColumns)) &
+                              kBoard;
+  // Only the marks that change need telling (all of them the first time).
+  const std::uint64_t changed = firstTime ? kBoard : (edges ^ _lockMarksEdges);
+  _lockMarksEdges = edges;
+  for (int i = 0; i < kCells; ++i) {
+    if ((changed >> i & 1u) == 0) continue;
     Tile* tile = _listOfTiles[static_cast<size_t>(i)];
     TileElements* elements = tile != nullptr ? tile->Elements() : nullptr;
-    if (elements == nullptr) continue;
-    const int column = i % kColumns;
-    const bool edge = (column > 0 && revealed(i - 1)) || (column < kColumns - 1 && revealed(i + 1)) ||
-                      (i >= kColumns && revealed(i - kColumns)) || (i + kColumns < kColumns * kRows && revealed(i + kColumns));
-    elements->SetLockEmphasis(edge);
+    if (elements != nullptr) elements->SetLockEmphasis((edges >> i & 1u) != 0);
   }
 }
 

@@ -152,6 +152,8 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   // follow from that alone); a value no board has until then.
   std::uint64_t _lockMarksRevealed = ~std::uint64_t{0};
   std::uint64_t _lockMarksRevealChanges = 0;
+  // Which cells were told to show a clear mark then.
+  std::uint64_t _lockMarksEdges = 0;
   std::vector<EnemyTile*> _listOfEnemiesTiles;
   std::vector<TreasureTile*> _listOfTreasureTiles;
   std::vector<ScrollTile*> _listOfScrollTiles;

@@ -2,6 +2,7 @@
 
 #include "data/CsvCells.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SingletonSlot.h"
 #include "engine/ui/Button.h"
+#include "ui/popups/PopupsManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextureStore.h"
 #include "state/Persistent.h"
@@ -52,6 +54,7 @@ DungeonEngine::DungeonEngine() : eng::Node("DungeonEngine") {
 }
 
 DungeonEngine::~DungeonEngine() {
+  StopRelayingPopups();
   eng::SingletonSlot<DungeonEngine>::Clear(this);
   eng::SingletonSlot<DungeonBoardLink>::Clear(this);
 }
@@ -59,6 +62,47 @@ DungeonEngine::~DungeonEngine() {
 void DungeonEngine::Awake() {
   eng::SingletonSlot<DungeonEngine>::Set(this);
   eng::SingletonSlot<DungeonBoardLink>::Set(this);
+}
+
+void DungeonEngine::OnDestroy() { StopRelayingPopups(); }
+
+// Forty tiles each listening to the dialogs cost forty subscriptions a floor and
+// forty calls a dialog; the board listens once, where the first tile would have.
+bool DungeonEngine::RelayPopupsTo(Tile* tile) {
+  if (!_takingPopupListeners || tile == nullptr) return false;
+  PopupsManager* manager = PopupsManager::Instance();
+  if (manager == nullptr) return false;
+  if (_relayManager == nullptr) {
+    _relayManager = manager;
+    _relayOpenHandle = manager->PopupOpenEvent().Subscribe([this](BasePopup* popup) {
+      for (std::size_t i = 0; i < _popupListeners.size(); ++i) {
+        if (Tile* listener = _popupListeners[i]) listener->OnPopupOpen(popup);
+      }
+    });
+    _relayCloseHandle = manager->PopupCloseEvent().Subscribe([this](BasePopup* popup) {
+      for (std::size_t i = 0; i < _popupListeners.size(); ++i) {
+        if (Tile* listener = _popupListeners[i]) listener->OnPopupClose(popup);
+      }
+    });
+  } else if (_relayManager != manager) {
+    return false;
+  }
+  _popupListeners.push_back(tile);
+  return true;
+}
+
+void DungeonEngine::StopRelayingPopupsTo(const Tile* tile) {
+  std::replace(_popupListeners.begin(), _popupListeners.end(), const_cast<Tile*>(tile), static_cast<Tile*>(nullptr));
+}
+
+void DungeonEngine::StopRelayingPopups() {
+  // A manager that went first (scene teardown) took its events with it.
+  if (_relayManager != nullptr && PopupsManager::Instance() == _relayManager) {
+    _relayManager->PopupOpenEvent().Unsubscribe(_relayOpenHandle);
+    _relayManager->PopupCloseEvent().Unsubscribe(_relayCloseHandle);
+  }
+  _relayManager = nullptr;
+  _popupListeners.clear();
 }
 
 DungeonEngine* DungeonEngine::Instance() { return eng::SingletonSlot<DungeonEngine>::Get(); }
@@ -230,6 +274,8 @@ void DungeonEngine::Init() {
   };
 
   _listOfTiles.reserve(_maxTiles);
+  _popupListeners.reserve(static_cast<std::size_t>(_maxTiles));
+  _takingPopupListeners = true;
   for (int i = 0; i < _maxTiles; ++i) {
     // The parts the cell was built with (PartsOf would find the same).
     const Tile::CellParts& cell = _cellParts[static_cast<std::size_t>(i)];
@@ -261,6 +307,7 @@ void DungeonEngine::Init() {
     }
     _listOfTiles.push_back(tile);
   }
+  _takingPopupListeners = false;
 
   eng::Log::Info("TREASURES PLACED: " + std::to_string(_treasuresPlaced));
   eng::Log::Info("ENEMIES PLACED: : " + std::to_string(_enemiesPlaced));

@@ -26,4 +26,9 @@ class DungeonBoardLink {
   virtual const std::vector<const EnemyDataRecord*>& FloorEnemies() const = 0;
   // Leaving the floor: every countdown on it stops.
   virtual void StopAllTimers() = 0;
+  // The tiles made while the board is built hear of dialogs opening and closing
+  // through one listener of the board's, each in the place its own listener
+  // would have had. False once the board is built: the tile listens itself.
+  virtual bool RelayPopupsTo(Tile* tile) = 0;
+  virtual void StopRelayingPopupsTo(const Tile* tile) = 0;
 };

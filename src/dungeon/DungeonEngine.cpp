@@ -2,6 +2,7 @@
 
 #include "data/CsvCells.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -28,6 +29,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SingletonSlot.h"
 #include "engine/ui/Button.h"
+#include "ui/popups/PopupsManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextureStore.h"
 #include "state/Persistent.h"
@@ -52,6 +54,7 @@ DungeonEngine::DungeonEngine() : eng::Node("DungeonEngine") {
 }
 
 DungeonEngine::~DungeonEngine() {
+  StopRelayingPopups();
   eng::SingletonSlot<DungeonEngine>::Clear(this);
   eng::SingletonSlot<DungeonBoardLink>::Clear(this);
 }
@@ -59,6 +62,47 @@ DungeonEngine::~DungeonEngine() {
 void DungeonEngine::Awake() {
   eng::SingletonSlot<DungeonEngine>::Set(this);
   eng::SingletonSlot<DungeonBoardLink>::Set(this);
+}
+
+void DungeonEngine::OnDestroy() { StopRelayingPopups(); }
+
+// Forty tiles each listening to the dialogs cost forty subscriptions a floor and
+// forty calls a dialog; the board listens once, where the first tile would have.
+bool DungeonEngine::RelayPopupsTo(Tile* tile) {
+  if (!_takingPopupListeners || tile == nullptr) return false;
+  PopupsManager* manager = PopupsManager::Instance();
+  if (manager == nullptr) return false;
+  if (_relayManager == nullptr) {
+    _relayManager = manager;
+    _relayOpenHandle = manager->PopupOpenEvent().Subscribe([this](BasePopup* popup) {
+      for (std::size_t i = 0; i < _popupListeners.size(); ++i) {
+        if (Tile* listener = _popupListeners[i]) listener->OnPopupOpen(popup);
+      }
+    });
+    _relayCloseHandle = manager->PopupCloseEvent().Subscribe([this](BasePopup* popup) {
+      for (std::size_t i = 0; i < _popupListeners.size(); ++i) {
+        if (Tile* listener = _popupListeners[i]) listener->OnPopupClose(popup);
+      }
+    });
+  } else if (_relayManager != manager) {
+    return false;
+  }
+  _popupListeners.push_back(tile);
+  return true;
+}
+
+void DungeonEngine::StopRelayingPopupsTo(const Tile* tile) {
+  std::replace(_popupListeners.begin(), _popupListeners.end(), const_cast<Tile*>(tile), static_cast<Tile*>(nullptr));
+}
+
+void DungeonEngine::StopRelayingPopups() {
+  // A manager that went first (scene teardown) took its events with it.
+  if (_relayManager != nullptr && PopupsManager::Instance() == _relayManager) {
+    _relayManager->PopupOpenEvent().Unsubscribe(_relayOpenHandle);
+    _relayManager->PopupCloseEvent().Unsubscribe(_relayCloseHandle);
+  }
+  _relayManager = nullptr;
+  _popupListeners.clear();
 }
 
 DungeonEngine* DungeonEngine::Instance() { return eng::SingletonSlot<DungeonEngine>::Get(); }
@@ -230,6 +274,8 @@ void DungeonEngine::Init() {
   };
 
   _listOfTiles.reserve(_maxTiles);
+  _popupListeners.reserve(static_cast<std::size_t>(_maxTiles));
+  _takingPopupListeners = true;
   for (int i = 0; i < _maxTiles; ++i) {
     // The parts the cell was built with (PartsOf would find the same).
     const Tile::CellParts& cell = _cellParts[static_cast<std::size_t>(i)];
@@ -261,6 +307,7 @@ void DungeonEngine::Init() {
     }
     _listOfTiles.push_back(tile);
   }
+  _takingPopupListeners = false;
 
   eng::Log::Info("TREASURES PLACED: " + std::to_string(_treasuresPlaced));
   eng::Log::Info("ENEMIES PLACED: : " + std::to_string(_enemiesPlaced));
@@ -299,16 +346,26 @@ void DungeonEngine::RefreshLockMarks() {
     if (tile != nullptr && tile->IsRevealed()) revealedCells |= std::uint64_t{1} << i;
   }
   if (revealedCells == _lockMarksRevealed) return;
+  const bool firstTime = _lockMarksRevealed == ~std::uint64_t{0};
   _lockMarksRevealed = revealedCells;
-  auto revealed = [revealedCells](int index) { return (revealedCells >> index & 1u) != 0; };
-  for (int i = 0; i < kColumns * kRows; ++i) {
+  // A cell's mark is clear when a side neighbour is revealed: the four shifted
+  // sets, with no wrap from one row's end to the next row's start.
+  constexpr int kCells = kColumns * kRows;
+  constexpr std::uint64_t kBoard = (std::uint64_t{1} << kCells) - 1;
+  std::uint64_t firstColumn = 0;
+  for (int row = 0; row < kRows; ++row) firstColumn |= std::uint64_t{1} << (row * kColumns);
+  const std::uint64_t lastColumn = firstColumn << (kColumns - 1);
+  const std::uint64_t edges = (((revealedCells << 1) & ~firstColumn) | ((revealedCells >> 1) & ~lastColumn) |
+                               (revealedCells << kColumns) | (revealedCells >> kColumns)) &
+                              kBoard;
+  // Only the marks that change need telling (all of them the first time).
+  const std::uint64_t changed = firstTime ? kBoard : (edges ^ _lockMarksEdges);
+  _lockMarksEdges = edges;
+  for (int i = 0; i < kCells; ++i) {
+    if ((changed >> i & 1u) == 0) continue;
     Tile* tile = _listOfTiles[static_cast<size_t>(i)];
     TileElements* elements = tile != nullptr ? tile->Elements() : nullptr;
-    if (elements == nullptr) continue;
-    const int column = i % kColumns;
-    const bool edge = (column > 0 && revealed(i - 1)) || (column < kColumns - 1 && revealed(i + 1)) ||
-                      (i >= kColumns && revealed(i - kColumns)) || (i + kColumns < kColumns * kRows && revealed(i + kColumns));
-    elements->SetLockEmphasis(edge);
+    if (elements != nullptr) elements->SetLockEmphasis((edges >> i & 1u) != 0);
   }
 }
 

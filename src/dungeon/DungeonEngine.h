@@ -105,7 +105,15 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
   void Update(float dt) override;
+
+ public:
+  bool RelayPopupsTo(Tile* tile) override;
+  void StopRelayingPopupsTo(const Tile* tile) override;
+
+ private:
+  void StopRelayingPopups();
 
  private:
   eng::Node* CreateCell(int index);
@@ -152,6 +160,15 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   // follow from that alone); a value no board has until then.
   std::uint64_t _lockMarksRevealed = ~std::uint64_t{0};
   std::uint64_t _lockMarksRevealChanges = 0;
+  // Which cells were told to show a clear mark then.
+  std::uint64_t _lockMarksEdges = 0;
+  // The tiles that hear of dialogs through the board, in the order they asked
+  // (a tile gone leaves a gap); taken only while the cells get their tiles.
+  std::vector<Tile*> _popupListeners;
+  bool _takingPopupListeners = false;
+  PopupsManager* _relayManager = nullptr;
+  eng::Event<BasePopup*>::Handle _relayOpenHandle{};
+  eng::Event<BasePopup*>::Handle _relayCloseHandle{};
   std::vector<EnemyTile*> _listOfEnemiesTiles;
   std::vector<TreasureTile*> _listOfTreasureTiles;
   std::vector<ScrollTile*> _listOfScrollTiles;

@@ -18,7 +18,10 @@ Tile::Tile(CellParts parts)
       _elements(parts.elements),
       _cell(parts.cell) {}
 
-Tile::~Tile() = default;
+Tile::~Tile() {
+  // A tile freed without its destroy call must still leave the board's relay.
+  if (_relayBoard != nullptr && dungeon_links::Board() == _relayBoard) _relayBoard->StopRelayingPopupsTo(this);
+}
 
 const std::string& Tile::CellName() const {
   static const std::string none;
@@ -44,6 +47,10 @@ void Tile::OnDestroy() {
 }
 
 void Tile::ListenToPopups() {
+  if (DungeonBoardLink* board = dungeon_links::Board(); board != nullptr && board->RelayPopupsTo(this)) {
+    _relayBoard = board;
+    return;
+  }
   PopupsManager* manager = PopupsManager::Instance();
   if (manager == nullptr) return;
   _listenedManager = manager;
@@ -52,6 +59,9 @@ void Tile::ListenToPopups() {
 }
 
 void Tile::StopListeningToPopups() {
+  // A board that went first no longer relays to anyone.
+  if (_relayBoard != nullptr && dungeon_links::Board() == _relayBoard) _relayBoard->StopRelayingPopupsTo(this);
+  _relayBoard = nullptr;
   // A manager that went first (scene teardown) took its events with it.
   if (_listenedManager != nullptr && PopupsManager::Instance() == _listenedManager) {
     _listenedManager->PopupOpenEvent().Unsubscribe(_openHandle);

@@ -22,6 +22,7 @@ class Button;
 class Image;
 }  // namespace eng
 class BasePopup;
+class DungeonBoardLink;
 class PopupsManager;
 class TileElements;
 
@@ -132,6 +133,8 @@ class Tile : public eng::Node {
   bool _anyPopupOpen = false;
 
   PopupsManager* _listenedManager = nullptr;
+  // The board that tells this tile of dialogs, when it does (no own listener then).
+  DungeonBoardLink* _relayBoard = nullptr;
   eng::Event<BasePopup*>::Handle _openHandle{};
   eng::Event<BasePopup*>::Handle _closeHandle{};
   eng::Event<>::Handle _tapHandle{};

@@ -41,6 +41,27 @@ void Burst(eng::ParticleSystem::Params& p, eng::Color color, int count, float sp
   p.startColor = color;
   p.gravity = gravity;
 }
+
+// Emitters that never joined a board, kept for the next floor's cells: forty
+// cells make seven each on every floor, and most are never shown. One taken
+// back gets a fresh seed from the sequence (as a new one would) and settings
+// written from the defaults, so it cannot be told from a new one. Never freed:
+// a cell torn down during exit may still hand its emitters back.
+std::vector<std::unique_ptr<eng::ParticleSystem>>& SpareEffects(int part) {
+  static auto* spares = new std::array<std::vector<std::unique_ptr<eng::ParticleSystem>>, std::size(kEffectLooks)>;
+  return (*spares)[static_cast<std::size_t>(part)];
+}
+constexpr std::size_t kMaxSpareEffects = 64;
+
+std::unique_ptr<eng::ParticleSystem> NewEffect(int part) {
+  auto& spares = SpareEffects(part);
+  if (spares.empty()) return std::make_unique<eng::ParticleSystem>(kEffectLooks[part].name);
+  std::unique_ptr<eng::ParticleSystem> effect = std::move(spares.back());
+  spares.pop_back();
+  effect->Settings() = eng::ParticleSystem::Params{};
+  effect->Reseed();
+  return effect;
+}
 }  // namespace
 
 TileElements::TileElements() : eng::Node("TileElements") {}
@@ -52,13 +73,20 @@ std::vector<std::shared_ptr<eng::Texture>> TileElements::LoadPictures() {
   return pictures;
 }
 
-TileElements::~TileElements() = default;
+TileElements::~TileElements() {
+  for (int i = 0; i < kEffectCount; ++i) {
+    std::unique_ptr<eng::ParticleSystem>& waiting = _waiting[static_cast<std::size_t>(i)];
+    if (waiting == nullptr) continue;
+    auto& spares = SpareEffects(i);
+    if (spares.size() < kMaxSpareEffects) spares.push_back(std::move(waiting));
+  }
+}
 
 void TileElements::Awake() {
   Rect().Stretch();
 
   for (int i = 0; i < kEffectCount; ++i) {
-    auto effect = std::make_unique<eng::ParticleSystem>(kEffectLooks[i].name);
+    std::unique_ptr<eng::ParticleSystem> effect = NewEffect(i);
     effect->Rect().sizeDelta = {kCell, kCell};
     _effects[static_cast<std::size_t>(i)] = effect.get();
     _waiting[static_cast<std::size_t>(i)] = std::move(effect);

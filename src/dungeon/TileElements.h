@@ -5,9 +5,10 @@
 // A floor has forty cells and most of them only ever show their lock: every
 // other extra is made the first time it is shown or asked for, at the place
 // among its siblings it would have had from the start, so what is drawn and
-// what a lookup finds stay the same. The effects' emitters are made with the
-// cell (each takes its particle seed in that order) and join the tree when
-// they first play.
+// what a lookup finds stay the same. The effects' emitters are made (or taken
+// back from an earlier floor's cells that never showed them) with the cell,
+// each taking its particle seed in that order, and join the tree when they
+// first play.
 
 #include <array>
 #include <memory>

@@ -8,12 +8,11 @@
 
 namespace {
 
-// A log line in one piece: every request writes up to three of them.
-std::string Line(std::initializer_list<std::string_view> parts) {
-    std::size_t size = 0;
-    for (std::string_view part : parts) size += part.size();
-    std::string line;
-    line.reserve(size);
+// A log line in one piece: every request writes up to three of them, so they
+// are put together in one buffer that keeps its room between requests.
+std::string_view Line(std::initializer_list<std::string_view> parts) {
+    thread_local std::string line;
+    line.clear();
     for (std::string_view part : parts) line += part;
     return line;
 }

@@ -322,18 +322,33 @@ TEST_F(Display, LockMarksAreClearOnlyAtTheEdgeOfTheOpenedArea) {
   CloseAllPopups();
   Advance(0.1f);
   int clear = 0, faint = 0;
-  for (Tile* tile : Engine().ListOfTiles()) {
-    if (!tile->IsLocked() || tile->IsRevealed() || tile->TileType() == TileTypes::Wall) continue;
-    bool edge = false;
-    for (Tile* n : Engine().GetListOfSurroundingTilesName(tile)) edge = edge || n->IsRevealed();
-    ASSERT_NE(tile->Elements(), nullptr);
-    EXPECT_EQ(tile->Elements()->LockEmphasised(), edge) << tile->RT()->Name();
-    EXPECT_FLOAT_EQ(tile->Elements()->LockIcon()->Opacity(),
-                    edge ? TileElements::kClearLockOpacity : TileElements::kFaintLockOpacity);
-    (edge ? clear : faint) += 1;
-  }
+  auto check = [&](const std::string& when) {
+    for (Tile* tile : Engine().ListOfTiles()) {
+      if (tile->IsRevealed() || tile->TileType() == TileTypes::Wall) continue;
+      bool edge = false;
+      for (Tile* n : Engine().GetListOfSurroundingTilesName(tile)) edge = edge || n->IsRevealed();
+      ASSERT_NE(tile->Elements(), nullptr);
+      EXPECT_EQ(tile->Elements()->LockEmphasised(), edge) << when << " " << tile->RT()->Name();
+      EXPECT_FLOAT_EQ(tile->Elements()->LockIcon()->Opacity(),
+                      edge ? TileElements::kClearLockOpacity : TileElements::kFaintLockOpacity)
+          << when << " " << tile->RT()->Name();
+      if (tile->IsLocked()) (edge ? clear : faint) += 1;
+    }
+  };
+  check("with the enemy");
   EXPECT_GT(clear, 0) << "the enemy's hidden neighbours";
   EXPECT_GT(faint, 0) << "the cells deep in the fog";
+
+  // The marks follow the opened area as it grows, at the board's sides too
+  // (a cell at a row's end does not border the next row's first cell).
+  for (const int index : {4, 5, 9, 10, 24, 39}) {
+    Tile* tile = TileAt(index);
+    if (tile->IsRevealed() || tile->TileType() == TileTypes::Wall) continue;
+    ForceReveal(tile);
+    CloseAllPopups();
+    Advance(0.1f);
+    check("after revealing " + tile->RT()->Name());
+  }
 }
 
 // The attack button wears the sword of the player's attack: a new sword shows

@@ -427,17 +427,24 @@ TEST_F(TileKinds, EntranceAsksBeforeLeavingToTheMap) {
   EXPECT_EQ(eng::SceneManager::Instance().CurrentName(), "MainMenuDungeon");
 }
 
+// Every cell hears of dialogs: those of the floor's build and one given a new
+// tile since (its old tile, gone, must hear nothing more).
 TEST_F(TileKinds, ClosingOneOfTwoDialogsKeepsTheCellsPaused) {
   StartOpenFloor("TheHauntedHouse", 2);
+  Replace<ToxicGasTile>(TileTypes::ToxicGas, 17);
+  Advance(0.1f);
+  auto expectAll = [this](bool open, const char* when) {
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(TileAt(i)->AnyPopupOpen(), open) << when << " cell " << i;
+  };
   Message m;
   m.Title = "one";
   BasePopup* a = Popups().OpenPopup(PopupsTypes::MessagePopup, m);
   Popups().OpenPopup(PopupsTypes::MessagePopup, m);
-  EXPECT_TRUE(TileAt(3)->AnyPopupOpen());
+  expectAll(true, "two open");
   a->CloseAndDestroy();
-  EXPECT_TRUE(TileAt(3)->AnyPopupOpen());
+  expectAll(true, "one of two closed");
   Popups().OpenPopups().back()->CloseAndDestroy();
-  EXPECT_FALSE(TileAt(3)->AnyPopupOpen());
+  expectAll(false, "both closed");
 }
 
 TEST_F(TileKinds, AFailedSaveWhilePickingUpKeepsThePlayGoing) {

@@ -27,15 +27,15 @@ TEST(TownPriceRules, FormulasRoundAsTheShopsDo) {
 class TownPrices_ : public TownWorld {};
 
 TEST_F(TownPrices_, SwordPriceFollowsTheBandOfTheAttack) {
-  // Shipped swords: limits 7/12/20/32/50, band adjustments 0/20/40/60/80, base 80/150/270/800/4600.
+  // Shipped swords: limits 7/12/20/32/50, band adjustments 0/20/40/60/80, base 80/150/270/800/5200.
   struct Case {
     int forgeLevel, attack, price;
   };
   const Case cases[] = {
       {1, 3, 80},      {1, 6, 80},       {1, 7, 80},  // 80 / 100 = 0: no premium at the first forge
       {2, 3, 150},     {2, 6, 150},      {2, 7, 170}, {2, 11, 170}, {2, 12, 190},
-      {2, 20, 210},    {2, 32, 230},     {2, 49, 230}, {2, 50, 1000}, {5, 3, 4600},
-      {5, 12, 6440},   {5, 49, 8280},    {5, 50, 1000}, {5, 120, 1000},
+      {2, 20, 210},    {2, 32, 230},     {2, 49, 230}, {2, 50, 1000}, {5, 3, 5200},
+      {5, 12, 7280},   {5, 49, 9360},    {5, 50, 1000}, {5, 120, 1000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TownPrices::SwordPrice(c.attack, c.forgeLevel), c.price) << "forge " << c.forgeLevel << " attack " << c.attack;

@@ -27,7 +27,7 @@ TEST(TownPriceRules, FormulasRoundAsTheShopsDo) {
 class TownPrices_ : public TownWorld {};
 
 TEST_F(TownPrices_, SwordPriceFollowsTheBandOfTheAttack) {
-  // Shipped swords: limits 7/12/20/32/50, band adjustments 0/20/40/60/80, base 80/150/300/1000/5200.
+  // Shipped swords: limits 7/12/20/32/50, band adjustments 0/20/40/60/80, base 80/150/270/800/5200.
   struct Case {
     int forgeLevel, attack, price;
   };

@@ -186,7 +186,7 @@ TEST_F(Shops, ItemDetailsShowEveryLevelAndCloseAtAnyTouch) {
   TapNamed("ItemInfo_Sword");
   ASSERT_TRUE(info->IsActiveInHierarchy());
   // The sword at attack 3 sits below every band: each forge level's plain base price.
-  const char* swords[] = {"80", "150", "300", "1000", "5200"};
+  const char* swords[] = {"80", "150", "270", "800", "5200"};
   for (int level = 1; level <= 5; ++level) EXPECT_EQ(info->PriceLabel(level)->Text(), swords[level - 1]) << level;
   eng::Input::Tap({20.0f, 20.0f});
   EXPECT_FALSE(info->IsActiveInHierarchy());

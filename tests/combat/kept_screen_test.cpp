@@ -89,6 +89,17 @@ class KeptScreen : public CombatWorld {
     CloseAllPopups();
   }
 
+  // Opens a fight on `enemy`, leaves as much on its screen as a fight can, and
+  // closes it while a press still springs back: the screen it used.
+  const EnemyPopupUI* PlayAndCloseAMessyFight(EnemyTile* enemy) {
+    EnemyPopup* fight = OpenPlayerFight(enemy);
+    if (fight == nullptr) return nullptr;
+    const EnemyPopupUI* used = fight->UI();
+    PlayAMessyFight(*fight);
+    CloseWhileAPressSpringsBack(*fight);
+    return used;
+  }
+
   // The screen a fight would be given now, outside the scene.
   static std::vector<std::string> NextScreen(const EnemyPopupUI** which = nullptr) {
     EnemyPopup probe([](EnemyPopup& f) { EnemyPopupUI::MakeInto(f); });
@@ -101,12 +112,8 @@ class KeptScreen : public CombatWorld {
 TEST_F(KeptScreen, AClosedFightsScreenComesBackAsANewBuildWouldMakeIt) {
   StartFloor();
   SetPlayer(400, 3, 6);
-  EnemyTile* spider = Enemy(EnemyDataIdentifier::Spider);
-  EnemyPopup* fight = OpenPlayerFight(spider);
-  ASSERT_NE(fight, nullptr);
-  const EnemyPopupUI* used = fight->UI();
-  PlayAMessyFight(*fight);
-  CloseWhileAPressSpringsBack(*fight);
+  const EnemyPopupUI* used = PlayAndCloseAMessyFight(Enemy(EnemyDataIdentifier::Spider));
+  ASSERT_NE(used, nullptr);
 
   const std::vector<std::string> built = Dump(EnemyPopupUI());
   const EnemyPopupUI* kept = nullptr;
@@ -120,11 +127,8 @@ TEST_F(KeptScreen, TheNextFightPlaysOnTheKeptScreenAndOnlyItIsInTheScene) {
   StartFloor();
   SetPlayer(400, 3, 6);
   EnemyTile* rat = Enemy(EnemyDataIdentifier::Rat);
-  EnemyPopup* first = OpenPlayerFight(rat);
-  ASSERT_NE(first, nullptr);
-  const EnemyPopupUI* used = first->UI();
-  PlayAMessyFight(*first);
-  CloseWhileAPressSpringsBack(*first);
+  const EnemyPopupUI* used = PlayAndCloseAMessyFight(rat);
+  ASSERT_NE(used, nullptr);
 
   EnemyPopup* second = OpenPlayerFight(rat);
   ASSERT_NE(second, nullptr);

@@ -269,13 +269,17 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
   // termination signal saves and quits.
   eng::Subscription quitting = QuitRouting::Wire(loop, !options.headless);
   scope.SignalsInstalled();
+  // Whole milliseconds move the clock; the remainder carries to the next frame.
+  // It is kept out here: an event runs each call on a copy of its handler, so a
+  // remainder kept in the handler would start over every frame.
+  double clockCarryMs = 0.0;
+  const std::int64_t clockStartMs = eng::Clock::NowMilliseconds();
   eng::Subscription clockStep;
   if (manualClock) {
-    // Whole milliseconds move the clock; the remainder carries to the next frame.
-    clockStep = eng::Subscription::To(loop.BeforeTick, [carry = 0.0](float dt) mutable {
-      carry += static_cast<double>(dt) * 1000.0;
-      const auto whole = static_cast<std::int64_t>(carry);
-      carry -= static_cast<double>(whole);
+    clockStep = eng::Subscription::To(loop.BeforeTick, [&clockCarryMs](float dt) {
+      clockCarryMs += static_cast<double>(dt) * 1000.0;
+      const auto whole = static_cast<std::int64_t>(clockCarryMs);
+      clockCarryMs -= static_cast<double>(whole);
       eng::Clock::Advance(whole);
     });
   }
@@ -306,6 +310,9 @@ int RunGame(const AppOptions& options, RunScope& scope, std::ostream& err) {
     return BadInput(err, "cannot write the screenshot " + options.screenshot + " " + SeeTheLog());
   }
   eng::Log::Info("Frames run: " + std::to_string(loop.FramesRun()));
+  if (manualClock) {
+    eng::Log::Info("Headless clock moved " + std::to_string(eng::Clock::NowMilliseconds() - clockStartMs) + " ms");
+  }
   return CommandLine::kSuccess;
 }
 

@@ -184,6 +184,11 @@ TEST_F(AppRunTest, ScriptPlaysASessionIntoTheDungeon) {
   ASSERT_EQ(Run({"--headless", "--scene", "Demo", "--frames", "30", "--script", Path("half-quit.txt")}).code, 0);
   EXPECT_NE(Log().find("Frames run: 31"), std::string::npos);
 
+  // The headless clock keeps pace with the frames: sixty frames of 1/60 s are a
+  // second, not sixty whole milliseconds of 16.
+  ASSERT_EQ(Run({"--headless", "--scene", "Demo", "--frames", "60"}).code, 0);
+  EXPECT_NE(Log().find("Headless clock moved 1000 ms"), std::string::npos) << Log();
+
   // A name that is not on screen stops the session with its line.
   eng::Files::WritePlain(Path("lost.txt"), "wait 0.1\ntap NoSuchButton\n");
   const Result lost = Run({"--headless", "--script", Path("lost.txt")});

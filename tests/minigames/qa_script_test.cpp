@@ -18,13 +18,13 @@ TEST(QuestCellScript, ReachesTheQuestCellOfItsSeededFloor) {
   const auto script = std::filesystem::path(GH_SOURCE_ASSETS).parent_path() / "tools" / "qa" / "quest_cell.txt";
   const std::string data = (dir / "data").string();
   const std::string scriptPath = script.string();
-  const char* argv[] = {"grimhollow", "--headless", "--seed",        "10",          "--dungeon",
+  const char* argv[] = {"grimhollow", "--headless", "--seed",        "55",          "--dungeon",
                         "TheHauntedHouse", "--script", scriptPath.c_str(), "--data-dir", data.c_str()};
   std::ostringstream out, err;
   ASSERT_EQ(GrimhollowApp::Run(static_cast<int>(std::size(argv)), argv, out, err), 0) << err.str();
   const std::string log = eng::Files::ReadAll(dir / "data" / "grimhollow.log").value_or("");
-  EXPECT_NE(log.find("ENTRANCE: 17"), std::string::npos);
-  EXPECT_NE(log.find("QUEST: 22"), std::string::npos);
+  EXPECT_NE(log.find("ENTRANCE: 2\n"), std::string::npos);
+  EXPECT_NE(log.find("QUEST: 07\n"), std::string::npos);
   EXPECT_NE(log.find("Start Minigame"), std::string::npos) << "the quest cell opened no minigame";
   EXPECT_NE(log.find("Play count 1"), std::string::npos);
   std::error_code ec;

@@ -46,6 +46,19 @@ eng::Image* MakeEffect(eng::Node& parent, const std::string& name, const char* t
   effect->SetActive(false);
   return effect;
 }
+
+// A full-width strip in the bars' colour along the top (edge 0) or the bottom
+// (edge 1) of the content; it takes no taps.
+eng::Image* EdgeBar(eng::Node& content, const char* name, float edge, float height) {
+  auto* bar = content.AddChild<eng::Image>(name);
+  bar->SetColor(kBarColor);
+  bar->SetRaycastTarget(false);
+  bar->Rect().anchorMin = {0.0f, edge};
+  bar->Rect().anchorMax = {1.0f, edge};
+  bar->Rect().pivot = {0.5f, edge};
+  bar->Rect().sizeDelta = {0.0f, height};
+  return bar;
+}
 }  // namespace
 
 void DungeonHUD::Build() {
@@ -126,14 +139,8 @@ void DungeonHUD::Build() {
 }
 
 void DungeonHUD::BuildTopBar(eng::Node& content) {
-  _topBar = content.AddChild<eng::Image>("TopBar");
-  auto* bar = static_cast<eng::Image*>(_topBar);
-  bar->SetColor(kBarColor);
-  bar->SetRaycastTarget(false);
-  bar->Rect().anchorMin = {0.0f, 0.0f};
-  bar->Rect().anchorMax = {1.0f, 0.0f};
-  bar->Rect().pivot = {0.5f, 0.0f};
-  bar->Rect().sizeDelta = {0.0f, kTopBarHeight};
+  auto* bar = EdgeBar(content, "TopBar", 0.0f, kTopBarHeight);
+  _topBar = bar;
 
   // Left to right, each in its own lane so nothing covers anything else
   // whether or not a depth event is active: depth, coins, the difficulty
@@ -204,14 +211,8 @@ void DungeonHUD::BuildTopBar(eng::Node& content) {
 }
 
 void DungeonHUD::BuildBottomBar(eng::Node& content) {
-  _bottomBar = content.AddChild<eng::Image>("BottomBar");
-  auto* bar = static_cast<eng::Image*>(_bottomBar);
-  bar->SetColor(kBarColor);
-  bar->SetRaycastTarget(false);
-  bar->Rect().anchorMin = {0.0f, 1.0f};
-  bar->Rect().anchorMax = {1.0f, 1.0f};
-  bar->Rect().pivot = {0.5f, 1.0f};
-  bar->Rect().sizeDelta = {0.0f, kBottomBarHeight};
+  auto* bar = EdgeBar(content, "BottomBar", 1.0f, kBottomBarHeight);
+  _bottomBar = bar;
 
   const float slot = 1080.0f / 6.0f;
   auto x = [slot](int i) { return slot * (static_cast<float>(i) + 0.5f); };

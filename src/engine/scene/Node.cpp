@@ -23,14 +23,37 @@ uint64_t g_updateSetVersion = 1;
 uint64_t g_updatePauseCount = 0;
 uint64_t g_activationVersion = 1;
 uint64_t g_routineSetVersion = 1;
-// Past this many the frame is better off walking its list of nodes once.
-constexpr size_t kMaxChangedNodes = 256;
-std::vector<Node*>& g_resumedNodes = *new std::vector<Node*>();
-bool g_resumedOverflow = false;
-std::vector<Node*>& g_nodesGivenRoutines = *new std::vector<Node*>();
+// Nodes that changed in one way since the frame last looked. Each node carries
+// its own "listed" mark, so it is listed once and strikes itself out when freed.
+// Past the cap the frame is better off walking its list of nodes once.
+struct ChangedNodes {
+    static constexpr size_t kMax = 256;
+    std::vector<Node*> nodes;
+    bool overflow = false;
+
+    void Add(Node* node, bool& listed) {
+        if (listed) return;
+        if (nodes.size() < kMax) {
+            nodes.push_back(node);
+            listed = true;
+        } else {
+            overflow = true;
+        }
+    }
+    void StrikeOut(Node* node) { std::replace(nodes.begin(), nodes.end(), node, static_cast<Node*>(nullptr)); }
+    template <class Unmark>
+    void Forget(Unmark unmark) {
+        for (Node* n : nodes) {
+            if (n) unmark(*n);
+        }
+        nodes.clear();
+        overflow = false;
+    }
+};
+ChangedNodes& g_resumedNodes = *new ChangedNodes();
+ChangedNodes& g_nodesGivenRoutines = *new ChangedNodes();
 // The lists of children that the walks over the tree go by (see ChildList).
 std::vector<Node*>& g_childLists = *new std::vector<Node*>();
-bool g_givenRoutinesOverflow = false;
 
 void KillTweensOf(Node* node) {
     if (g_killTweensOf) g_killTweensOf(node, false);
@@ -171,38 +194,23 @@ void Node::SetUpdatePaused(bool paused) {
     if (updatePaused_ == paused) return;
     updatePaused_ = paused;
     ++(paused ? g_updatePauseCount : g_updateSetVersion);
-    if (!paused && !inResumedNodes_) {
-        if (g_resumedNodes.size() < kMaxChangedNodes) {
-            g_resumedNodes.push_back(this);
-            inResumedNodes_ = true;
-        } else {
-            g_resumedOverflow = true;
-        }
-    }
+    if (!paused) g_resumedNodes.Add(this, inResumedNodes_);
 }
 
-const std::vector<Node*>& Node::ResumedNodes() { return g_resumedNodes; }
+const std::vector<Node*>& Node::ResumedNodes() { return g_resumedNodes.nodes; }
 
-bool Node::ResumedNodesComplete() { return !g_resumedOverflow; }
+bool Node::ResumedNodesComplete() { return !g_resumedNodes.overflow; }
 
 void Node::ForgetResumedNodes() {
-    for (Node* n : g_resumedNodes) {
-        if (n) n->inResumedNodes_ = false;
-    }
-    g_resumedNodes.clear();
-    g_resumedOverflow = false;
+    g_resumedNodes.Forget([](Node& n) { n.inResumedNodes_ = false; });
 }
 
-const std::vector<Node*>& Node::NodesGivenRoutines() { return g_nodesGivenRoutines; }
+const std::vector<Node*>& Node::NodesGivenRoutines() { return g_nodesGivenRoutines.nodes; }
 
-bool Node::NodesGivenRoutinesComplete() { return !g_givenRoutinesOverflow; }
+bool Node::NodesGivenRoutinesComplete() { return !g_nodesGivenRoutines.overflow; }
 
 void Node::ForgetNodesGivenRoutines() {
-    for (Node* n : g_nodesGivenRoutines) {
-        if (n) n->inNodesGivenRoutines_ = false;
-    }
-    g_nodesGivenRoutines.clear();
-    g_givenRoutinesOverflow = false;
+    g_nodesGivenRoutines.Forget([](Node& n) { n.inNodesGivenRoutines_ = false; });
 }
 
 void Node::StructureChanged() {
@@ -214,10 +222,8 @@ Node::~Node() {
     // A freed node must leave every list of nodes kept between frames.
     StructureChanged();
     if (pendingInWorld_) ForgetDestroy(this);
-    if (inResumedNodes_) std::replace(g_resumedNodes.begin(), g_resumedNodes.end(), this, static_cast<Node*>(nullptr));
-    if (inNodesGivenRoutines_) {
-        std::replace(g_nodesGivenRoutines.begin(), g_nodesGivenRoutines.end(), this, static_cast<Node*>(nullptr));
-    }
+    if (inResumedNodes_) g_resumedNodes.StrikeOut(this);
+    if (inNodesGivenRoutines_) g_nodesGivenRoutines.StrikeOut(this);
     if (tweenCount_ > 0) KillTweensOf(this);
     // Routine frames may refer to this node's members: free them before the children go.
     ReleaseRoutines();
@@ -563,14 +569,7 @@ uint64_t Node::StartRoutine(std::string name, Routine routine) {
     RoutineSlot* raw = slot.get();
     if (routines_.empty()) {
         ++g_routineSetVersion;
-        if (!inNodesGivenRoutines_) {
-            if (g_nodesGivenRoutines.size() < kMaxChangedNodes) {
-                g_nodesGivenRoutines.push_back(this);
-                inNodesGivenRoutines_ = true;
-            } else {
-                g_givenRoutinesOverflow = true;
-            }
-        }
+        g_nodesGivenRoutines.Add(this, inNodesGivenRoutines_);
     }
     routines_.push_back(std::move(slot));
     const uint64_t id = raw->id;

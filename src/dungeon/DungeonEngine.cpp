@@ -12,6 +12,7 @@
 #include "dungeon/BombTile.h"
 #include "state/DepthEventsManager.h"
 #include "dungeon/DungeonCellBuilder.h"
+#include "dungeon/DungeonCellPool.h"
 #include "dungeon/Dungeons.h"
 #include "dungeon/EnemyStatsSO.h"
 #include "dungeon/EnemyTile.h"
@@ -211,15 +212,42 @@ Tile* DungeonEngine::AssignTypeToTile(const Tile::CellParts& parts, TileTypes ty
 
 eng::Node* DungeonEngine::CreateCell(int index) {
   Tile::CellParts parts;
-  eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog, &parts);
+  ScreenSnapshot look;
+  DungeonCellPool* pool = DungeonCellPool::Instance();
+  if (pool == nullptr || !pool->Take(index, *_grid, _floorFog, parts, look)) {
+    eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog, &parts);
+    cell->Rect().anchorMin = {0.0f, 0.0f};
+    cell->Rect().anchorMax = {0.0f, 0.0f};
+    cell->Rect().pivot = {0.5f, 0.5f};
+    cell->Rect().sizeDelta = {kCellSize, kCellSize};
+    cell->Rect().anchoredPosition = CellCenter(index);
+    cell->Rect().localScale = {0.0f, 0.0f};
+    if (DungeonCellPool::Enabled()) look.Take(*cell);
+  }
   _cellParts.push_back(parts);
-  cell->Rect().anchorMin = {0.0f, 0.0f};
-  cell->Rect().anchorMax = {0.0f, 0.0f};
-  cell->Rect().pivot = {0.5f, 0.5f};
-  cell->Rect().sizeDelta = {kCellSize, kCellSize};
-  cell->Rect().anchoredPosition = CellCenter(index);
-  cell->Rect().localScale = {0.0f, 0.0f};
-  return cell;
+  _cellLooks.push_back(std::move(look));
+  return parts.cell;
+}
+
+void DungeonEngine::KeepCells() {
+  if (!DungeonCellPool::Enabled() || _cellParts.size() != _cells.size() || _cellLooks.size() != _cells.size()) return;
+  DungeonCellPool& pool = DungeonCellPool::Ensure();
+  for (std::size_t i = 0; i < _cellParts.size(); ++i) {
+    pool.Keep(static_cast<int>(i), _cellParts[i], _cellLooks[i]);
+  }
+  // Kept cells' tiles are freed: nothing may reach them through the board any more.
+  _entrance = nullptr;
+  _listOfTiles.clear();
+  _neighbours.clear();
+  _listOfEnemiesTiles.clear();
+  _listOfTreasureTiles.clear();
+  _listOfScrollTiles.clear();
+  _listOfToxicGasTiles.clear();
+  _listOfBombTiles.clear();
+  _popupListeners.clear();
+  _cells.clear();
+  _cellParts.clear();
+  _cellLooks.clear();
 }
 
 void DungeonEngine::Init() {
@@ -239,6 +267,7 @@ void DungeonEngine::Init() {
   _extrasPictures = TileElements::LoadPictures();
   _cells.reserve(_maxTiles);
   _cellParts.reserve(_maxTiles);
+  _cellLooks.reserve(_maxTiles);
   for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i));
 
   const LayoutDataRecord* layout = Dungeons::PickLayout();

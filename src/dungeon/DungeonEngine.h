@@ -15,6 +15,7 @@
 #include "dungeon/TileTypes.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
+#include "ui/popups/ScreenSnapshot.h"
 
 class BombTile;
 class DungeonHUD;
@@ -59,6 +60,10 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   // Developer tools: gives cell `index` a fresh, hidden and locked tile of another
   // kind (the typed lists follow, in cell order). nullptr for a bad index.
   Tile* ReplaceTile(int index, TileTypes kind);
+
+  // While the floor's scene closes: hands the cells to the pool for the next floor
+  // (DungeonCellPool), their tiles freed. The board is empty afterwards.
+  void KeepCells();
 
   bool IsBossDepth() const;
   bool HasTreasures() const;
@@ -138,6 +143,8 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   const ::EnemyStatsSO* _enemyStatsSO = nullptr;
   std::vector<eng::Node*> _cells;
   std::vector<Tile::CellParts> _cellParts;
+  // How each cell looked when it was built (what a kept one is put back to).
+  std::vector<ScreenSnapshot> _cellLooks;
   int _enemiesPlaced = 0;
   int _treasuresPlaced = 0;
   int _questsPlaced = 0;

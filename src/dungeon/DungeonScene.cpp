@@ -74,4 +74,12 @@ void RegisterDungeonScene() {
   Persistent::links().buildFloor = [] {
     if (DungeonEngine* engine = DungeonEngine::Instance()) engine->Init();
   };
+  // A floor going (to the next one, or out of the dungeon) leaves its cells for the next.
+  static eng::Event<const std::string&>::Handle closing = 0;
+  eng::SceneManager& scenes = eng::SceneManager::Instance();
+  scenes.SceneClosing.Unsubscribe(closing);
+  closing = scenes.SceneClosing.Subscribe([](const std::string& name) {
+    if (name != EnumName(Persistent::Scenes::Dungeon)) return;
+    if (DungeonEngine* engine = DungeonEngine::Instance()) engine->KeepCells();
+  });
 }

@@ -1,5 +1,6 @@
 #include "dungeon/TileElements.h"
 
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -91,6 +92,61 @@ void TileElements::Awake() {
     _effects[static_cast<std::size_t>(i)] = effect.get();
     _waiting[static_cast<std::size_t>(i)] = std::move(effect);
   }
+  ConfigureEffects();
+
+  _lockIcon = AddChild<eng::Image>("Lock");
+  Place(kLock, _lockIcon);
+  _lockIcon->SetTexture("Textures/UI/Lock");
+  _lockIcon->SetRaycastTarget(false);
+  _lockIcon->SetPreserveAspect(true);
+  _lockIcon->Rect().anchorMin = _lockIcon->Rect().anchorMax = {1.0f, 0.0f};
+  _lockIcon->Rect().pivot = {0.5f, 0.5f};
+  // Small and in the corner: thirty of them must not cover the board.
+  _lockIcon->Rect().anchoredPosition = {-34.0f, 34.0f};
+  _lockIcon->Rect().sizeDelta = {46.0f, 46.0f};
+  _lockIcon->SetOpacity(kFaintLockOpacity);
+}
+
+bool TileElements::TakeBackShownParts() {
+  eng::SceneManager& scenes = eng::SceneManager::Instance();
+  for (int part = 0; part < kPartCount; ++part) {
+    eng::Node* node = _placed[static_cast<std::size_t>(part)];
+    if (node == nullptr || part == kLock) continue;
+    std::unique_ptr<eng::Node> owned = scenes.Reclaim(*node);
+    if (owned == nullptr) return false;
+    _placed[static_cast<std::size_t>(part)] = nullptr;
+    if (part < kEffectCount) {
+      // Still the same emitter: it waits again, owned here.
+      _waiting[static_cast<std::size_t>(part)].reset(static_cast<eng::ParticleSystem*>(owned.release()));
+    }
+  }
+  _nameLabel = nullptr;
+  _countdownLabel = nullptr;
+  _countdownPlate = nullptr;
+  _maxItems = nullptr;
+  _feedback = nullptr;
+  return true;
+}
+
+void TileElements::Renew() {
+  _lockEmphasis = false;
+  for (int i = 0; i < kEffectCount; ++i) {
+    eng::ParticleSystem* effect = _effects[static_cast<std::size_t>(i)];
+    if (effect == nullptr) continue;
+    // What NewEffect does to a spare emitter, after ending what this one showed.
+    effect->Stop(false, true);
+    effect->Settings() = eng::ParticleSystem::Params{};
+    effect->Reseed();
+    effect->SetTexture(std::shared_ptr<eng::Texture>());
+    effect->Rect() = eng::RectTransform{};
+    effect->Rect().sizeDelta = {kCell, kCell};
+    effect->SetOpacity(1.0f);
+    effect->SetActive(true);
+  }
+  ConfigureEffects();
+}
+
+void TileElements::ConfigureEffects() {
   {
     auto& p = _effects[kAura]->Settings();
     p.looping = true;
@@ -146,18 +202,6 @@ void TileElements::Awake() {
     p.spinMin = -40.0f;
     p.spinMax = 40.0f;
   }
-
-  _lockIcon = AddChild<eng::Image>("Lock");
-  Place(kLock, _lockIcon);
-  _lockIcon->SetTexture("Textures/UI/Lock");
-  _lockIcon->SetRaycastTarget(false);
-  _lockIcon->SetPreserveAspect(true);
-  _lockIcon->Rect().anchorMin = _lockIcon->Rect().anchorMax = {1.0f, 0.0f};
-  _lockIcon->Rect().pivot = {0.5f, 0.5f};
-  // Small and in the corner: thirty of them must not cover the board.
-  _lockIcon->Rect().anchoredPosition = {-34.0f, 34.0f};
-  _lockIcon->Rect().sizeDelta = {46.0f, 46.0f};
-  _lockIcon->SetOpacity(kFaintLockOpacity);
 }
 
 void TileElements::Place(Part part, eng::Node* node) {

@@ -80,6 +80,14 @@ class TileElements : public eng::Node {
   // A text that rises from the cell and fades ("+12").
   void ShowFloatingText(const std::string& text);
 
+  // For a cell kept from a closing floor (SceneManager::SceneClosing): the parts made
+  // since Awake are freed and the effects that joined the tree wait again, so only the
+  // lock is left as a child. False when a part could not be taken out.
+  bool TakeBackShownParts();
+  // Back to the state Awake leaves: every effect stopped, at its first settings and
+  // drawing its seed again, in Awake's order. The lock's look is the cell's to restore.
+  void Renew();
+
  protected:
   void Awake() override;
 
@@ -103,6 +111,8 @@ class TileElements : public eng::Node {
   };
   static constexpr int kEffectCount = kGas + 1;
 
+  // The effects' settings as a new cell has them (the emitters freshly made or reset).
+  void ConfigureEffects();
   // Puts a new child at its part's place among the parts made so far.
   void Place(Part part, eng::Node* node);
   // The effect in the tree, joining it now if it was waiting.

@@ -19,7 +19,7 @@ std::unique_ptr<Node> MakeRoot(const char* name) {
 }  // namespace
 
 // Runs OnDestroy over everything under `root` (children before parents), then frees it.
-void SceneManager::ClearTree(Node& root) {
+void SceneManager::ClearTree(Node& root, const std::string* closing) {
     std::vector<Node*> kids;
     for (const auto& c : root.Children()) kids.push_back(c.get());
     for (Node* c : kids) {
@@ -30,12 +30,40 @@ void SceneManager::ClearTree(Node& root) {
     for (Node* c : kids) {
         if (c->Parent() == &root) c->ReleaseRoutinesTree();
     }
+    if (closing != nullptr) {
+        closing_ = true;
+        try {
+            SceneClosing.Invoke(*closing);
+        } catch (const std::exception& e) {
+            Log::Error("A handler of the scene '" + *closing + "' being closed failed: " + e.what());
+        } catch (...) {
+            Log::Error("A handler of the scene '" + *closing + "' being closed failed with an unknown error");
+        }
+        closing_ = false;
+    }
     // Whatever the OnDestroys added to the root goes too.
     std::vector<std::unique_ptr<Node>> old;
     old.swap(root.children_);
     for (auto& c : old) c->parent_ = nullptr;
     Node::StructureChanged();
     old.clear();
+}
+
+void SceneManager::Revive(Node& node) {
+    node.destroyRequested_ = false;
+    node.onDestroyDone_ = false;
+    for (const auto& c : node.children_) Revive(*c);
+}
+
+std::unique_ptr<Node> SceneManager::Reclaim(Node& node) {
+    if (!closing_ || node.isRoot_ || !root_->IsAncestorOf(&node)) return nullptr;
+    std::unique_ptr<Node> owned = node.DetachFromParent();
+    if (!owned) return nullptr;
+    // Whatever was queued stays queued elsewhere; this node leaves the queue with its scene.
+    if (owned->pendingInWorld_) Node::ForgetDestroy(owned.get());
+    Revive(*owned);
+    Node::StructureChanged();
+    return owned;
 }
 
 SceneManager& SceneManager::Instance() {
@@ -88,7 +116,12 @@ void SceneManager::ProcessPendingLoad() {
 }
 
 void SceneManager::Replace(const std::string& name) {
-    ClearTree(*root_);
+    if (current_.empty()) {
+        ClearTree(*root_);
+    } else {
+        const std::string closing = current_;
+        ClearTree(*root_, &closing);
+    }
     current_ = name;
     ++loads_;
     Log::Info("Loading scene " + name);
@@ -117,6 +150,7 @@ void SceneManager::Reset() {
     pending_.reset();
     current_.clear();
     SceneLoaded.Clear();
+    SceneClosing.Clear();
 }
 
 }  // namespace eng

@@ -46,6 +46,15 @@ public:
     // Raised with the scene's name after its builder ran (its objects exist and are awake,
     // none has started yet).
     Event<const std::string&> SceneLoaded;
+    // Raised with the outgoing scene's name when it is replaced by a load: every OnDestroy
+    // of it has run and its routines are gone, its nodes not freed yet. A handler may take
+    // nodes out with Reclaim to use them again in a later scene.
+    Event<const std::string&> SceneClosing;
+    // Only from a SceneClosing handler: takes `node` (of the closing scene) out of its parent
+    // and makes it and everything under it a node that was never destroyed (awake, started,
+    // and out of every scene until it is given a parent again). nullptr for a node outside
+    // the closing scene or when no scene is closing.
+    std::unique_ptr<Node> Reclaim(Node& node);
 
     // Called by World::Tick after the deferred destroys.
     void ProcessPendingLoad();
@@ -55,7 +64,10 @@ public:
 private:
     SceneManager();
     void Replace(const std::string& name);
-    static void ClearTree(Node& root);
+    // Frees everything under `root` after running its OnDestroys; `closing`, when given, is
+    // the scene whose SceneClosing is raised in between.
+    void ClearTree(Node& root, const std::string* closing = nullptr);
+    static void Revive(Node& node);
 
     std::map<std::string, Builder, std::less<>> builders_;
     std::optional<std::string> pending_;
@@ -63,6 +75,7 @@ private:
     std::string current_;
     std::unique_ptr<Node> root_;
     std::unique_ptr<Node> persistent_;
+    bool closing_ = false;
 };
 
 }  // namespace eng

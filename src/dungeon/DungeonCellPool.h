@@ -1,0 +1,59 @@
+#pragma once
+// The board's cells kept from a closing floor for the next one. Every floor has
+// forty cells of the same make (backing, picture, extras, tap target); building
+// and freeing them was most of a floor change. A kept cell comes back exactly as
+// its template builds it: the look recorded right after it was built is put
+// back, what play added (its tile, shown extras) is gone, its effects draw their
+// seeds again in the order a new cell's would, and its tap target has no
+// listener. A cell whose tree play changed otherwise is not kept (the closing
+// floor frees it) and the next floor builds that one anew.
+//
+// The pool lives on the persistent root and goes with the game's objects; the
+// cells it holds are outside every tree: nothing updates, draws, finds or taps them.
+
+#include <array>
+#include <memory>
+
+#include "dungeon/Tile.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Texture.h"
+#include "ui/popups/ScreenSnapshot.h"
+
+class DungeonCellPool : public eng::Node {
+ public:
+  static constexpr int kCells = 40;
+
+  DungeonCellPool();
+  ~DungeonCellPool() override;
+
+  // The one there is, or nullptr.
+  static DungeonCellPool* Instance();
+  // The one there is, made on the persistent root when there is none.
+  static DungeonCellPool& Ensure();
+  // Off, no cell is kept and every floor builds its own (what kept cells are checked
+  // against). On by default.
+  static void SetEnabled(bool enabled);
+  static bool Enabled();
+
+  // Only while the floor's scene closes (SceneManager::SceneClosing): takes the cell of
+  // board place `index`, built with `parts` and recorded in `look`, out of the closing
+  // tree. False (the cell left to the teardown) when it cannot serve again.
+  bool Keep(int index, const Tile::CellParts& parts, ScreenSnapshot& look);
+  // The cell kept for `index`, back as built, put last under `grid` with `fog` on its
+  // picture (the plain fog when null); `parts` and `look` receive its parts and its
+  // recorded look. False when none is kept.
+  bool Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog, Tile::CellParts& parts,
+            ScreenSnapshot& look);
+  int KeptCount() const;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  struct Kept {
+    std::unique_ptr<eng::Node> cell;
+    Tile::CellParts parts;
+    ScreenSnapshot look;
+  };
+  std::array<Kept, kCells> _kept;
+};

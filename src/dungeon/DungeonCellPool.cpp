@@ -1,19 +1,92 @@
 #include "dungeon/DungeonCellPool.h"
 
-#include <utility>
 #include <vector>
 
 #include "dungeon/DungeonCellBuilder.h"
 #include "dungeon/TileElements.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SingletonSlot.h"
+#include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/TextureStore.h"
 
 namespace {
 bool g_enabled = true;
+
+// The nodes of a cell in Look's order; the tap target's picture is the button.
+std::array<eng::Node*, 5> NodesOf(const Tile::CellParts& parts) {
+  return {parts.cell, parts.image, parts.elements, parts.elements->LockIcon(), parts.button};
+}
+std::array<eng::Image*, 5> ImagesOf(const Tile::CellParts& parts) {
+  return {dynamic_cast<eng::Image*>(parts.cell), parts.image, nullptr, parts.elements->LockIcon(), parts.button};
+}
 }  // namespace
+
+DungeonCellPool::Look::Part DungeonCellPool::Look::Of(const eng::Node& node, const eng::Image* image) {
+  Part part;
+  part.rect = node.Rect();
+  part.opacity = node.Opacity();
+  part.active = node.ActiveSelf();
+  if (image != nullptr) {
+    part.color = image->GetColor();
+    part.fillAmount = image->FillAmount();
+    part.enabled = image->Enabled();
+    part.raycastTarget = image->RaycastTarget();
+    part.preserveAspect = image->PreserveAspect();
+  }
+  return part;
+}
+
+void DungeonCellPool::Look::Put(const Part& part, eng::Node& node, eng::Image* image) {
+  node.Rect() = part.rect;
+  node.SetOpacity(part.opacity);
+  node.SetActive(part.active);
+  if (image != nullptr) {
+    image->SetColor(part.color);
+    if (image->FillAmount() != part.fillAmount) image->SetFillAmount(part.fillAmount);
+    image->SetEnabled(part.enabled);
+    image->SetRaycastTarget(part.raycastTarget);
+    image->SetPreserveAspect(part.preserveAspect);
+  }
+}
+
+void DungeonCellPool::Look::Take(const Tile::CellParts& parts) {
+  _taken = false;
+  if (parts.cell == nullptr || parts.image == nullptr || parts.elements == nullptr || parts.button == nullptr ||
+      parts.elements->LockIcon() == nullptr) {
+    return;
+  }
+  const auto nodes = NodesOf(parts);
+  const auto images = ImagesOf(parts);
+  for (std::size_t i = 0; i < nodes.size(); ++i) _parts[i] = Of(*nodes[i], images[i]);
+  _interactable = parts.button->IsInteractable();
+  _taken = true;
+}
+
+bool DungeonCellPool::Look::Fits(const Tile::CellParts& parts) const {
+  if (!_taken || parts.cell == nullptr || parts.elements == nullptr) return false;
+  const eng::Node& cell = *parts.cell;
+  const eng::Node& elements = *parts.elements;
+  if (cell.ChildCount() != 3 || cell.Child(0) != parts.image || cell.Child(1) != parts.elements ||
+      cell.Child(2) != parts.button) {
+    return false;
+  }
+  if (elements.ChildCount() != 1 || elements.Child(0) != parts.elements->LockIcon()) return false;
+  if (parts.image->ChildCount() != 0 || parts.button->ChildCount() != 0 || elements.Child(0)->ChildCount() != 0) {
+    return false;
+  }
+  for (eng::Node* node : NodesOf(parts)) {
+    if (node->RunningRoutineCount() > 0) return false;
+  }
+  return !parts.button->IsPressed();
+}
+
+void DungeonCellPool::Look::Restore(const Tile::CellParts& parts) const {
+  const auto nodes = NodesOf(parts);
+  const auto images = ImagesOf(parts);
+  for (std::size_t i = 0; i < nodes.size(); ++i) Put(_parts[i], *nodes[i], images[i]);
+  parts.button->SetInteractable(_interactable);
+}
 
 DungeonCellPool::DungeonCellPool() : eng::Node("DungeonCellPool") { eng::SingletonSlot<DungeonCellPool>::Set(this); }
 
@@ -48,7 +121,7 @@ int DungeonCellPool::KeptCount() const {
   return count;
 }
 
-bool DungeonCellPool::Keep(int index, const Tile::CellParts& parts, ScreenSnapshot& look) {
+bool DungeonCellPool::Keep(int index, const Tile::CellParts& parts, const Look& look) {
   if (!g_enabled || IsDestroyed() || index < 0 || index >= kCells || parts.cell == nullptr ||
       parts.image == nullptr || parts.button == nullptr || parts.elements == nullptr || !look.Taken()) {
     return false;
@@ -67,37 +140,40 @@ bool DungeonCellPool::Keep(int index, const Tile::CellParts& parts, ScreenSnapsh
   for (eng::Node* node : extras) {
     if (scenes.Reclaim(*node) == nullptr) return false;
   }
-  if (!parts.elements->TakeBackShownParts() || !look.Reusable()) return false;
+  if (!parts.elements->TakeBackShownParts() || !look.Fits(parts)) return false;
   std::unique_ptr<eng::Node> owned = scenes.Reclaim(cell);
   if (owned == nullptr) return false;
-  // Its tweens end unplayed, as freeing the cell would end them.
-  look.Quiet();
+  // Its tweens end unplayed, as freeing the cell would end them; it lets go of its
+  // pictures and of the listener of the tile that is gone.
+  for (eng::Node* node : NodesOf(parts)) {
+    if (eng::Tween::CountOf(node) > 0) eng::Tween::Kill(node);
+  }
+  for (eng::Image* image : ImagesOf(parts)) {
+    if (image != nullptr) image->SetTexture(std::shared_ptr<eng::Texture>());
+  }
+  parts.button->OnClick.Clear();
   kept.cell = std::move(owned);
   kept.parts = parts;
-  kept.look = std::move(look);
-  look = ScreenSnapshot{};
+  kept.look = look;
   return true;
 }
 
 bool DungeonCellPool::Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog,
-                           Tile::CellParts& parts, ScreenSnapshot& look) {
+                           Tile::CellParts& parts, Look& look) {
   if (!g_enabled || index < 0 || index >= kCells) return false;
   Kept& kept = _kept[static_cast<std::size_t>(index)];
   if (kept.cell == nullptr) return false;
-  kept.look.Restore();
-  kept.parts.elements->Renew();
-  // The picture as the template sets it.
+  kept.look.Restore(kept.parts);
+  // The template's pictures, as it sets them.
   if (fog != nullptr) {
     kept.parts.image->SetTexture(fog);
   } else {
     kept.parts.image->SetTexture(DungeonCellBuilder::kFogTexture);
   }
-  // The tile that listened is gone (its button went first in the teardown, so it could
-  // not say so).
-  kept.parts.button->OnClick.Clear();
+  kept.parts.elements->Renew();
   grid.AddChild(std::move(kept.cell));
   parts = kept.parts;
-  look = std::move(kept.look);
+  look = kept.look;
   kept = Kept{};
   return true;
 }

@@ -2,26 +2,62 @@
 // The board's cells kept from a closing floor for the next one. Every floor has
 // forty cells of the same make (backing, picture, extras, tap target); building
 // and freeing them was most of a floor change. A kept cell comes back exactly as
-// its template builds it: the look recorded right after it was built is put
-// back, what play added (its tile, shown extras) is gone, its effects draw their
-// seeds again in the order a new cell's would, and its tap target has no
-// listener. A cell whose tree play changed otherwise is not kept (the closing
-// floor frees it) and the next floor builds that one anew.
+// the template builds it: the look recorded right after it was built is put back
+// with the template's pictures, what play added (its tile, shown extras) is
+// gone, its effects draw their seeds again in the order a new cell's would, and
+// its tap target has no listener. A cell whose tree play changed otherwise is
+// not kept (the closing floor frees it) and the next floor builds that one anew.
 //
-// The pool lives on the persistent root and goes with the game's objects; the
-// cells it holds are outside every tree: nothing updates, draws, finds or taps them.
+// The pool lives on the persistent root and goes with the game's objects. The
+// cells it holds are outside every tree (nothing updates, draws, finds or taps
+// them) and hold no picture, so what the texture store lets go between scenes
+// is what it would let go without them.
 
 #include <array>
 #include <memory>
 
 #include "dungeon/Tile.h"
+#include "engine/scene/Math.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
-#include "ui/popups/ScreenSnapshot.h"
+
+namespace eng {
+class Image;
+}  // namespace eng
 
 class DungeonCellPool : public eng::Node {
  public:
   static constexpr int kCells = 40;
+
+  // How a cell's own nodes were when it was built.
+  class Look {
+   public:
+    void Take(const Tile::CellParts& parts);
+    bool Taken() const { return _taken; }
+    // The cell has the children it was built with, runs no routine and its tap
+    // target is not held down.
+    bool Fits(const Tile::CellParts& parts) const;
+    void Restore(const Tile::CellParts& parts) const;
+
+   private:
+    struct Part {
+      eng::RectTransform rect;
+      float opacity = 1.0f;
+      bool active = true;
+      eng::Color color;
+      float fillAmount = 1.0f;
+      bool enabled = true;
+      bool raycastTarget = true;
+      bool preserveAspect = false;
+    };
+    static Part Of(const eng::Node& node, const eng::Image* image);
+    static void Put(const Part& part, eng::Node& node, eng::Image* image);
+
+    // The cell, its picture, its extras, the lock and the tap target.
+    std::array<Part, 5> _parts{};
+    bool _interactable = true;
+    bool _taken = false;
+  };
 
   DungeonCellPool();
   ~DungeonCellPool() override;
@@ -36,14 +72,13 @@ class DungeonCellPool : public eng::Node {
   static bool Enabled();
 
   // Only while the floor's scene closes (SceneManager::SceneClosing): takes the cell of
-  // board place `index`, built with `parts` and recorded in `look`, out of the closing
+  // board place `index`, built with `parts` and looking `look` then, out of the closing
   // tree. False (the cell left to the teardown) when it cannot serve again.
-  bool Keep(int index, const Tile::CellParts& parts, ScreenSnapshot& look);
+  bool Keep(int index, const Tile::CellParts& parts, const Look& look);
   // The cell kept for `index`, back as built, put last under `grid` with `fog` on its
   // picture (the plain fog when null); `parts` and `look` receive its parts and its
-  // recorded look. False when none is kept.
-  bool Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog, Tile::CellParts& parts,
-            ScreenSnapshot& look);
+  // look. False when none is kept.
+  bool Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog, Tile::CellParts& parts, Look& look);
   int KeptCount() const;
 
  protected:
@@ -53,7 +88,7 @@ class DungeonCellPool : public eng::Node {
   struct Kept {
     std::unique_ptr<eng::Node> cell;
     Tile::CellParts parts;
-    ScreenSnapshot look;
+    Look look;
   };
   std::array<Kept, kCells> _kept;
 };

@@ -212,7 +212,7 @@ Tile* DungeonEngine::AssignTypeToTile(const Tile::CellParts& parts, TileTypes ty
 
 eng::Node* DungeonEngine::CreateCell(int index) {
   Tile::CellParts parts;
-  ScreenSnapshot look;
+  DungeonCellPool::Look look;
   DungeonCellPool* pool = DungeonCellPool::Instance();
   if (pool == nullptr || !pool->Take(index, *_grid, _floorFog, parts, look)) {
     eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog, &parts);
@@ -222,10 +222,10 @@ eng::Node* DungeonEngine::CreateCell(int index) {
     cell->Rect().sizeDelta = {kCellSize, kCellSize};
     cell->Rect().anchoredPosition = CellCenter(index);
     cell->Rect().localScale = {0.0f, 0.0f};
-    if (DungeonCellPool::Enabled()) look.Take(*cell);
+    if (DungeonCellPool::Enabled()) look.Take(parts);
   }
   _cellParts.push_back(parts);
-  _cellLooks.push_back(std::move(look));
+  _cellLooks.push_back(look);
   return parts.cell;
 }
 

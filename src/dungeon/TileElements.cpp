@@ -117,7 +117,12 @@ bool TileElements::TakeBackShownParts() {
     _placed[static_cast<std::size_t>(part)] = nullptr;
     if (part < kEffectCount) {
       // Still the same emitter: it waits again, owned here.
-      _waiting[static_cast<std::size_t>(part)].reset(static_cast<eng::ParticleSystem*>(owned.release()));
+      auto* effect = static_cast<eng::ParticleSystem*>(owned.release());
+      _waiting[static_cast<std::size_t>(part)].reset(effect);
+      _shown[static_cast<std::size_t>(part)] = true;
+      effect->Stop(false, true);
+      effect->SetTexture(std::shared_ptr<eng::Texture>());
+      if (eng::Tween::CountOf(effect) > 0) eng::Tween::Kill(effect);
     }
   }
   _nameLabel = nullptr;
@@ -130,20 +135,24 @@ bool TileElements::TakeBackShownParts() {
 
 void TileElements::Renew() {
   _lockEmphasis = false;
+  if (_lockIcon != nullptr) _lockIcon->SetTexture("Textures/UI/Lock");
+  bool anyShown = false;
   for (int i = 0; i < kEffectCount; ++i) {
     eng::ParticleSystem* effect = _effects[static_cast<std::size_t>(i)];
     if (effect == nullptr) continue;
-    // What NewEffect does to a spare emitter, after ending what this one showed.
-    effect->Stop(false, true);
-    effect->Settings() = eng::ParticleSystem::Params{};
+    // What NewEffect does to a spare emitter; one never shown still has Awake's settings.
+    if (_shown[static_cast<std::size_t>(i)]) {
+      _shown[static_cast<std::size_t>(i)] = false;
+      anyShown = true;
+      effect->Settings() = eng::ParticleSystem::Params{};
+      effect->Rect() = eng::RectTransform{};
+      effect->Rect().sizeDelta = {kCell, kCell};
+      effect->SetOpacity(1.0f);
+      effect->SetActive(true);
+    }
     effect->Reseed();
-    effect->SetTexture(std::shared_ptr<eng::Texture>());
-    effect->Rect() = eng::RectTransform{};
-    effect->Rect().sizeDelta = {kCell, kCell};
-    effect->SetOpacity(1.0f);
-    effect->SetActive(true);
   }
-  ConfigureEffects();
+  if (anyShown) ConfigureEffects();
 }
 
 void TileElements::ConfigureEffects() {

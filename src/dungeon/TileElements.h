@@ -81,11 +81,13 @@ class TileElements : public eng::Node {
   void ShowFloatingText(const std::string& text);
 
   // For a cell kept from a closing floor (SceneManager::SceneClosing): the parts made
-  // since Awake are freed and the effects that joined the tree wait again, so only the
-  // lock is left as a child. False when a part could not be taken out.
+  // since Awake are freed and the effects that joined the tree wait again, stopped and
+  // without their pictures, so only the lock is left as a child. False when a part
+  // could not be taken out.
   bool TakeBackShownParts();
-  // Back to the state Awake leaves: every effect stopped, at its first settings and
-  // drawing its seed again, in Awake's order. The lock's look is the cell's to restore.
+  // Back to the state Awake leaves: every effect at its first settings and drawing its
+  // seed again, in Awake's order, and the lock's picture. The lock's look is the
+  // cell's to restore.
   void Renew();
 
  protected:
@@ -127,6 +129,9 @@ class TileElements : public eng::Node {
   // Every effect, in the tree or not; the waiting ones are owned here.
   std::array<eng::ParticleSystem*, kEffectCount> _effects{};
   std::array<std::unique_ptr<eng::ParticleSystem>, kEffectCount> _waiting;
+  // The effects that joined the tree since Awake or the last Renew (the others are
+  // still as those left them).
+  std::array<bool, kEffectCount> _shown{};
 
   eng::Label* _nameLabel = nullptr;
   eng::Label* _countdownLabel = nullptr;

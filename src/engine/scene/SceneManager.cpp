@@ -52,6 +52,8 @@ void SceneManager::ClearTree(Node& root, const std::string* closing) {
 void SceneManager::Revive(Node& node) {
     node.destroyRequested_ = false;
     node.onDestroyDone_ = false;
+    // As a new node: its Start runs when it is next active in a scene.
+    node.started_ = false;
     for (const auto& c : node.children_) Revive(*c);
 }
 

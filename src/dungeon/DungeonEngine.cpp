@@ -43,6 +43,12 @@ constexpr int kFallbackEntrance = 37;
 constexpr int kFallbackExitOne = 0;
 constexpr int kFallbackExitTwo = 4;
 
+// The neighbour lists of the last board freed, for the next board to fill.
+std::vector<std::vector<Tile*>>& SpareNeighbourLists() {
+  static auto* spare = new std::vector<std::vector<Tile*>>();
+  return *spare;
+}
+
 std::string TwoDigits(int index) {
   if (index < 0 || index > 99) return std::to_string(index);
   return {static_cast<char>('0' + index / 10), static_cast<char>('0' + index % 10)};
@@ -56,6 +62,7 @@ DungeonEngine::DungeonEngine() : eng::Node("DungeonEngine") {
 
 DungeonEngine::~DungeonEngine() {
   StopRelayingPopups();
+  if (SpareNeighbourLists().empty()) SpareNeighbourLists().swap(_neighbours);
   eng::SingletonSlot<DungeonEngine>::Clear(this);
   eng::SingletonSlot<DungeonBoardLink>::Clear(this);
 }
@@ -93,6 +100,14 @@ bool DungeonEngine::RelayPopupsTo(Tile* tile) {
 }
 
 void DungeonEngine::StopRelayingPopupsTo(const Tile* tile) {
+  // The cells ask in board order, one tile each: a tile's place in the list is
+  // usually its place on the board.
+  const int index = tile != nullptr ? tile->BoardIndex() : -1;
+  if (index >= 0 && static_cast<std::size_t>(index) < _popupListeners.size() &&
+      _popupListeners[static_cast<std::size_t>(index)] == tile) {
+    _popupListeners[static_cast<std::size_t>(index)] = nullptr;
+    return;
+  }
   std::replace(_popupListeners.begin(), _popupListeners.end(), const_cast<Tile*>(tile), static_cast<Tile*>(nullptr));
 }
 
@@ -238,6 +253,7 @@ void DungeonEngine::KeepCells() {
   // Kept cells' tiles are freed: nothing may reach them through the board any more.
   _entrance = nullptr;
   _listOfTiles.clear();
+  if (SpareNeighbourLists().empty()) SpareNeighbourLists().swap(_neighbours);
   _neighbours.clear();
   _listOfEnemiesTiles.clear();
   _listOfTreasureTiles.clear();
@@ -422,9 +438,10 @@ const std::vector<Tile*>* DungeonEngine::KnownNeighbours(const Tile* tile) const
 void DungeonEngine::RebuildNeighbours() {
   static std::uint64_t boardsBuilt = 0;
   _boardVersion = ++boardsBuilt;
-  _neighbours.clear();
+  // The lists of the last board (this one's or a freed one's) keep their room.
   std::vector<std::vector<Tile*>> lists;
-  lists.reserve(_listOfTiles.size());
+  lists.swap(_neighbours.empty() ? SpareNeighbourLists() : _neighbours);
+  _neighbours.clear();
   // Where every tile sits at its cell's centre (as the build lays them out),
   // only the cells beside, above and below can be within reach: those are the
   // only ones measured, in board order. Anywhere else the whole board is.
@@ -434,22 +451,24 @@ void DungeonEngine::RebuildNeighbours() {
     onGrid = tile != nullptr && tile->GridPosition() == CellCenter(i);
   }
   if (!onGrid) {
+    lists.clear();
     for (const Tile* tile : _listOfTiles) lists.push_back(GetListOfSurroundingTilesName(tile));
     _neighbours = std::move(lists);
     return;
   }
+  lists.resize(static_cast<std::size_t>(_maxTiles));
   const float reach = _sideTileDistance + 5.0f;
   for (int i = 0; i < _maxTiles; ++i) {
     const eng::Vec2 centre = _listOfTiles[static_cast<std::size_t>(i)]->GridPosition();
     const int column = i % kColumns;
-    std::vector<Tile*> around;
+    std::vector<Tile*>& around = lists[static_cast<std::size_t>(i)];
+    around.clear();
     around.reserve(4);
     for (const int at : {i - kColumns, column > 0 ? i - 1 : -1, column < kColumns - 1 ? i + 1 : -1, i + kColumns}) {
       if (at < 0 || at >= _maxTiles) continue;
       Tile* tile = _listOfTiles[static_cast<std::size_t>(at)];
       if (eng::Vec2::Distance(tile->GridPosition(), centre) <= reach) around.push_back(tile);
     }
-    lists.push_back(std::move(around));
   }
   _neighbours = std::move(lists);
 }

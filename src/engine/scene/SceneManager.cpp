@@ -50,6 +50,8 @@ void SceneManager::ClearTree(Node& root, const std::string* closing) {
 }
 
 void SceneManager::Revive(Node& node) {
+    // A destroy still queued would free it later from wherever it then is.
+    if (node.pendingInWorld_) Node::ForgetDestroy(&node);
     node.destroyRequested_ = false;
     node.onDestroyDone_ = false;
     // As a new node: its Start runs when it is next active in a scene.
@@ -61,8 +63,6 @@ std::unique_ptr<Node> SceneManager::Reclaim(Node& node) {
     if (!closing_ || node.isRoot_ || !root_->IsAncestorOf(&node)) return nullptr;
     std::unique_ptr<Node> owned = node.DetachFromParent();
     if (!owned) return nullptr;
-    // Whatever was queued stays queued elsewhere; this node leaves the queue with its scene.
-    if (owned->pendingInWorld_) Node::ForgetDestroy(owned.get());
     Revive(*owned);
     Node::StructureChanged();
     return owned;

@@ -1,7 +1,5 @@
 #include "dungeon/DungeonCellPool.h"
 
-#include <vector>
-
 #include "dungeon/DungeonCellBuilder.h"
 #include "dungeon/TileElements.h"
 #include "engine/scene/SceneManager.h"
@@ -9,6 +7,7 @@
 #include "engine/scene/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 
 namespace {
 bool g_enabled = true;
@@ -78,7 +77,8 @@ bool DungeonCellPool::Look::Fits(const Tile::CellParts& parts) const {
   for (eng::Node* node : NodesOf(parts)) {
     if (node->RunningRoutineCount() > 0) return false;
   }
-  return !parts.button->IsPressed();
+  // A finger still down on the tap target would lift on the next floor's cell.
+  return !parts.button->IsPressed() && !eng::Input::IsPressing(parts.button);
 }
 
 void DungeonCellPool::Look::Restore(const Tile::CellParts& parts) const {
@@ -121,24 +121,29 @@ int DungeonCellPool::KeptCount() const {
   return count;
 }
 
-bool DungeonCellPool::Keep(int index, const Tile::CellParts& parts, const Look& look) {
+void DungeonCellPool::Record(int index, const Tile::CellParts& parts) {
+  if (index >= 0 && index < kCells) _looks[static_cast<std::size_t>(index)].Take(parts);
+}
+
+bool DungeonCellPool::Keep(int index, const Tile::CellParts& parts) {
   if (!g_enabled || IsDestroyed() || index < 0 || index >= kCells || parts.cell == nullptr ||
-      parts.image == nullptr || parts.button == nullptr || parts.elements == nullptr || !look.Taken()) {
+      parts.image == nullptr || parts.button == nullptr || parts.elements == nullptr) {
     return false;
   }
+  const Look& look = _looks[static_cast<std::size_t>(index)];
   Kept& kept = _kept[static_cast<std::size_t>(index)];
-  if (kept.cell != nullptr) return false;
+  if (kept.cell != nullptr || !look.Taken()) return false;
   eng::SceneManager& scenes = eng::SceneManager::Instance();
   eng::Node& cell = *parts.cell;
-  // The tile and whatever else play hung on the cell go, freed as the teardown would
-  // free them (their OnDestroy has run).
-  std::vector<eng::Node*> extras;
-  for (const auto& child : cell.Children()) {
-    eng::Node* node = child.get();
-    if (node != parts.image && node != parts.elements && node != parts.button) extras.push_back(node);
-  }
-  for (eng::Node* node : extras) {
-    if (scenes.Reclaim(*node) == nullptr) return false;
+  // The tile and whatever else play hung on the cell go, in their order, freed as the
+  // teardown would free them (their OnDestroy has run).
+  for (std::size_t i = 0; i < cell.ChildCount();) {
+    eng::Node* node = cell.Child(i);
+    if (node == parts.image || node == parts.elements || node == parts.button) {
+      ++i;
+    } else if (scenes.Reclaim(*node) == nullptr) {
+      return false;
+    }
   }
   if (!parts.elements->TakeBackShownParts() || !look.Fits(parts)) return false;
   std::unique_ptr<eng::Node> owned = scenes.Reclaim(cell);
@@ -154,16 +159,15 @@ bool DungeonCellPool::Keep(int index, const Tile::CellParts& parts, const Look& 
   parts.button->OnClick.Clear();
   kept.cell = std::move(owned);
   kept.parts = parts;
-  kept.look = look;
   return true;
 }
 
 bool DungeonCellPool::Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog,
-                           Tile::CellParts& parts, Look& look) {
+                           Tile::CellParts& parts) {
   if (!g_enabled || index < 0 || index >= kCells) return false;
   Kept& kept = _kept[static_cast<std::size_t>(index)];
   if (kept.cell == nullptr) return false;
-  kept.look.Restore(kept.parts);
+  _looks[static_cast<std::size_t>(index)].Restore(kept.parts);
   // The template's pictures, as it sets them.
   if (fog != nullptr) {
     kept.parts.image->SetTexture(fog);
@@ -173,7 +177,6 @@ bool DungeonCellPool::Take(int index, eng::Node& grid, const std::shared_ptr<eng
   kept.parts.elements->Renew();
   grid.AddChild(std::move(kept.cell));
   parts = kept.parts;
-  look = kept.look;
   kept = Kept{};
   return true;
 }

@@ -34,8 +34,8 @@ class DungeonCellPool : public eng::Node {
    public:
     void Take(const Tile::CellParts& parts);
     bool Taken() const { return _taken; }
-    // The cell has the children it was built with, runs no routine and its tap
-    // target is not held down.
+    // The cell has the children it was built with, runs no routine and no finger
+    // is down on its tap target.
     bool Fits(const Tile::CellParts& parts) const;
     void Restore(const Tile::CellParts& parts) const;
 
@@ -71,14 +71,16 @@ class DungeonCellPool : public eng::Node {
   static void SetEnabled(bool enabled);
   static bool Enabled();
 
+  // How a cell of board place `index` looks right after the template built it (the
+  // same on every floor): what a kept cell of that place is put back to.
+  void Record(int index, const Tile::CellParts& parts);
   // Only while the floor's scene closes (SceneManager::SceneClosing): takes the cell of
-  // board place `index`, built with `parts` and looking `look` then, out of the closing
-  // tree. False (the cell left to the teardown) when it cannot serve again.
-  bool Keep(int index, const Tile::CellParts& parts, const Look& look);
+  // board place `index`, built with `parts`, out of the closing tree. False (the cell
+  // left to the teardown) when it cannot serve again.
+  bool Keep(int index, const Tile::CellParts& parts);
   // The cell kept for `index`, back as built, put last under `grid` with `fog` on its
-  // picture (the plain fog when null); `parts` and `look` receive its parts and its
-  // look. False when none is kept.
-  bool Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog, Tile::CellParts& parts, Look& look);
+  // picture (the plain fog when null); `parts` receives its parts. False when none is kept.
+  bool Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog, Tile::CellParts& parts);
   int KeptCount() const;
 
  protected:
@@ -88,7 +90,7 @@ class DungeonCellPool : public eng::Node {
   struct Kept {
     std::unique_ptr<eng::Node> cell;
     Tile::CellParts parts;
-    Look look;
   };
   std::array<Kept, kCells> _kept;
+  std::array<Look, kCells> _looks;
 };

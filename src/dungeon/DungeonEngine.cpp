@@ -227,9 +227,8 @@ Tile* DungeonEngine::AssignTypeToTile(const Tile::CellParts& parts, TileTypes ty
 
 eng::Node* DungeonEngine::CreateCell(int index) {
   Tile::CellParts parts;
-  DungeonCellPool::Look look;
   DungeonCellPool* pool = DungeonCellPool::Instance();
-  if (pool == nullptr || !pool->Take(index, *_grid, _floorFog, parts, look)) {
+  if (pool == nullptr || !pool->Take(index, *_grid, _floorFog, parts)) {
     eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog, &parts);
     cell->Rect().anchorMin = {0.0f, 0.0f};
     cell->Rect().anchorMax = {0.0f, 0.0f};
@@ -237,19 +236,16 @@ eng::Node* DungeonEngine::CreateCell(int index) {
     cell->Rect().sizeDelta = {kCellSize, kCellSize};
     cell->Rect().anchoredPosition = CellCenter(index);
     cell->Rect().localScale = {0.0f, 0.0f};
-    if (DungeonCellPool::Enabled()) look.Take(parts);
+    if (DungeonCellPool::Enabled()) DungeonCellPool::Ensure().Record(index, parts);
   }
   _cellParts.push_back(parts);
-  _cellLooks.push_back(look);
   return parts.cell;
 }
 
 void DungeonEngine::KeepCells() {
-  if (!DungeonCellPool::Enabled() || _cellParts.size() != _cells.size() || _cellLooks.size() != _cells.size()) return;
+  if (!DungeonCellPool::Enabled() || _cellParts.size() != _cells.size()) return;
   DungeonCellPool& pool = DungeonCellPool::Ensure();
-  for (std::size_t i = 0; i < _cellParts.size(); ++i) {
-    pool.Keep(static_cast<int>(i), _cellParts[i], _cellLooks[i]);
-  }
+  for (std::size_t i = 0; i < _cellParts.size(); ++i) pool.Keep(static_cast<int>(i), _cellParts[i]);
   // Kept cells' tiles are freed: nothing may reach them through the board any more.
   _entrance = nullptr;
   _listOfTiles.clear();
@@ -263,7 +259,6 @@ void DungeonEngine::KeepCells() {
   _popupListeners.clear();
   _cells.clear();
   _cellParts.clear();
-  _cellLooks.clear();
 }
 
 void DungeonEngine::Init() {
@@ -283,7 +278,6 @@ void DungeonEngine::Init() {
   _extrasPictures = TileElements::LoadPictures();
   _cells.reserve(_maxTiles);
   _cellParts.reserve(_maxTiles);
-  _cellLooks.reserve(_maxTiles);
   for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i));
 
   const LayoutDataRecord* layout = Dungeons::PickLayout();

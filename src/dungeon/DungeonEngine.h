@@ -15,7 +15,6 @@
 #include "dungeon/TileTypes.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Texture.h"
-#include "dungeon/DungeonCellPool.h"
 
 class BombTile;
 class DungeonHUD;
@@ -143,8 +142,6 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   const ::EnemyStatsSO* _enemyStatsSO = nullptr;
   std::vector<eng::Node*> _cells;
   std::vector<Tile::CellParts> _cellParts;
-  // How each cell looked when it was built (what a kept one is put back to).
-  std::vector<DungeonCellPool::Look> _cellLooks;
   int _enemiesPlaced = 0;
   int _treasuresPlaced = 0;
   int _questsPlaced = 0;

@@ -245,12 +245,23 @@ TEST_F(KeptCells, AFloorAfterSeveralMessyFloorsIsTheFloorAFreshBuildGives) {
   EXPECT_TRUE(kept["picture.png"] == fresh["picture.png"]) << "the floors are drawn differently";
 }
 
-TEST_F(KeptCells, ACellPlayHungSomethingOnIsBuiltAnew) {
+TEST_F(KeptCells, ACellPlayHungSomethingOnOrAFingerHoldsIsBuiltAnew) {
   StartFloor("TheHauntedHouse", 1);
   Advance(3.1f);
-  eng::Node* cell = TileAt(12)->RT();
-  cell->AddChild<eng::Node>("Stranger");
+  TileAt(12)->RT()->AddChild<eng::Node>("Stranger");
   TileAt(13)->TileImage()->AddChild<eng::Node>("Stranger");
+  // Two fingers go down on one cell and one lifts: the other is still down when
+  // the floor goes.
+  int held = -1;
+  for (int i = 0; i < 40 && held < 0; ++i) {
+    if (i != 12 && i != 13 && !TileAt(i)->IsWall() && TileAt(i)->IsLocked()) held = i;
+  }
+  ASSERT_GE(held, 0);
+  const eng::Vec2 finger = TileAt(held)->TileButton()->CanvasCenter();
+  eng::Input::PointerDown(finger, 0);
+  eng::Input::PointerDown(finger, 1);
+  eng::Input::PointerUp(finger, 0);
+  ASSERT_FALSE(TileAt(held)->TileButton()->IsPressed());
   int kept = -1;
   const auto closing = eng::SceneManager::Instance().SceneClosing.Subscribe([&kept](const std::string&) {
     if (DungeonCellPool* pool = DungeonCellPool::Instance()) kept = pool->KeptCount();
@@ -262,10 +273,14 @@ TEST_F(KeptCells, ACellPlayHungSomethingOnIsBuiltAnew) {
   }
   eng::SceneManager::Instance().SceneClosing.Unsubscribe(closing);
   // The stranger on the cell itself goes with the tile; the one under its picture
-  // makes the cell unfit.
-  EXPECT_EQ(kept, DungeonCellPool::kCells - 1);
+  // and the finger make their cells unfit.
+  EXPECT_EQ(kept, DungeonCellPool::kCells - 2);
   ASSERT_TRUE(Engine().IsBuilt());
   EXPECT_EQ(eng::SceneManager::Instance().Root().Find("Stranger"), nullptr);
   EXPECT_EQ(TileAt(13)->RT()->Name(), "13");
   EXPECT_EQ(TileAt(13)->TileImage()->ChildCount(), 0u);
+  // The finger that went down on the last floor taps nothing on this one.
+  Advance(3.1f);
+  EXPECT_EQ(eng::Input::PointerUp(finger, 1), nullptr);
+  eng::Input::Reset();
 }

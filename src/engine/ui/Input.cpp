@@ -215,4 +215,11 @@ void Input::Reset() {
     Pressed().clear();
 }
 
+bool Input::IsPressing(const Node* node) {
+    for (const auto& [pointer, press] : Pressed()) {
+        if (press.receiver == node) return true;
+    }
+    return false;
+}
+
 }  // namespace eng

@@ -81,6 +81,8 @@ public:
 
     // Forgets pressed pointers (scene resets in tests).
     static void Reset();
+    // Whether a pointer that is still down went down on `node`.
+    static bool IsPressing(const Node* node);
 
     // True while a tap's handler runs (what it opens was asked for by a finger).
     static bool DeliveringTap();

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/TextureStore.h"
 
 namespace {
 bool g_enabled = true;
@@ -162,19 +163,20 @@ bool DungeonCellPool::Keep(int index, const Tile::CellParts& parts) {
   return true;
 }
 
-bool DungeonCellPool::Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog,
-                           Tile::CellParts& parts) {
+bool DungeonCellPool::Take(int index, eng::Node& grid, Pictures& pictures, Tile::CellParts& parts) {
   if (!g_enabled || index < 0 || index >= kCells) return false;
   Kept& kept = _kept[static_cast<std::size_t>(index)];
   if (kept.cell == nullptr) return false;
   _looks[static_cast<std::size_t>(index)].Restore(kept.parts);
   // The template's pictures, as it sets them.
-  if (fog != nullptr) {
-    kept.parts.image->SetTexture(fog);
+  if (pictures.fog != nullptr) {
+    kept.parts.image->SetTexture(pictures.fog);
   } else {
-    kept.parts.image->SetTexture(DungeonCellBuilder::kFogTexture);
+    if (!pictures.plainFog) pictures.plainFog = eng::TextureStore::Instance().Load(DungeonCellBuilder::kFogTexture);
+    kept.parts.image->SetTexture(*pictures.plainFog);
   }
-  kept.parts.elements->Renew();
+  if (!pictures.lock) pictures.lock = eng::TextureStore::Instance().Load(TileElements::kLockTexture);
+  kept.parts.elements->Renew(*pictures.lock);
   grid.AddChild(std::move(kept.cell));
   parts = kept.parts;
   kept = Kept{};

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "dungeon/Tile.h"
 #include "engine/scene/Math.h"
@@ -78,9 +79,16 @@ class DungeonCellPool : public eng::Node {
   // board place `index`, built with `parts`, out of the closing tree. False (the cell
   // left to the teardown) when it cannot serve again.
   bool Keep(int index, const Tile::CellParts& parts);
-  // The cell kept for `index`, back as built, put last under `grid` with `fog` on its
-  // picture (the plain fog when null); `parts` receives its parts. False when none is kept.
-  bool Take(int index, eng::Node& grid, const std::shared_ptr<eng::Texture>& fog, Tile::CellParts& parts);
+  // The pictures the template gives a cell, each looked up by the first cell of a
+  // build that needs it (the store answers the same for the rest of the build).
+  struct Pictures {
+    std::shared_ptr<eng::Texture> fog;  // null: the plain fog
+    std::optional<std::shared_ptr<eng::Texture>> plainFog;
+    std::optional<std::shared_ptr<eng::Texture>> lock;
+  };
+  // The cell kept for `index`, back as built, put last under `grid` with the fog of
+  // `pictures` on its picture; `parts` receives its parts. False when none is kept.
+  bool Take(int index, eng::Node& grid, Pictures& pictures, Tile::CellParts& parts);
   int KeptCount() const;
 
  protected:

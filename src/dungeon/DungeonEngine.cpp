@@ -225,10 +225,10 @@ Tile* DungeonEngine::AssignTypeToTile(const Tile::CellParts& parts, TileTypes ty
   return tile;
 }
 
-eng::Node* DungeonEngine::CreateCell(int index) {
+eng::Node* DungeonEngine::CreateCell(int index, DungeonCellPool::Pictures& pictures) {
   Tile::CellParts parts;
   DungeonCellPool* pool = DungeonCellPool::Instance();
-  if (pool == nullptr || !pool->Take(index, *_grid, _floorFog, parts)) {
+  if (pool == nullptr || !pool->Take(index, *_grid, pictures, parts)) {
     eng::Node* cell = DungeonCellBuilder::Build(*_grid, TwoDigits(index), _floorFog, &parts);
     cell->Rect().anchorMin = {0.0f, 0.0f};
     cell->Rect().anchorMax = {0.0f, 0.0f};
@@ -278,7 +278,9 @@ void DungeonEngine::Init() {
   _extrasPictures = TileElements::LoadPictures();
   _cells.reserve(_maxTiles);
   _cellParts.reserve(_maxTiles);
-  for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i));
+  DungeonCellPool::Pictures pictures;
+  pictures.fog = _floorFog;
+  for (int i = 0; i < _maxTiles; ++i) _cells.push_back(CreateCell(i, pictures));
 
   const LayoutDataRecord* layout = Dungeons::PickLayout();
   std::vector<int> walls;

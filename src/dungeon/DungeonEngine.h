@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dungeon/DungeonBoardLink.h"
+#include "dungeon/DungeonCellPool.h"
 #include "dungeon/DungeonDisplayLink.h"
 #include "dungeon/Tile.h"
 #include "dungeon/TileTypes.h"
@@ -120,7 +121,7 @@ class DungeonEngine : public eng::Node, public DungeonBoardLink {
   void StopRelayingPopups();
 
  private:
-  eng::Node* CreateCell(int index);
+  eng::Node* CreateCell(int index, DungeonCellPool::Pictures& pictures);
   Tile* AssignTypeToTile(const Tile::CellParts& parts, TileTypes type);
   // The lock mark is clear only where it tells the player something: on a
   // locked cell at the edge of the opened area (held by an enemy). Deep in the

@@ -96,7 +96,7 @@ void TileElements::Awake() {
 
   _lockIcon = AddChild<eng::Image>("Lock");
   Place(kLock, _lockIcon);
-  _lockIcon->SetTexture("Textures/UI/Lock");
+  _lockIcon->SetTexture(kLockTexture);
   _lockIcon->SetRaycastTarget(false);
   _lockIcon->SetPreserveAspect(true);
   _lockIcon->Rect().anchorMin = _lockIcon->Rect().anchorMax = {1.0f, 0.0f};
@@ -133,9 +133,9 @@ bool TileElements::TakeBackShownParts() {
   return true;
 }
 
-void TileElements::Renew() {
+void TileElements::Renew(const std::shared_ptr<eng::Texture>& lock) {
   _lockEmphasis = false;
-  if (_lockIcon != nullptr) _lockIcon->SetTexture("Textures/UI/Lock");
+  if (_lockIcon != nullptr) _lockIcon->SetTexture(lock);
   bool anyShown = false;
   for (int i = 0; i < kEffectCount; ++i) {
     eng::ParticleSystem* effect = _effects[static_cast<std::size_t>(i)];

@@ -86,9 +86,10 @@ class TileElements : public eng::Node {
   // could not be taken out.
   bool TakeBackShownParts();
   // Back to the state Awake leaves: every effect at its first settings and drawing its
-  // seed again, in Awake's order, and the lock's picture. The lock's look is the
-  // cell's to restore.
-  void Renew();
+  // seed again, in Awake's order, and `lock` (the store's answer for kLockTexture) on
+  // the lock. The lock's look is the cell's to restore.
+  void Renew(const std::shared_ptr<eng::Texture>& lock);
+  static constexpr const char* kLockTexture = "Textures/UI/Lock";
 
  protected:
   void Awake() override;

@@ -51,9 +51,9 @@ public:
     // nodes out with Reclaim to use them again in a later scene.
     Event<const std::string&> SceneClosing;
     // Only from a SceneClosing handler: takes `node` (of the closing scene) out of its parent
-    // and makes it and everything under it a node that was never destroyed (awake but not
-    // started, as a node just made, and out of every scene until it is given a parent again). nullptr for a node outside
-    // the closing scene or when no scene is closing.
+    // and makes it and everything under it a node that was never destroyed: awake but not
+    // started, as a node just made, and out of every scene until it is given a parent
+    // again. nullptr for a node outside the closing scene or when no scene is closing.
     std::unique_ptr<Node> Reclaim(Node& node);
 
     // Called by World::Tick after the deferred destroys.

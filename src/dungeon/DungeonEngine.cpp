@@ -245,7 +245,8 @@ eng::Node* DungeonEngine::CreateCell(int index, DungeonCellPool::Pictures& pictu
 void DungeonEngine::KeepCells() {
   if (!DungeonCellPool::Enabled() || _cellParts.size() != _cells.size()) return;
   DungeonCellPool& pool = DungeonCellPool::Ensure();
-  for (std::size_t i = 0; i < _cellParts.size(); ++i) pool.Keep(static_cast<int>(i), _cellParts[i]);
+  // From the last cell: each leaves the board's end, and no sibling has to move up.
+  for (std::size_t i = _cellParts.size(); i-- > 0;) pool.Keep(static_cast<int>(i), _cellParts[i]);
   // Kept cells' tiles are freed: nothing may reach them through the board any more.
   _entrance = nullptr;
   _listOfTiles.clear();

@@ -5,6 +5,7 @@
 namespace eng {
 
 void MersenneTwister::CopyTo(std::mt19937& engine) {
+    if (early_ != nullptr) LeaveEarlyWords();
     SeedUpTo(kWords);
     // The library twists a whole block at its first draw; a freshly seeded one has
     // not yet, and says so by pointing past its last word.

@@ -10,11 +10,13 @@ namespace eng {
 namespace {
 
 // The lazy engine must give the library's outputs whatever the draw count: a few after
-// a seed (the usual case), exactly up to the block's end, and across several blocks;
-// and its copy into a library engine must go on (and compare) as the library's would.
+// a seed (the usual case), past the words kept for the small seeds the game reseeds
+// with, exactly up to the block's end, and across several blocks; and its copy into a
+// library engine must go on (and compare) as the library's would. Every seed is used
+// many times over, so the small ones are drawn both as first filled and as kept.
 TEST(MersenneTwisterTest, DrawsAndCopiesAsTheLibraryEngine) {
-    const std::uint32_t seeds[] = {0u, 1u, 5489u, 0x9e3779b9u, 0xffffffffu};
-    const int draws[] = {0, 1, 3, 226, 227, 228, 623, 624, 625, 1300};
+    const std::uint32_t seeds[] = {0u, 1u, 999u, 1998u, 2047u, 2048u, 5489u, 0x9e3779b9u, 0xffffffffu};
+    const int draws[] = {0, 1, 3, 15, 16, 17, 226, 227, 228, 623, 624, 625, 1300};
     for (std::uint32_t seed : seeds) {
         for (int count : draws) {
             std::mt19937 library(seed);
@@ -52,6 +54,12 @@ TEST(MersenneTwisterTest, SharedSourceFollowsTheLibraryAcrossEngineLoans) {
     library.seed(78);
     same(5);
     EXPECT_TRUE(shared.Engine() == library);
+    // A seed the game's own reseeding uses, lent out while its draws are still kept ones.
+    shared.Seed(1234);
+    library.seed(1234);
+    same(2);
+    EXPECT_TRUE(shared.Engine() == library);
+    same(20);
 }
 
 }  // namespace

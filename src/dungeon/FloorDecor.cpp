@@ -39,26 +39,33 @@ Look LookOf(Dungeons::DungeonType dungeon) {
 
 FloorDecor::FloorDecor() : eng::Node("FloorDecor") { Rect().Stretch(); }
 
+// Both lists are the same on every floor: worked out once, handed out as copies.
 std::vector<eng::Vec2> FloorDecor::SpawnPoints() {
-  std::vector<eng::Vec2> points;
-  for (int i = 0; i < DungeonEngine::kColumns * DungeonEngine::kRows; ++i) {
-    const eng::Vec2 c = DungeonEngine::CellCenter(i);
-    points.push_back({kBoardLeft + c.x, DungeonEngine::kBoardTop + c.y});
-  }
-  // The rims beside the board, where the scenery shows whole.
-  for (float y : {330.0f, 760.0f, 1150.0f, 1580.0f}) {
-    points.push_back({kBoardLeft * 0.5f, y});
-    points.push_back({1080.0f - kBoardLeft * 0.5f, y});
-  }
+  static const std::vector<eng::Vec2> points = [] {
+    std::vector<eng::Vec2> made;
+    for (int i = 0; i < DungeonEngine::kColumns * DungeonEngine::kRows; ++i) {
+      const eng::Vec2 c = DungeonEngine::CellCenter(i);
+      made.push_back({kBoardLeft + c.x, DungeonEngine::kBoardTop + c.y});
+    }
+    // The rims beside the board, where the scenery shows whole.
+    for (float y : {330.0f, 760.0f, 1150.0f, 1580.0f}) {
+      made.push_back({kBoardLeft * 0.5f, y});
+      made.push_back({1080.0f - kBoardLeft * 0.5f, y});
+    }
+    return made;
+  }();
   return points;
 }
 
 std::vector<eng::Vec2> FloorDecor::WispDestinations() {
-  std::vector<eng::Vec2> points;
-  for (float y : {320.0f, 640.0f, 960.0f, 1280.0f, 1600.0f}) {
-    points.push_back({200.0f, y});
-    points.push_back({880.0f, y + 120.0f});
-  }
+  static const std::vector<eng::Vec2> points = [] {
+    std::vector<eng::Vec2> made;
+    for (float y : {320.0f, 640.0f, 960.0f, 1280.0f, 1600.0f}) {
+      made.push_back({200.0f, y});
+      made.push_back({880.0f, y + 120.0f});
+    }
+    return made;
+  }();
   return points;
 }
 

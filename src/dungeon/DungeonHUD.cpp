@@ -169,11 +169,15 @@ void DungeonHUD::UpdateDungeonUI() {
   _potionLabel->SetText(std::to_string(player.D_PlayerPotions));
   _attackLabel->SetText(std::to_string(persistent->PlayerBonusedAttack()));
   _defenseLabel->SetText(std::to_string(persistent->PlayerBonusedDefense()));
-  std::string swordName = Persistent::SwordTextureName(player.D_PlayerAttack);
-  if (swordName != _swordAskedFor || _swordIcon->GetTexture() != _swordShown) {
-    if (auto sword = dungeon_links::GetTexture(swordName, "Swords")) _swordIcon->SetTexture(sword);
-    _swordAskedFor = std::move(swordName);
-    _swordShown = _swordIcon->GetTexture();
+  // The picture's name follows the attack alone: it is worked out again only when that changes.
+  if (_swordAttack != player.D_PlayerAttack || _swordAskedFor.empty() || _swordIcon->GetTexture() != _swordShown) {
+    std::string swordName = Persistent::SwordTextureName(player.D_PlayerAttack);
+    if (swordName != _swordAskedFor || _swordIcon->GetTexture() != _swordShown) {
+      if (auto sword = dungeon_links::GetTexture(swordName, "Swords")) _swordIcon->SetTexture(sword);
+      _swordAskedFor = std::move(swordName);
+      _swordShown = _swordIcon->GetTexture();
+    }
+    _swordAttack = player.D_PlayerAttack;
   }
 
   const std::string coins = std::to_string(player.D_PlayerCoins);

@@ -134,6 +134,7 @@ class DungeonHUD : public eng::Node, public DungeonDisplayLink {
   // The sword picture last asked for and what the icon then showed: the same
   // sword on an unchanged icon needs no asking again.
   std::string _swordAskedFor;
+  int _swordAttack = 0;  // the attack _swordAskedFor was named for
   std::shared_ptr<eng::Texture> _swordShown;
   eng::Image* _depthEventIcon = nullptr;
   eng::Button* _depthEventButton = nullptr;

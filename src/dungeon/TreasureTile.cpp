@@ -37,10 +37,13 @@ void TreasureTile::Setup(TileTypes tileType) {
 bool TreasureTile::CanCarry() const {
   if (_treasureData == nullptr) return false;
   if (_treasureData->ConvertsInCoins()) return true;
-  const auto item = ItemOf(*_treasureData);
+  if (_itemLookedUpFor != _treasureData) {
+    _item = ItemOf(*_treasureData);
+    _itemLookedUpFor = _treasureData;
+  }
   Inventory* inventory = Inventory::Instance();
-  if (!item || inventory == nullptr) return false;
-  return inventory->CanCarry(*item);
+  if (!_item || inventory == nullptr) return false;
+  return inventory->CanCarry(*_item);
 }
 
 void TreasureTile::Reveal() {

@@ -3,6 +3,9 @@
 // by a tap while the player can carry it; otherwise it shows the maximum-items
 // message and waits.
 
+#include <optional>
+
+#include "data/TownItemsRoot.h"
 #include "dungeon/Tile.h"
 
 class TreasureDataRecord;
@@ -42,4 +45,8 @@ class TreasureTile : public Tile {
 
   const TreasureDataRecord* _treasureData = nullptr;
   bool _collected = false;
+  // What the treasure is as a carried item, by name: looked up once per record, as
+  // the HUD asks whether it still fits after every change to the player's stock.
+  mutable const TreasureDataRecord* _itemLookedUpFor = nullptr;
+  mutable std::optional<TownItemsRoot> _item;
 };

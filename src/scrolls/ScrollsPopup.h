@@ -20,6 +20,7 @@ class Label;
 class ParticleSystem;
 }  // namespace eng
 class ScrollButton;
+class ScrollsPanel;
 
 class ScrollsPopup : public BasePopup {
  public:
@@ -63,6 +64,8 @@ class ScrollsPopup : public BasePopup {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // The panel goes to the next dialog (ScrollsPanel).
+  void OnCloseFinished() override;
 
  private:
   eng::Routine CastSpell();
@@ -71,6 +74,7 @@ class ScrollsPopup : public BasePopup {
   bool FightAcceptsCast() const;
   void SetCastingLock(bool locked);
 
+  ScrollsPanel* _panel = nullptr;
   eng::Label* _scrollTitleLabel = nullptr;
   eng::Label* _scrollDescriptionLabel = nullptr;
   std::vector<ScrollButton*> _scrolls;

@@ -74,6 +74,16 @@ enum DialogKind : int {
   kScrollsDialog,
 };
 
+// The quests' minigames, told apart for the player's way of playing each.
+enum QuestKind : int { kOtherQuest, kTriviaQuest, kCardsQuest, kTapsQuest };
+
+int ClassifyQuest(const BasePopup& popup) {
+  if (dynamic_cast<const TriviaPopup*>(&popup) != nullptr) return kTriviaQuest;
+  if (dynamic_cast<const CardsMatchPopup*>(&popup) != nullptr) return kCardsQuest;
+  if (dynamic_cast<const TapTapPopup*>(&popup) != nullptr) return kTapsQuest;
+  return kOtherQuest;
+}
+
 int ClassifyDialog(const BasePopup& popup) {
   if (dynamic_cast<const EnemyPopup*>(&popup) != nullptr) return kFightDialog;
   if (dynamic_cast<const DeathPopup*>(&popup) != nullptr) return kDeathDialog;
@@ -268,13 +278,18 @@ bool DescentPlayer::HandlePopup(BasePopup* popup) {
   return true;
 }
 
+ScrollsPopup* DescentPlayer::OpenScrollsDialog() {
+  const auto& open = PopupsManager::Instance()->OpenPopups();
+  if (open.empty() || _dialogKinds.Of(*open.back(), ClassifyDialog) != kScrollsDialog) return nullptr;
+  return static_cast<ScrollsPopup*>(open.back());
+}
+
 bool DescentPlayer::CastInFight(EnemyPopup* fight, int kind) {
   ScrollsManager* scrolls = ScrollsManager::Instance();
   if (scrolls == nullptr || scrolls->GetScrollCount(Kind(kind)) <= 0) return false;
   if (!Press(fight->ScrollsPopupButton())) return false;
   _advance(kDialogSettleSeconds);
-  PopupsManager* popups = PopupsManager::Instance();
-  auto* dialog = popups->OpenPopups().empty() ? nullptr : dynamic_cast<ScrollsPopup*>(popups->OpenPopups().back());
+  auto* dialog = OpenScrollsDialog();
   if (dialog == nullptr) return false;
   scrolls->SelectScroll(Kind(kind));
   if (!Press(dialog->CastScrollButton())) {
@@ -357,7 +372,9 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     if (!Press(quest->CloseButton())) quest->CloseAndDestroy();
     return true;
   }
-  if (auto* trivia = dynamic_cast<TriviaPopup*>(popup)) {
+  const int kind = _questKinds.Of(*popup, ClassifyQuest);
+  if (kind == kTriviaQuest) {
+    auto* trivia = static_cast<TriviaPopup*>(popup);
     if (!trivia->TimerRunning() || trivia->TriviaData() == nullptr) return true;
     // Reading the question takes a moment.
     _advance(2.0f);
@@ -376,7 +393,8 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     trivia->CheckIfOptionChosenIsCorrect(pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(_rng)]);
     return true;
   }
-  if (auto* cards = dynamic_cast<CardsMatchPopup*>(popup)) {
+  if (kind == kCardsQuest) {
+    auto* cards = static_cast<CardsMatchPopup*>(popup);
     if (!cards->TimerRunning()) return true;
     const auto& deck = cards->GameCards();
     const auto& found = cards->MatchIds();
@@ -442,7 +460,8 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     _advance(CardsMatchPopup::kCompareSeconds + CardsMatchPopup::kResultSeconds + 0.3f);
     return true;
   }
-  if (auto* taps = dynamic_cast<TapTapPopup*>(popup)) {
+  if (kind == kTapsQuest) {
+    auto* taps = static_cast<TapTapPopup*>(popup);
     if (taps->TimeIsUp()) return true;
     std::vector<TapTapTile*> treasures, skulls;
     for (TapTapTile* tile : taps->Tiles()) {
@@ -471,7 +490,7 @@ bool DescentPlayer::CastOnBoard(int kind) {
   hud->OnScrollsPopupButtonPressed();
   _advance(kDialogSettleSeconds);
   PopupsManager* popups = PopupsManager::Instance();
-  auto* dialog = popups->OpenPopups().empty() ? nullptr : dynamic_cast<ScrollsPopup*>(popups->OpenPopups().back());
+  auto* dialog = OpenScrollsDialog();
   if (dialog == nullptr) return false;
   scrolls->SelectScroll(Kind(kind));
   if (!scrolls->TargetAvailableCurrentSelectedSpell() || !Press(dialog->CastScrollButton())) {

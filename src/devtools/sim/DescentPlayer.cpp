@@ -47,7 +47,7 @@ constexpr int kHopelessFightTurns = 120;
 // Dialogs open with an animation; a player waits for it before pressing.
 constexpr float kDialogSettleSeconds = 0.3f;
 
-bool InDungeonScene() { return eng::SceneManager::Instance().CurrentName() == "Dungeon"; }
+bool InDungeonScene() { return eng::SceneManager::Instance().CurrentName() == std::string_view("Dungeon"); }
 
 ScrollDataIdentifier Kind(int kind) { return static_cast<ScrollDataIdentifier>(kind); }
 

@@ -6,7 +6,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ParticleSystem.h"
 #include "scrolls/ScrollButton.h"
-#include "scrolls/ScrollsPopup.h"
 #include "ui/popups/PopupStyle.h"
 #include "ui/popups/PopupsManager.h"
 
@@ -74,7 +73,7 @@ void ScrollsPanel::Build() {
       popup_style::Text(*this, "ScrollDescription", 900.0f, 250.0f, popup_style::kBodySize, popup_style::kBodyColor);
 
   _magicBlockedMessage = popup_style::Text(*this, "MagicBlockedMessage", 1170.0f, 110.0f, 42.0f, kBlockedColor);
-  _magicBlockedMessage->SetText(ScrollsPopup::kMagicBlocked);
+  _magicBlockedMessage->SetText(kMagicBlocked);
 
   const float buttonsY = kHeight * 0.5f - 210.0f;
   _castScrollButton = popup_style::TextButton(*this, "CastScrollButton", "Cast", {-230.0f, buttonsY});

@@ -39,6 +39,7 @@ class ScrollsPanel : public eng::Image {
   eng::ParticleSystem* CastFX() const { return _castFX; }
   eng::Label* MagicBlockedMessage() const { return _magicBlockedMessage; }
 
+  static constexpr const char* kMagicBlocked = "Magic Blackout: no scroll can be cast on this floor.";
   static constexpr float kWidth = 1000.0f;
   static constexpr float kHeight = 1640.0f;
 

@@ -17,7 +17,6 @@
 #include "engine/ui/ParticleSystem.h"
 #include "scrolls/ScrollButton.h"
 #include "scrolls/ScrollsManager.h"
-#include "scrolls/ScrollsPanel.h"
 #include "state/Persistent.h"
 #include "ui/menus/TutorialPopup.h"
 #include "ui/popups/PopupStyle.h"

@@ -12,6 +12,7 @@
 #include "data/Identifiers.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Routine.h"
+#include "scrolls/ScrollsPanel.h"
 #include "ui/popups/BasePopup.h"
 
 namespace eng {
@@ -20,7 +21,6 @@ class Label;
 class ParticleSystem;
 }  // namespace eng
 class ScrollButton;
-class ScrollsPanel;
 
 class ScrollsPopup : public BasePopup {
  public:
@@ -55,7 +55,7 @@ class ScrollsPopup : public BasePopup {
   static constexpr const char* kNoValidTarget = "No valid target found";
   // In a fight a scroll is cast on the player's turn only.
   static constexpr const char* kWaitForYourTurn = "Wait for your turn";
-  static constexpr const char* kMagicBlocked = "Magic Blackout: no scroll can be cast on this floor.";
+  static constexpr const char* kMagicBlocked = ScrollsPanel::kMagicBlocked;
   static constexpr float kTutorialDelaySeconds = 0.2f;
   static constexpr float kShakeSeconds = 0.5f;
   static constexpr float kShakeStrength = 1.0f;

@@ -1,5 +1,6 @@
 #include "audio/AudioEngine.h"
 
+#include <array>
 #include <utility>
 
 #include "engine/audio/AudioDevice.h"
@@ -156,7 +157,18 @@ AudioEngine::ClipSettings AudioEngine::SettingsFor(Clips clip) {
   return ClipSettings{};
 }
 
-std::string AudioEngine::SoundPath(Clips clip) { return "sounds/" + std::string(EnumName(clip)) + ".ogg"; }
+const std::string& AudioEngine::SoundPath(Clips clip) {
+  static const std::array<std::string, kClipCount> paths = [] {
+    std::array<std::string, kClipCount> made;
+    for (int i = 0; i < kClipCount; ++i) {
+      made[static_cast<size_t>(i)] = "sounds/" + std::string(EnumName(static_cast<Clips>(i))) + ".ogg";
+    }
+    return made;
+  }();
+  const int index = static_cast<int>(clip);
+  static const std::string none;
+  return index >= 0 && index < kClipCount ? paths[static_cast<size_t>(index)] : none;
+}
 
 std::string AudioEngine::TrackPath(Track track) { return "music/" + std::string(EnumName(track)) + ".ogg"; }
 

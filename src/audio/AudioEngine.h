@@ -93,7 +93,8 @@ class AudioEngine : public eng::Node {
   // names it when it is made, so the music does not include the game state; unnamed, the first
   // dungeon plays.
   static void SetCurrentDungeonSource(DungeonTypes::DungeonType (*source)());
-  static std::string SoundPath(Clips clip);
+  // Made once per clip: every play asks the sound store by this path.
+  static const std::string& SoundPath(Clips clip);
   static std::string TrackPath(Track track);
   // Whether the clip has a sound of its own (all but PlayerDamaged).
   static bool HasSound(Clips clip) { return clip != Clips::PlayerDamaged; }

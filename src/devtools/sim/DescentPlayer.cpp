@@ -398,8 +398,14 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     if (!cards->TimerRunning()) return true;
     const auto& deck = cards->GameCards();
     const auto& found = cards->MatchIds();
+    // Faces already matched and slots already in mind, looked up per slot: the
+    // pair search below asks them for every two open cards.
+    std::vector<char> known(deck.size(), 0);
+    for (int slot : _cardsSeen) {
+      if (slot >= 0 && slot < static_cast<int>(deck.size())) known[static_cast<std::size_t>(slot)] = 1;
+    }
     auto open = [&](int slot) {
-      const std::string face(EnumName(deck[static_cast<std::size_t>(slot)]));
+      const std::string_view face = EnumName(deck[static_cast<std::size_t>(slot)]);
       return std::find(found.begin(), found.end(), face) == found.end();
     };
     std::vector<int> left;
@@ -407,10 +413,13 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
       if (open(slot) && !cards->ShowsFace(slot)) left.push_back(slot);
     }
     if (left.size() < 2) return true;
-    auto seen = [&](int slot) { return std::find(_cardsSeen.begin(), _cardsSeen.end(), slot) != _cardsSeen.end(); };
+    auto seen = [&](int slot) { return known[static_cast<std::size_t>(slot)] != 0; };
     auto remember = [&](int slot) {
       // A face is kept in mind with the player's skill.
-      if (!seen(slot) && Chance(_settings.questSkill)) _cardsSeen.push_back(slot);
+      if (!seen(slot) && Chance(_settings.questSkill)) {
+        _cardsSeen.push_back(slot);
+        known[static_cast<std::size_t>(slot)] = 1;
+      }
     };
     auto pick = [&](const std::vector<int>& from) {
       return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_rng)];
@@ -420,10 +429,13 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     // remembered match or another new card.
     int first = -1, second = -1;
     for (int a : left) {
+      if (first >= 0) break;
+      if (!seen(a)) continue;
       for (int b : left) {
-        if (first < 0 && a != b && seen(a) && seen(b) && face(a) == face(b)) {
+        if (a != b && seen(b) && face(a) == face(b)) {
           first = a;
           second = b;
+          break;
         }
       }
     }
@@ -564,7 +576,7 @@ bool DescentPlayer::BoardMove() {
   auto once = [&](const Tile* tile) { return std::find(_tappedOnce.begin(), _tappedOnce.end(), tile) != _tappedOnce.end(); };
   // Loot first: a thief takes what lies revealed.
   for (Tile* tile : tiles) {
-    if (!tile->IsRevealed() || tile->IsLocked() || once(tile)) continue;
+    if (!tile->IsRevealed() || tile->IsLocked()) continue;
     bool loot = false;
     switch (_cellKinds.Of(*tile, ClassifyCell)) {
       case kTreasure: loot = !static_cast<TreasureTile*>(tile)->Collected(); break;
@@ -572,7 +584,8 @@ bool DescentPlayer::BoardMove() {
       case kQuest: loot = !static_cast<QuestTile*>(tile)->QuestStarted(); break;
       default: break;
     }
-    if (loot) {
+    // Most cells hold nothing to take: the list of tapped cells is searched only for loot.
+    if (loot && !once(tile)) {
       _tappedOnce.push_back(tile);
       tile->OnTileTapped();
       return true;

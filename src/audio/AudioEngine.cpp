@@ -222,7 +222,15 @@ std::shared_ptr<const eng::SoundClip> AudioEngine::ClipFor(Clips clip) {
   const int index = static_cast<int>(clip);
   if (index < 0 || index >= kClipCount) return nullptr;
   auto& slot = clips[static_cast<size_t>(index)];
-  if (!slot && HasSound(clip)) slot = eng::SoundStore::Instance().Load(SoundPath(clip));
+  if (slot || !HasSound(clip)) return slot;
+  // A clip the store had no sound for is not asked for again on every play: the
+  // answer holds until the store or the device changes.
+  eng::SoundStore& store = eng::SoundStore::Instance();
+  MissingClip& missing = missingClips_[static_cast<size_t>(index)];
+  const std::uint64_t device = eng::AudioDevice::Changes();
+  if (missing.known && missing.deviceChanges == device && missing.storeChanges == store.Changes()) return slot;
+  slot = store.Load(SoundPath(clip));
+  missing = {!slot, device, store.Changes()};
   return slot;
 }
 

@@ -138,6 +138,13 @@ class AudioEngine : public eng::Node {
   bool musicInitialised_ = false;
   // Counts tick-tock starts, so an older countdown's end leaves a newer one playing.
   int tiktokGeneration_ = 0;
+  // Clips the sound store had nothing for, and when it said so.
+  struct MissingClip {
+    bool known = false;
+    std::uint64_t deviceChanges = 0;
+    std::uint64_t storeChanges = 0;
+  };
+  std::array<MissingClip, kClipCount> missingClips_{};
   // Routines that outlive this engine (the tick-tock runs on its caller's
   // node) check it before touching the voices.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -1,5 +1,6 @@
 #include "audio/AudioEngine.h"
 
+#include <array>
 #include <utility>
 
 #include "engine/audio/AudioDevice.h"
@@ -156,7 +157,18 @@ AudioEngine::ClipSettings AudioEngine::SettingsFor(Clips clip) {
   return ClipSettings{};
 }
 
-std::string AudioEngine::SoundPath(Clips clip) { return "sounds/" + std::string(EnumName(clip)) + ".ogg"; }
+const std::string& AudioEngine::SoundPath(Clips clip) {
+  static const std::array<std::string, kClipCount> paths = [] {
+    std::array<std::string, kClipCount> made;
+    for (int i = 0; i < kClipCount; ++i) {
+      made[static_cast<size_t>(i)] = "sounds/" + std::string(EnumName(static_cast<Clips>(i))) + ".ogg";
+    }
+    return made;
+  }();
+  const int index = static_cast<int>(clip);
+  static const std::string none;
+  return index >= 0 && index < kClipCount ? paths[static_cast<size_t>(index)] : none;
+}
 
 std::string AudioEngine::TrackPath(Track track) { return "music/" + std::string(EnumName(track)) + ".ogg"; }
 
@@ -210,7 +222,15 @@ std::shared_ptr<const eng::SoundClip> AudioEngine::ClipFor(Clips clip) {
   const int index = static_cast<int>(clip);
   if (index < 0 || index >= kClipCount) return nullptr;
   auto& slot = clips[static_cast<size_t>(index)];
-  if (!slot && HasSound(clip)) slot = eng::SoundStore::Instance().Load(SoundPath(clip));
+  if (slot || !HasSound(clip)) return slot;
+  // A clip the store had no sound for is not asked for again on every play: the
+  // answer holds until the store or the device changes.
+  eng::SoundStore& store = eng::SoundStore::Instance();
+  MissingClip& missing = missingClips_[static_cast<size_t>(index)];
+  const std::uint64_t device = eng::AudioDevice::Changes();
+  if (missing.known && missing.deviceChanges == device && missing.storeChanges == store.Changes()) return slot;
+  slot = store.Load(SoundPath(clip));
+  missing = {!slot, device, store.Changes()};
   return slot;
 }
 

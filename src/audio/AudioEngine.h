@@ -93,7 +93,8 @@ class AudioEngine : public eng::Node {
   // names it when it is made, so the music does not include the game state; unnamed, the first
   // dungeon plays.
   static void SetCurrentDungeonSource(DungeonTypes::DungeonType (*source)());
-  static std::string SoundPath(Clips clip);
+  // Made once per clip: every play asks the sound store by this path.
+  static const std::string& SoundPath(Clips clip);
   static std::string TrackPath(Track track);
   // Whether the clip has a sound of its own (all but PlayerDamaged).
   static bool HasSound(Clips clip) { return clip != Clips::PlayerDamaged; }
@@ -137,6 +138,13 @@ class AudioEngine : public eng::Node {
   bool musicInitialised_ = false;
   // Counts tick-tock starts, so an older countdown's end leaves a newer one playing.
   int tiktokGeneration_ = 0;
+  // Clips the sound store had nothing for, and when it said so.
+  struct MissingClip {
+    bool known = false;
+    std::uint64_t deviceChanges = 0;
+    std::uint64_t storeChanges = 0;
+  };
+  std::array<MissingClip, kClipCount> missingClips_{};
   // Routines that outlive this engine (the tick-tock runs on its caller's
   // node) check it before touching the voices.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -199,7 +199,8 @@ void EnemyPopup::SwitchTurnAndContinueBattle() {
 void EnemyPopup::PrepareUpcomingAttack() {
   if (_tile == nullptr) return;
   const EnemySkillsDataIdentifier skill = _tile->Skill();
-  eng::Log::Info("Preparing upcoming attack skill: " + std::string(EnumName(skill)));
+  // A fight logs every turn: the lines are composed only when the log has a reader.
+  if (eng::Log::Heard()) eng::Log::Info("Preparing upcoming attack skill: " + std::string(EnumName(skill)));
   const EnemySkillsDataIdentifier prepared = _enemySkills->PrepareUpcomingSkill(skill, false);
   _preparedAttackValue = 0;
   const EnemySkillsDataRecord* preparedRecord =
@@ -223,7 +224,7 @@ bool EnemyPopup::PlayerTurnAccepted() const {
 }
 
 void EnemyPopup::OnAttackButtonPressed() {
-  eng::Log::Info("TURN: " + TurnName(_currentTurn));
+  if (eng::Log::Heard()) eng::Log::Info("TURN: " + TurnName(_currentTurn));
   if (!PlayerTurnAccepted()) return;
   _view->PlayAttackSound();
   HitEnemy(0, false);
@@ -285,7 +286,7 @@ void EnemyPopup::HitEnemy(int extraDamage, bool /*stun*/) {
   if (slayer) raw += StaticUtility::RoundedPercentageOf(30.0f, static_cast<float>(raw));
   const int damage = AtLeastOne(raw);
 
-  eng::Log::Info("Player damaged enemy by " + std::to_string(damage));
+  if (eng::Log::Heard()) eng::Log::Info("Player damaged enemy by " + std::to_string(damage));
   _tile->SetEnemyLife(_tile->EnemyLife() - damage);
   PlayerHitEnemyEvent.Invoke(damage);
 

@@ -66,7 +66,7 @@ EnemySkillsDataIdentifier EnemySkills::PrepareUpcomingSkill(EnemySkillsDataIdent
   } else if (skill != EnemySkillsDataIdentifier::None && draw == 0) {
     _preparedSkill = skill;
   }
-  eng::Log::Info("Enemy preparing to inflicting " + std::string(EnumName(_preparedSkill)));
+  if (eng::Log::Heard()) eng::Log::Info("Enemy preparing to inflicting " + std::string(EnumName(_preparedSkill)));
   return _preparedSkill;
 }
 

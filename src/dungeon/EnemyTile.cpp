@@ -71,7 +71,7 @@ void EnemyTile::Setup(TileTypes tileType) {
   const EnemyStatsSO& so = engine != nullptr ? engine->EnemyStatsSO() : EnemyStatsSO::Shared();
   _enemyStats = std::make_unique<EnemyStats>(so, multiplier, difficulty, depth, *_enemyData);
 
-  _enemyLife = DrawBelow(_enemyStats->EnemyMinLife(), _enemyStats->EnemyMaxLife());
+  SetEnemyLife(DrawBelow(_enemyStats->EnemyMinLife(), _enemyStats->EnemyMaxLife()));
   _enemyDefense = DrawBelow(_enemyStats->EnemyMinDefense(), _enemyStats->EnemyMaxDefense());
   _enemyCoinsLoot = DrawBelow(_enemyStats->EnemyMinCoinsLoot(), _enemyStats->EnemyMaxCoinsLoot());
 
@@ -97,7 +97,7 @@ void EnemyTile::OnTileTappedWhenRevealed() {
 }
 
 void EnemyTile::KillEnemy() {
-  _enemyLife = 0;
+  SetEnemyLife(0);
   if (_tileImage != nullptr) eng::Tween::Fade(_tileImage, 0.0f, kDeathFadeSeconds);
   TryUnlockNearbyTiles();
   Persistent* persistent = Persistent::Instance();

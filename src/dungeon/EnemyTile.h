@@ -30,7 +30,10 @@ class EnemyTile : public Tile {
   void SetEnemyData(const EnemyDataRecord* data) { _enemyData = data; }
   const EnemyStats* Stats() const { return _enemyStats.get(); }
   int EnemyLife() const { return _enemyLife; }
-  void SetEnemyLife(int life) { _enemyLife = life; }
+  void SetEnemyLife(int life) {
+    if ((life > 0) != (_enemyLife > 0)) NoteStateChange();
+    _enemyLife = life;
+  }
   int EnemyDefense() const { return _enemyDefense; }
   void SetEnemyDefense(int defense) { _enemyDefense = defense; }
   int EnemyCoinsLoot() const { return _enemyCoinsLoot; }

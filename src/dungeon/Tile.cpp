@@ -16,9 +16,12 @@ Tile::Tile(CellParts parts)
       _tileImage(parts.image),
       _tileButton(parts.button),
       _elements(parts.elements),
-      _cell(parts.cell) {}
+      _cell(parts.cell) {
+  NoteStateChange();
+}
 
 Tile::~Tile() {
+  NoteStateChange();
   // A tile freed without its destroy call must still leave the board's relay.
   if (_relayBoard != nullptr && dungeon_links::Board() == _relayBoard) _relayBoard->StopRelayingPopupsTo(this);
 }
@@ -29,7 +32,7 @@ const std::string& Tile::CellName() const {
 }
 
 void Tile::Awake() {
-  _isLocked = true;
+  SetLocked(true);
   SetRevealedFlag(false);
   _bouncing = false;
   if (_tileButton != nullptr) {
@@ -70,7 +73,7 @@ void Tile::StopListeningToPopups() {
   _listenedManager = nullptr;
 }
 
-void Tile::Setup(TileTypes tileType) { _tileType = tileType; }
+void Tile::Setup(TileTypes tileType) { SetTileType(tileType); }
 
 void Tile::OnPopupOpen(BasePopup*) {
   _anyPopupOpen = true;
@@ -185,7 +188,7 @@ void Tile::TryUnlock() {
 void Tile::ForceUnlock() { Unlock(); }
 
 void Tile::Unlock() {
-  _isLocked = false;
+  SetLocked(false);
   if (_elements != nullptr && _showsLockIcon) _elements->AnimateLockIcon(false, kLockIconSeconds);
   if (_bounceWhenUnlocked && !_isRevealed) {
     StartBounce();
@@ -196,7 +199,7 @@ void Tile::Unlock() {
 
 void Tile::TryLock() {
   if (_isRevealed) return;
-  _isLocked = true;
+  SetLocked(true);
   if (_elements != nullptr && _showsLockIcon) _elements->AnimateLockIcon(true, kLockIconSeconds);
   StopBounce();
 }

@@ -50,7 +50,8 @@ class Tile : public eng::Node {
   virtual void Reveal();
   // A wall never unlocks with its neighbours (WallTile says yes).
   virtual bool IsWall() const { return false; }
-  // A living enemy keeps its neighbours locked once revealed (EnemyTile).
+  // A living enemy keeps its neighbours locked once revealed (EnemyTile). An override
+  // calls NoteStateChange when its answer changes.
   virtual bool IsAliveEnemy() const { return false; }
 
   // The cell's button: locked taps do nothing, a hidden cell reveals, a
@@ -66,6 +67,10 @@ class Tile : public eng::Node {
   // Counts every change of any tile's revealed flag, so what follows from the
   // flags alone (the lock marks) is worked out again only after one.
   static std::uint64_t RevealChanges() { return s_revealChanges; }
+  // Counts every change of what the board's lock rule reads from any tile: a tile
+  // made or freed, its kind, its revealed and locked flags, whether it is a living
+  // enemy. While it stays the same, so does the outcome of checking the rule.
+  static std::uint64_t StateChanges() { return s_stateChanges; }
   bool IsLocked() const { return _isLocked; }
   bool AnyPopupOpen() const { return _anyPopupOpen; }
   bool IsBouncing() const { return _bouncing; }
@@ -97,9 +102,16 @@ class Tile : public eng::Node {
   void Unlock();
   void StartBounce();
   void StopBounce();
-  void SetTileType(TileTypes type) { _tileType = type; }
+  void SetTileType(TileTypes type) {
+    if (type != _tileType) NoteStateChange();
+    _tileType = type;
+  }
   void MarkRevealed(bool revealed) { SetRevealedFlag(revealed); }
-  void SetLocked(bool locked) { _isLocked = locked; }
+  void SetLocked(bool locked) {
+    if (locked != _isLocked) NoteStateChange();
+    _isLocked = locked;
+  }
+  static void NoteStateChange() { ++s_stateChanges; }
 
   bool _bounceWhenUnlocked = true;
   // Walls lock and unlock like every cell but never show the lock icon.
@@ -112,10 +124,14 @@ class Tile : public eng::Node {
   void ListenToPopups();
   void StopListeningToPopups();
   void SetRevealedFlag(bool revealed) {
-    if (revealed != _isRevealed) ++s_revealChanges;
+    if (revealed != _isRevealed) {
+      ++s_revealChanges;
+      NoteStateChange();
+    }
     _isRevealed = revealed;
   }
   static inline std::uint64_t s_revealChanges = 0;
+  static inline std::uint64_t s_stateChanges = 0;
   // Calls `visit` for each neighbour, as GetListOfSurroundingTilesName lists them.
   template <class Visit>
   void ForEachNeighbour(Visit visit) const;

@@ -92,6 +92,12 @@ void ScrollButton::Start() {
   }
 }
 
+void ScrollButton::Renew() {
+  _isSelected = false;
+  _unselectedFrame->SetActive(true);
+  _selectedFrame->SetActive(false);
+}
+
 void ScrollButton::OnDestroy() {
   if (_clickBound) OnClick.Unsubscribe(_clickHandle);
   _clickBound = false;

@@ -24,6 +24,8 @@ class ScrollButton : public eng::Button {
 
   void OnSelectScrollButtonClicked();
   void Unselect();
+  // Back to how a new button starts, for a panel used again: not chosen, the plain frame shown.
+  void Renew();
   // The count, and the picture at full opacity while the count is above 0, half otherwise.
   void UpdateScrollButtonUI();
 

@@ -23,70 +23,21 @@
 #include "ui/popups/PopupsManager.h"
 
 namespace {
-constexpr ScrollDataIdentifier kButtonOrder[] = {
-    ScrollDataIdentifier::Vampirism, ScrollDataIdentifier::Healing, ScrollDataIdentifier::Fire,
-    ScrollDataIdentifier::Ice,       ScrollDataIdentifier::Portal,  ScrollDataIdentifier::Vision,
-    ScrollDataIdentifier::Strenght,  ScrollDataIdentifier::Gold,
-};
-constexpr float kPanelWidth = 1000.0f;
-constexpr float kPanelHeight = 1640.0f;
-const eng::Color kBlockedColor{1.0f, 0.45f, 0.35f, 1.0f};
-
 void Play(AudioEngine::Clips clip) { dungeon_links::PlayClip(clip); }
 }  // namespace
 
 ScrollsPopup::ScrollsPopup() : BasePopup("ScrollsPopup") {
   Rect().Stretch();
   popup_style::Backdrop(*this);
-  auto* panel = popup_style::Panel(*this, {kPanelWidth, kPanelHeight});
-  popup_style::Text(*panel, "Title", 60.0f, 110.0f, popup_style::kTitleSize, popup_style::kTitleColor)
-      ->SetText("Scrolls");
-
-  // Two rows of four, in the table's order.
-  constexpr float kColumnStep = 232.0f;
-  constexpr float kFirstRowY = 330.0f;
-  constexpr float kRowStep = 290.0f;
-  for (std::size_t i = 0; i < std::size(kButtonOrder); ++i) {
-    auto* button = panel->AddChild<ScrollButton>(kButtonOrder[i]);
-    button->Rect().anchorMin = button->Rect().anchorMax = {0.5f, 0.0f};
-    button->Rect().pivot = {0.5f, 0.5f};
-    const float column = static_cast<float>(i % 4) - 1.5f;
-    const float row = static_cast<float>(i / 4);
-    button->Rect().anchoredPosition = {column * kColumnStep, kFirstRowY + row * kRowStep};
-    _scrolls.push_back(button);
-  }
-
-  _scrollTitleLabel = popup_style::Text(*panel, "ScrollTitle", 790.0f, 100.0f, 60.0f, popup_style::kTitleColor);
-  _scrollTitleLabel->SetFontPath(popup_style::kTitleFont);
-  _scrollDescriptionLabel =
-      popup_style::Text(*panel, "ScrollDescription", 900.0f, 250.0f, popup_style::kBodySize, popup_style::kBodyColor);
-
-  _magicBlockedMessage = popup_style::Text(*panel, "MagicBlockedMessage", 1170.0f, 110.0f, 42.0f, kBlockedColor);
-  static_cast<eng::Label*>(_magicBlockedMessage)->SetText(kMagicBlocked);
-
-  const float buttonsY = kPanelHeight * 0.5f - 210.0f;
-  _castScrollButton = popup_style::TextButton(*panel, "CastScrollButton", "Cast", {-230.0f, buttonsY});
-  _cancelButton = popup_style::TextButton(*panel, "CancelButton", "Cancel", {230.0f, buttonsY});
-  X_Button = popup_style::CloseButton(*panel);
-
-  // The casting effect: one burst over the panel; the spell runs once it has faded.
-  _castFX = panel->AddChild<eng::ParticleSystem>("CastFX");
-  _castFX->SetTexture("Textures/UI/Particles/Glow");
-  _castFX->Rect().anchorMin = _castFX->Rect().anchorMax = {0.5f, 0.0f};
-  _castFX->Rect().anchoredPosition = {0.0f, 560.0f};
-  auto& fx = _castFX->Settings();
-  fx.duration = 0.5f;
-  fx.looping = false;
-  fx.emissionRate = 60.0f;
-  fx.burst = 40;
-  fx.lifetimeMin = 0.4f;
-  fx.lifetimeMax = 0.7f;
-  fx.speedMin = 150.0f;
-  fx.speedMax = 420.0f;
-  fx.sizeMin = 40.0f;
-  fx.sizeMax = 90.0f;
-  fx.shapeRadius = 60.0f;
-  fx.startColor = eng::Color::FromHex("#c48cff");
+  _panel = ScrollsPanel::MakeInto(*this);
+  _scrollTitleLabel = _panel->ScrollTitleLabel();
+  _scrollDescriptionLabel = _panel->ScrollDescriptionLabel();
+  _scrolls = _panel->Scrolls();
+  _castScrollButton = _panel->CastScrollButton();
+  _cancelButton = _panel->CancelButton();
+  _castFX = _panel->CastFX();
+  _magicBlockedMessage = _panel->MagicBlockedMessage();
+  X_Button = _panel->CloseButton();
 }
 
 ScrollsPopup::~ScrollsPopup() = default;
@@ -212,6 +163,10 @@ eng::Routine ScrollsPopup::CastSpell() {
   if (manager != nullptr) manager->CastCurrentlySelectedSpell();
   _isCasting = false;
   CloseAndDestroy();
+}
+
+void ScrollsPopup::OnCloseFinished() {
+  if (_panel != nullptr) _panel->DialogClosed();
 }
 
 void ScrollsPopup::CloseAndDestroy() {

@@ -12,6 +12,7 @@
 #include "data/Identifiers.h"
 #include "engine/core/Event.h"
 #include "engine/scene/Routine.h"
+#include "scrolls/ScrollsPanel.h"
 #include "ui/popups/BasePopup.h"
 
 namespace eng {
@@ -54,7 +55,7 @@ class ScrollsPopup : public BasePopup {
   static constexpr const char* kNoValidTarget = "No valid target found";
   // In a fight a scroll is cast on the player's turn only.
   static constexpr const char* kWaitForYourTurn = "Wait for your turn";
-  static constexpr const char* kMagicBlocked = "Magic Blackout: no scroll can be cast on this floor.";
+  static constexpr const char* kMagicBlocked = ScrollsPanel::kMagicBlocked;
   static constexpr float kTutorialDelaySeconds = 0.2f;
   static constexpr float kShakeSeconds = 0.5f;
   static constexpr float kShakeStrength = 1.0f;
@@ -63,6 +64,8 @@ class ScrollsPopup : public BasePopup {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // The panel goes to the next dialog (ScrollsPanel).
+  void OnCloseFinished() override;
 
  private:
   eng::Routine CastSpell();
@@ -71,6 +74,7 @@ class ScrollsPopup : public BasePopup {
   bool FightAcceptsCast() const;
   void SetCastingLock(bool locked);
 
+  ScrollsPanel* _panel = nullptr;
   eng::Label* _scrollTitleLabel = nullptr;
   eng::Label* _scrollDescriptionLabel = nullptr;
   std::vector<ScrollButton*> _scrolls;

@@ -1,10 +1,12 @@
 #include "state/Inventory.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string>
 
+#include "data/ModelManager.h"
 #include "data/RecordsHelper.h"
 #include "data/TownItemsDataRecord.h"
 #include "engine/core/Log.h"
@@ -28,16 +30,47 @@ int Clamp32(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
 }
 
+// The shop's record of a family at a building level. Finding one scans the whole
+// table, and the board asks at every treasure and every save check, so each
+// answer is kept until the table is loaded again.
+const TownItemsDataRecord* TownItem(TownItemsRoot root, int level) {
+  constexpr int kRoots = 8;
+  constexpr int kLevels = 8;
+  struct Answer {
+    bool known = false;
+    const TownItemsDataRecord* record = nullptr;
+  };
+  struct Cache {
+    const void* model = nullptr;
+    std::uint64_t epoch = 0;
+    std::array<std::array<Answer, kLevels>, kRoots> answers{};
+  };
+  static Cache cache;
+  const int family = static_cast<int>(root);
+  const void* model = ModelManager::ModelOf<TownItemsDataRecord>();
+  if (model == nullptr || family < 0 || family >= kRoots || level < 0 || level >= kLevels) {
+    return RecordsHelper::GetTownItem(root, level);
+  }
+  if (cache.model != model || cache.epoch != ModelManager::UnloadCount()) {
+    cache = Cache{};
+    cache.model = model;
+    cache.epoch = ModelManager::UnloadCount();
+  }
+  Answer& answer = cache.answers[static_cast<std::size_t>(family)][static_cast<std::size_t>(level)];
+  if (!answer.known) answer = {true, RecordsHelper::GetTownItem(root, level)};
+  return answer.record;
+}
+
 }  // namespace
 
 Inventory::~Inventory() { eng::SingletonSlot<Inventory>::Clear(this); }
 
 const TownItemsDataRecord* Inventory::CurrentRecord(TownItemsRoot root) {
   // The level-1 record only tells which building sells the family.
-  const TownItemsDataRecord* first = RecordsHelper::GetTownItem(root, 1);
+  const TownItemsDataRecord* first = TownItem(root, 1);
   Persistent* persistent = Persistent::Instance();
   if (!first || !persistent) return nullptr;
-  const TownItemsDataRecord* current = RecordsHelper::GetTownItem(root, persistent->GetBuildingLevel(first->Building()));
+  const TownItemsDataRecord* current = TownItem(root, persistent->GetBuildingLevel(first->Building()));
   if (!current) {
     eng::Log::Error("The shop table has no " + std::string(EnumName(root)) + " record for building level " +
                     std::to_string(persistent->GetBuildingLevel(first->Building())));

@@ -91,7 +91,9 @@ void Persistent::MoveUnreadableSaveAside(const std::string& why) {
 }
 
 void Persistent::SavePlayerData() {
-  eng::Log::Info(Markup("#fe5900", "------ SAVING Player data ------"));
+  // Every rule that changes the data saves, so a fight saves many times: lines nobody
+  // reads (a run with no log at all) are not composed.
+  if (eng::Log::Heard()) eng::Log::Info(Markup("#fe5900", "------ SAVING Player data ------"));
   if (!_savingBlockedBy.empty()) {
     // The tree in memory is still checked, as after any save.
     eng::Log::Warning("Not saved: " + _savingBlockedBy);
@@ -194,16 +196,19 @@ void Persistent::VerifyData() {
     return;
   }
   if (repair) RepairData();
-  const PlayerData& player = _gameData->D_Player;
-  auto report = [](const std::string& line) { eng::Log::Info(Markup("#5758b4", line)); };
-  report("------ Verifying Player data ------");
-  report("playerPotions: " + std::to_string(player.D_PlayerPotions));
-  report("cureDebuffPotions: " + std::to_string(player.D_PlayerTonics));
-  report("playerCoins: " + std::to_string(player.D_PlayerCoins));
-  report("playerAttackDamage: " + std::to_string(player.D_PlayerAttack));
-  report("playerDefense: " + std::to_string(player.D_PlayerDefense));
-  report("playerTeleportStones: " + std::to_string(player.D_PlayerStones));
-  report("------ Player data report end ------");
+  // The report follows every save; with nobody reading the log it is not composed.
+  if (eng::Log::Heard()) {
+    const PlayerData& player = _gameData->D_Player;
+    auto report = [](const std::string& line) { eng::Log::Info(Markup("#5758b4", line)); };
+    report("------ Verifying Player data ------");
+    report("playerPotions: " + std::to_string(player.D_PlayerPotions));
+    report("cureDebuffPotions: " + std::to_string(player.D_PlayerTonics));
+    report("playerCoins: " + std::to_string(player.D_PlayerCoins));
+    report("playerAttackDamage: " + std::to_string(player.D_PlayerAttack));
+    report("playerDefense: " + std::to_string(player.D_PlayerDefense));
+    report("playerTeleportStones: " + std::to_string(player.D_PlayerStones));
+    report("------ Player data report end ------");
+  }
   attampts = kVerifyAttempts;
   OnDataVerified.Invoke();
 }

@@ -50,4 +50,5 @@ public:
 private:
     Loader _loader;
     std::vector<Entry> _gameTextures;
+    std::string _pathBuffer;
 };

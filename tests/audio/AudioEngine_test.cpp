@@ -271,6 +271,21 @@ TEST_F(AudioEngineTest, ScenesWithoutVoicesCreateThemOnDemandAndMissingSoundsAre
   EXPECT_TRUE(log.Contains("NoSuchClip", eng::LogLevel::Warning));
 }
 
+TEST_F(AudioEngineTest, AClipMissingOnASilentDeviceIsHeardOnceADeviceThatReadsSoundsIsInstalled) {
+  eng::SoundStore::Instance().Clear();  // nothing decoded by an earlier case may be found instead
+  std::unique_ptr<eng::AudioDevice> recording = eng::AudioDevice::Uninstall();
+  AudioEngine engine;
+  for (int i = 0; i < 3; ++i) engine.PlaySound(Clips::Button);  // silent: no sound is read
+  engine.sfxSource_0.reset();
+  engine.sfxSource_1.reset();
+  engine.sfxSource_2.reset();
+
+  eng::AudioDevice::Install(std::move(recording));
+  engine.PlaySound(Clips::Button);
+  ASSERT_EQ(device->Plays().size(), 1u);
+  EXPECT_EQ(device->Plays()[0].clip, "Button");
+}
+
 TEST_F(AudioEngineTest, WithoutAnyOutputTheGameRunsSilentlyAfterOneWarning) {
   eng::SoundStore::Instance().Clear();  // nothing decoded by an earlier case may hide a read
   eng::LogCapture log;

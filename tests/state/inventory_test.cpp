@@ -140,3 +140,18 @@ TEST_F(InventoryTest, FlagsLiveInThePreferenceStoreAcrossRuns) {
 }
 
 }  // namespace
+
+namespace {
+// The shop's answers are those of the table loaded now, also after a reload.
+TEST_F(InventoryTest, LimitsFollowTheTableLoadedNow) {
+  persistent_->IncreaseBuildingLevel(TownBuildingType::Alchemist);
+  EXPECT_EQ(inventory_->GetMaxCarry(TownItemsRoot::Potion), 5);
+  const std::string fixtures = eng::App::AssetsFolder();
+  eng::App::SetAssetsFolder(GH_TEST_ASSETS);
+  ModelManager::Reset();
+  EXPECT_EQ(inventory_->GetMaxCarry(TownItemsRoot::Potion), 4) << "the shipped shop carries 4 at level 2";
+  eng::App::SetAssetsFolder(fixtures);
+  ModelManager::Reset();
+  EXPECT_EQ(inventory_->GetMaxCarry(TownItemsRoot::Potion), 5);
+}
+}  // namespace

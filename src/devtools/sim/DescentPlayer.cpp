@@ -47,7 +47,7 @@ constexpr int kHopelessFightTurns = 120;
 // Dialogs open with an animation; a player waits for it before pressing.
 constexpr float kDialogSettleSeconds = 0.3f;
 
-bool InDungeonScene() { return eng::SceneManager::Instance().CurrentName() == "Dungeon"; }
+bool InDungeonScene() { return eng::SceneManager::Instance().CurrentName() == std::string_view("Dungeon"); }
 
 ScrollDataIdentifier Kind(int kind) { return static_cast<ScrollDataIdentifier>(kind); }
 
@@ -73,6 +73,16 @@ enum DialogKind : int {
   kQuestDialog,
   kScrollsDialog,
 };
+
+// The quests' minigames, told apart for the player's way of playing each.
+enum QuestKind : int { kOtherQuest, kTriviaQuest, kCardsQuest, kTapsQuest };
+
+int ClassifyQuest(const BasePopup& popup) {
+  if (dynamic_cast<const TriviaPopup*>(&popup) != nullptr) return kTriviaQuest;
+  if (dynamic_cast<const CardsMatchPopup*>(&popup) != nullptr) return kCardsQuest;
+  if (dynamic_cast<const TapTapPopup*>(&popup) != nullptr) return kTapsQuest;
+  return kOtherQuest;
+}
 
 int ClassifyDialog(const BasePopup& popup) {
   if (dynamic_cast<const EnemyPopup*>(&popup) != nullptr) return kFightDialog;
@@ -268,13 +278,18 @@ bool DescentPlayer::HandlePopup(BasePopup* popup) {
   return true;
 }
 
+ScrollsPopup* DescentPlayer::OpenScrollsDialog() {
+  const auto& open = PopupsManager::Instance()->OpenPopups();
+  if (open.empty() || _dialogKinds.Of(*open.back(), ClassifyDialog) != kScrollsDialog) return nullptr;
+  return static_cast<ScrollsPopup*>(open.back());
+}
+
 bool DescentPlayer::CastInFight(EnemyPopup* fight, int kind) {
   ScrollsManager* scrolls = ScrollsManager::Instance();
   if (scrolls == nullptr || scrolls->GetScrollCount(Kind(kind)) <= 0) return false;
   if (!Press(fight->ScrollsPopupButton())) return false;
   _advance(kDialogSettleSeconds);
-  PopupsManager* popups = PopupsManager::Instance();
-  auto* dialog = popups->OpenPopups().empty() ? nullptr : dynamic_cast<ScrollsPopup*>(popups->OpenPopups().back());
+  auto* dialog = OpenScrollsDialog();
   if (dialog == nullptr) return false;
   scrolls->SelectScroll(Kind(kind));
   if (!Press(dialog->CastScrollButton())) {
@@ -357,7 +372,9 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     if (!Press(quest->CloseButton())) quest->CloseAndDestroy();
     return true;
   }
-  if (auto* trivia = dynamic_cast<TriviaPopup*>(popup)) {
+  const int kind = _questKinds.Of(*popup, ClassifyQuest);
+  if (kind == kTriviaQuest) {
+    auto* trivia = static_cast<TriviaPopup*>(popup);
     if (!trivia->TimerRunning() || trivia->TriviaData() == nullptr) return true;
     // Reading the question takes a moment.
     _advance(2.0f);
@@ -376,12 +393,19 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     trivia->CheckIfOptionChosenIsCorrect(pool[std::uniform_int_distribution<std::size_t>(0, pool.size() - 1)(_rng)]);
     return true;
   }
-  if (auto* cards = dynamic_cast<CardsMatchPopup*>(popup)) {
+  if (kind == kCardsQuest) {
+    auto* cards = static_cast<CardsMatchPopup*>(popup);
     if (!cards->TimerRunning()) return true;
     const auto& deck = cards->GameCards();
     const auto& found = cards->MatchIds();
+    // Faces already matched and slots already in mind, looked up per slot: the
+    // pair search below asks them for every two open cards.
+    std::vector<char> known(deck.size(), 0);
+    for (int slot : _cardsSeen) {
+      if (slot >= 0 && slot < static_cast<int>(deck.size())) known[static_cast<std::size_t>(slot)] = 1;
+    }
     auto open = [&](int slot) {
-      const std::string face(EnumName(deck[static_cast<std::size_t>(slot)]));
+      const std::string_view face = EnumName(deck[static_cast<std::size_t>(slot)]);
       return std::find(found.begin(), found.end(), face) == found.end();
     };
     std::vector<int> left;
@@ -389,10 +413,13 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
       if (open(slot) && !cards->ShowsFace(slot)) left.push_back(slot);
     }
     if (left.size() < 2) return true;
-    auto seen = [&](int slot) { return std::find(_cardsSeen.begin(), _cardsSeen.end(), slot) != _cardsSeen.end(); };
+    auto seen = [&](int slot) { return known[static_cast<std::size_t>(slot)] != 0; };
     auto remember = [&](int slot) {
       // A face is kept in mind with the player's skill.
-      if (!seen(slot) && Chance(_settings.questSkill)) _cardsSeen.push_back(slot);
+      if (!seen(slot) && Chance(_settings.questSkill)) {
+        _cardsSeen.push_back(slot);
+        known[static_cast<std::size_t>(slot)] = 1;
+      }
     };
     auto pick = [&](const std::vector<int>& from) {
       return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(_rng)];
@@ -402,10 +429,13 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     // remembered match or another new card.
     int first = -1, second = -1;
     for (int a : left) {
+      if (first >= 0) break;
+      if (!seen(a)) continue;
       for (int b : left) {
-        if (first < 0 && a != b && seen(a) && seen(b) && face(a) == face(b)) {
+        if (a != b && seen(b) && face(a) == face(b)) {
           first = a;
           second = b;
+          break;
         }
       }
     }
@@ -442,7 +472,8 @@ bool DescentPlayer::PlayQuest(BasePopup* popup) {
     _advance(CardsMatchPopup::kCompareSeconds + CardsMatchPopup::kResultSeconds + 0.3f);
     return true;
   }
-  if (auto* taps = dynamic_cast<TapTapPopup*>(popup)) {
+  if (kind == kTapsQuest) {
+    auto* taps = static_cast<TapTapPopup*>(popup);
     if (taps->TimeIsUp()) return true;
     std::vector<TapTapTile*> treasures, skulls;
     for (TapTapTile* tile : taps->Tiles()) {
@@ -471,7 +502,7 @@ bool DescentPlayer::CastOnBoard(int kind) {
   hud->OnScrollsPopupButtonPressed();
   _advance(kDialogSettleSeconds);
   PopupsManager* popups = PopupsManager::Instance();
-  auto* dialog = popups->OpenPopups().empty() ? nullptr : dynamic_cast<ScrollsPopup*>(popups->OpenPopups().back());
+  auto* dialog = OpenScrollsDialog();
   if (dialog == nullptr) return false;
   scrolls->SelectScroll(Kind(kind));
   if (!scrolls->TargetAvailableCurrentSelectedSpell() || !Press(dialog->CastScrollButton())) {
@@ -545,7 +576,7 @@ bool DescentPlayer::BoardMove() {
   auto once = [&](const Tile* tile) { return std::find(_tappedOnce.begin(), _tappedOnce.end(), tile) != _tappedOnce.end(); };
   // Loot first: a thief takes what lies revealed.
   for (Tile* tile : tiles) {
-    if (!tile->IsRevealed() || tile->IsLocked() || once(tile)) continue;
+    if (!tile->IsRevealed() || tile->IsLocked()) continue;
     bool loot = false;
     switch (_cellKinds.Of(*tile, ClassifyCell)) {
       case kTreasure: loot = !static_cast<TreasureTile*>(tile)->Collected(); break;
@@ -553,7 +584,8 @@ bool DescentPlayer::BoardMove() {
       case kQuest: loot = !static_cast<QuestTile*>(tile)->QuestStarted(); break;
       default: break;
     }
-    if (loot) {
+    // Most cells hold nothing to take: the list of tapped cells is searched only for loot.
+    if (loot && !once(tile)) {
       _tappedOnce.push_back(tile);
       tile->OnTileTapped();
       return true;

@@ -18,6 +18,7 @@ class BasePopup;
 class EnemyPopup;
 class EnemyTile;
 class PlayInvariants;
+class ScrollsPopup;
 class Tile;
 namespace eng {
 class Button;
@@ -65,6 +66,8 @@ class DescentPlayer {
   bool TryBoardHeal();
   bool CastOnBoard(int kind);
   bool CastInFight(EnemyPopup* fight, int kind);
+  // The scrolls dialog when it is the topmost one.
+  ScrollsPopup* OpenScrollsDialog();
   bool LeaveThroughEntrance();
   bool TakeStairs();
   bool Press(eng::Button* button);
@@ -94,4 +97,5 @@ class DescentPlayer {
   std::vector<int> _cardsSeen;           // card slots whose face the player remembers
   ExactTypeKinds<Tile> _cellKinds;       // which loot (if any) a cell class holds
   ExactTypeKinds<BasePopup> _dialogKinds;  // how the player answers a dialog class
+  ExactTypeKinds<BasePopup> _questKinds;   // which minigame a quest dialog class is
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "data/EnemyDataRecord.h"
@@ -23,6 +24,7 @@ void PlayInvariants::Fail(const std::string& what) {
 
 void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
   static_assert(DungeonEngine::_maxTiles <= 64, "one bit per cell");
+  using Bits = std::uint64_t;
   const auto& tiles = engine.ListOfTiles();
   if (tiles.size() > 64) {
     Fail("the board has " + std::to_string(tiles.size()) + " cells");
@@ -32,39 +34,71 @@ void PlayInvariants::CheckBoard(const DungeonEngine& engine) {
   // freed cells' addresses, so the tiles alone would not tell).
   const bool same = engine.BoardVersion() != 0 && engine.BoardVersion() == _boardVersion &&
                     tiles.size() == _boardTiles.size();
+  // Most decisions wait for the game to move on (a fight's turn, a dialog's
+  // opening): with the same board and none of its tiles made, freed or changed
+  // since the last check, the rule holds or breaks exactly as it did then, and is
+  // reported so.
+  if (same && Tile::StateChanges() == _boardStates) {
+    for (const std::string& broken : _boardBroken) Fail(broken);
+    return;
+  }
+  _boardStates = Tile::StateChanges();
+  _boardBroken.clear();
   if (!same) {
     _boardVersion = engine.BoardVersion();
     _boardTiles.assign(tiles.begin(), tiles.end());
     _neighbours.clear();
     for (const Tile* tile : tiles) {
-      std::uint64_t around = 0;
+      Bits around = 0;
       for (const Tile* n : engine.GetListOfSurroundingTilesName(tile)) {
         const auto at = std::find(_boardTiles.begin(), _boardTiles.end(), n);
-        if (at != _boardTiles.end()) around |= std::uint64_t{1} << (at - _boardTiles.begin());
+        if (at != _boardTiles.end()) around |= Bits{1} << (at - _boardTiles.begin());
       }
       _neighbours.push_back(around);
     }
   }
-  // Each cell's state read once for this check: the opened cells, and the
-  // revealed living enemies that guard theirs.
-  std::uint64_t opened = 0;
-  std::uint64_t guarding = 0;
-  for (std::size_t i = 0; i < tiles.size(); ++i) {
-    if (tiles[i]->IsRevealed()) (tiles[i]->IsAliveEnemy() ? guarding : opened) |= std::uint64_t{1} << i;
-  }
+  // Every cell's state is read once, into one bit per cell; the rules are then
+  // worked out for all cells at once, and only a broken one is looked at again.
+  Bits walls = 0;
+  Bits revealed = 0;
+  Bits locked = 0;
+  Bits guarding = 0;  // revealed living enemies
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const Tile* tile = tiles[i];
-    if (tile->TileType() == TileTypes::Wall) {
-      if (tile->IsRevealed()) Fail("wall " + tile->CellName() + " is revealed");
-      continue;
-    }
-    if (tile->IsRevealed()) continue;
-    const bool guarded = (_neighbours[i] & guarding) != 0;
-    if (guarded && !tile->IsLocked()) Fail("cell " + tile->CellName() + " is open beside a living enemy");
-    if (!guarded && (_neighbours[i] & opened) != 0 && tile->IsLocked()) {
-      Fail("cell " + tile->CellName() + " stays locked beside an opened cell");
+    const Bits bit = Bits{1} << i;
+    if (tile->TileType() == TileTypes::Wall) walls |= bit;
+    if (tile->IsLocked()) locked |= bit;
+    if (tile->IsRevealed()) {
+      revealed |= bit;
+      if (tile->IsAliveEnemy()) guarding |= bit;
     }
   }
+  const Bits opened = revealed & ~guarding;
+  const Bits all = tiles.size() == 64 ? ~Bits{0} : (Bits{1} << tiles.size()) - 1;
+  const Bits hidden = all & ~revealed & ~walls;
+  Bits guarded = 0;
+  Bits besideOpened = 0;
+  for (Bits left = hidden; left != 0; left &= left - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(left));
+    const Bits bit = Bits{1} << i;
+    if ((_neighbours[i] & guarding) != 0) guarded |= bit;
+    if ((_neighbours[i] & opened) != 0) besideOpened |= bit;
+  }
+  const Bits revealedWalls = walls & revealed;
+  const Bits openBesideEnemy = guarded & ~locked;
+  const Bits lockedBesideOpened = hidden & ~guarded & besideOpened & locked;
+  // Reported cell by cell in the board's order.
+  for (Bits broken = revealedWalls | openBesideEnemy | lockedBesideOpened; broken != 0; broken &= broken - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(broken));
+    const Bits bit = Bits{1} << i;
+    const Tile* tile = tiles[i];
+    if ((revealedWalls & bit) != 0) _boardBroken.push_back("wall " + tile->CellName() + " is revealed");
+    if ((openBesideEnemy & bit) != 0) _boardBroken.push_back("cell " + tile->CellName() + " is open beside a living enemy");
+    if ((lockedBesideOpened & bit) != 0) {
+      _boardBroken.push_back("cell " + tile->CellName() + " stays locked beside an opened cell");
+    }
+  }
+  for (const std::string& broken : _boardBroken) Fail(broken);
 }
 
 void PlayInvariants::CheckDescent(const Persistent& game) {

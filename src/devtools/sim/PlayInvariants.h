@@ -41,6 +41,9 @@ class PlayInvariants {
   std::uint64_t _boardVersion = 0;
   // One bit per place in _boardTiles.
   std::vector<std::uint64_t> _neighbours;
+  // Tile::StateChanges() at the last check, and what that check found broken.
+  std::uint64_t _boardStates = 0;
+  std::vector<std::string> _boardBroken;
 
   int _failures = 0;
   std::vector<std::string> _first;

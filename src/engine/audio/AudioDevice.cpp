@@ -13,6 +13,8 @@ std::unique_ptr<AudioDevice>& InstalledSlot() {
     return slot;
 }
 
+std::uint64_t g_deviceChanges = 0;
+
 }  // namespace
 
 AudioDevice::~AudioDevice() { DetachVoices(); }
@@ -47,10 +49,16 @@ bool AudioDevice::HasCurrent() { return InstalledSlot() != nullptr; }
 std::unique_ptr<AudioDevice> AudioDevice::Install(std::unique_ptr<AudioDevice> device) {
     std::unique_ptr<AudioDevice> previous = std::move(InstalledSlot());
     InstalledSlot() = std::move(device);
+    ++g_deviceChanges;
     return previous;
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::Uninstall() { return std::move(InstalledSlot()); }
+std::unique_ptr<AudioDevice> AudioDevice::Uninstall() {
+    ++g_deviceChanges;
+    return std::move(InstalledSlot());
+}
+
+std::uint64_t AudioDevice::Changes() { return g_deviceChanges; }
 
 std::unique_ptr<AudioVoice> AudioDevice::CreateVoice(std::string name) {
     std::unique_ptr<AudioVoice> voice = MakeVoice(std::move(name));

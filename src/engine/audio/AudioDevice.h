@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +47,9 @@ public:
     // Makes `device` current; returns the one it replaces.
     static std::unique_ptr<AudioDevice> Install(std::unique_ptr<AudioDevice> device);
     static std::unique_ptr<AudioDevice> Uninstall();
+    // Counts the changes of the installed device, so an answer had from one
+    // device (no clip for this path) is known to be stale once it moves.
+    static std::uint64_t Changes();
 
     virtual std::string BackendName() const = 0;
     // False for devices whose output nobody hears (null, silent, recording).

@@ -87,6 +87,7 @@ void SoundStore::Deliver(const std::string& relativePath, std::shared_ptr<const 
             Log::Error("SoundStore: sound could not be read: " + relativePath);
     } else if (generation == generation_) {
         decoded_.emplace(relativePath, clip);
+        ++changes_;
     }
     for (auto& callback : callbacks)
         if (callback) callback(clip);
@@ -111,6 +112,7 @@ void SoundStore::Clear() {
     streamed_.clear();
     reported_.clear();
     ++generation_;
+    ++changes_;
 }
 
 std::shared_ptr<const SoundClip> SoundStore::Get(std::string_view relativePath, bool stream) {
@@ -146,6 +148,7 @@ std::shared_ptr<const SoundClip> SoundStore::Get(std::string_view relativePath, 
         return nullptr;
     }
     cache.emplace(std::string(relativePath), clip);
+    ++changes_;
     return clip;
 }
 

@@ -47,6 +47,10 @@ public:
     void SetDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
 
     bool IsCached(std::string_view relativePath) const;
+    // Counts the changes to the clips held (one read or delivered, Clear): a
+    // path without a clip stays without one until this or the device changes
+    // (files are not looked for again once found missing).
+    std::uint64_t Changes() const { return changes_; }
     void Clear();
 
     ~SoundStore();
@@ -67,6 +71,7 @@ private:
     // Touched on the frame thread only; the worker sees nothing but its jobs.
     std::unordered_map<std::string, std::vector<LoadCallback>> inFlight_;
     uint64_t generation_ = 0;  // bumped by Clear so late results are not cached
+    uint64_t changes_ = 0;
     std::unique_ptr<JobWorker> worker_;
 };
 

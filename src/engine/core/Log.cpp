@@ -155,6 +155,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* capture : s.captures) capture->Add(level, text);
 }
 
+bool Log::Heard() {
+    LogState& s = S();
+    std::lock_guard lock(s.mutex);
+    return s.toStderr || s.fd >= 0 || !s.captures.empty();
+}
+
 void Log::SetFile(const std::filesystem::path& path) {
     LogState& s = S();
     std::lock_guard lock(s.mutex);

@@ -25,6 +25,9 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // Whether a line written now reaches anybody (stderr, the file or a capture):
+    // a caller may skip composing lines nobody will read.
+    static bool Heard();
 
     // Appends to this file from now on; an empty path closes the file. A file
     // that cannot be opened is reported on stderr and the log goes on without it.

@@ -17,13 +17,17 @@ eng::Image* Backdrop(BasePopup& popup) {
 
 eng::Image* Panel(eng::Node& parent, eng::Vec2 size, float y) {
   auto* panel = parent.AddChild<eng::Image>("Panel");
-  panel->SetTexture("Textures/UI/Panel");
-  panel->SetColor(eng::Color::White());
-  panel->Rect().anchorMin = panel->Rect().anchorMax = {0.5f, 0.5f};
-  panel->Rect().pivot = {0.5f, 0.5f};
-  panel->Rect().anchoredPosition = {0.0f, y};
-  panel->Rect().sizeDelta = size;
+  StylePanel(*panel, size, y);
   return panel;
+}
+
+void StylePanel(eng::Image& panel, eng::Vec2 size, float y) {
+  panel.SetTexture("Textures/UI/Panel");
+  panel.SetColor(eng::Color::White());
+  panel.Rect().anchorMin = panel.Rect().anchorMax = {0.5f, 0.5f};
+  panel.Rect().pivot = {0.5f, 0.5f};
+  panel.Rect().anchoredPosition = {0.0f, y};
+  panel.Rect().sizeDelta = size;
 }
 
 eng::Label* Text(eng::Node& panel, const std::string& name, float y, float height, float fontSize, eng::Color color) {

@@ -27,6 +27,8 @@ constexpr float kButtonTextSize = 48.0f;
 eng::Image* Backdrop(BasePopup& popup);
 // The framed panel, centred (offset `y` from the centre, y down).
 eng::Image* Panel(eng::Node& parent, eng::Vec2 size, float y = 0.0f);
+// Gives an image of the dialog's own (a panel class) the framed panel's look and place.
+void StylePanel(eng::Image& panel, eng::Vec2 size, float y = 0.0f);
 // A label across the panel at `y` from its top, with its height.
 eng::Label* Text(eng::Node& panel, const std::string& name, float y, float height, float fontSize, eng::Color color);
 // A framed button with a caption, centred at `position` from the panel's centre.

@@ -120,7 +120,7 @@ void PopupsManager::OnPopupClose(BasePopup* popup) {
   auto it = std::find(_openPopups.begin(), _openPopups.end(), popup);
   if (it == _openPopups.end()) return;
   _openPopups.erase(it);
-  eng::Log::Info("OnPopupClose " + popup->Name());
+  if (eng::Log::Heard()) eng::Log::Info("OnPopupClose " + popup->Name());
 }
 
 void PopupsManager::Forget(BasePopup* popup) {

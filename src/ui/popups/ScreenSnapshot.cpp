@@ -8,11 +8,14 @@
 #include "engine/ui/Label.h"
 
 void ScreenSnapshot::Take(eng::Node& root) {
-  _entries.clear();
+  _nodes.clear();
+  _images.clear();
+  _labels.clear();
+  _particles.clear();
   // The list is filled in one go: growing it would copy the entries taken so far.
   std::size_t count = 0;
   CountNodes(root, count);
-  _entries.reserve(count);
+  _nodes.reserve(count);
   Record(root);
 }
 
@@ -22,8 +25,8 @@ void ScreenSnapshot::CountNodes(const eng::Node& node, std::size_t& count) {
 }
 
 void ScreenSnapshot::Record(eng::Node& node) {
-  const std::size_t index = _entries.size();
-  Entry& e = _entries.emplace_back();
+  const std::size_t index = _nodes.size();
+  NodeEntry& e = _nodes.emplace_back();
   e.node = &node;
   e.childCount = node.ChildCount();
   e.rect = node.Rect();
@@ -33,66 +36,70 @@ void ScreenSnapshot::Record(eng::Node& node) {
   // class built on one of them is found by the slower casts.
   const std::type_info& type = typeid(node);
   eng::Image* image = nullptr;
+  eng::Label* label = nullptr;
+  eng::ParticleSystem* particles = nullptr;
   if (type == typeid(eng::Label)) {
-    e.label = static_cast<eng::Label*>(&node);
+    label = static_cast<eng::Label*>(&node);
   } else if (type == typeid(eng::Image)) {
     image = static_cast<eng::Image*>(&node);
   } else if (type == typeid(eng::Button)) {
     e.button = static_cast<eng::Button*>(&node);
     image = e.button;
   } else if (type == typeid(eng::ParticleSystem)) {
-    e.particles = static_cast<eng::ParticleSystem*>(&node);
+    particles = static_cast<eng::ParticleSystem*>(&node);
   } else if (type != typeid(eng::Node)) {
     image = dynamic_cast<eng::Image*>(&node);
     if (image != nullptr) {
       e.button = dynamic_cast<eng::Button*>(image);
-    } else if (auto* label = dynamic_cast<eng::Label*>(&node)) {
-      e.label = label;
-    } else {
-      e.particles = dynamic_cast<eng::ParticleSystem*>(&node);
+    } else if ((label = dynamic_cast<eng::Label*>(&node)) == nullptr) {
+      particles = dynamic_cast<eng::ParticleSystem*>(&node);
     }
   }
   if (image != nullptr) {
-    e.image = image;
-    e.texture = image->GetTexture();
-    e.imageColor = image->GetColor();
-    e.fillAmount = image->FillAmount();
-    e.imageEnabled = image->Enabled();
-    e.raycastTarget = image->RaycastTarget();
-    if (e.button != nullptr) e.interactable = e.button->IsInteractable();
-  } else if (e.label != nullptr) {
-    e.text = e.label->Text();
-    e.labelColor = e.label->GetColor();
-  } else if (e.particles != nullptr) {
-    e.params = e.particles->Settings();
+    ImageEntry& i = _images.emplace_back();
+    i.image = image;
+    i.button = e.button;
+    i.texture = image->GetTexture();
+    i.color = image->GetColor();
+    i.fillAmount = image->FillAmount();
+    i.enabled = image->Enabled();
+    i.raycastTarget = image->RaycastTarget();
+    if (e.button != nullptr) i.interactable = e.button->IsInteractable();
+  } else if (label != nullptr) {
+    _labels.push_back({label, label->Text(), label->GetColor()});
+  } else if (particles != nullptr) {
+    _particles.push_back({particles, particles->Settings()});
   }
   // `e` stays put: the list has room for every node.
   for (const auto& child : node.Children()) Record(*child);
-  e.subtreeSize = _entries.size() - index;
+  e.subtreeSize = _nodes.size() - index;
 }
 
 bool ScreenSnapshot::Reusable() const {
-  if (_entries.empty()) return false;
+  if (_nodes.empty()) return false;
   // Pre-order: a node's children follow it, each after the whole of the one before.
   // Each node's children are checked before any of them is looked at, so a node
   // gone from the tree is found missing under its parent and never touched.
-  const std::size_t count = _entries.size();
+  const NodeEntry* const entries = _nodes.data();
+  const std::size_t count = _nodes.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const Entry& e = _entries[i];
+    const NodeEntry& e = entries[i];
     const eng::Node& node = *e.node;
-    if (node.ChildCount() != e.childCount || node.RunningRoutineCount() > 0) return false;
+    const auto& children = node.Children();
+    if (children.size() != e.childCount) return false;
     if (e.button != nullptr && e.button->IsPressed()) return false;
     std::size_t next = i + 1;
-    for (const auto& child : node.Children()) {
-      if (next >= count || _entries[next].node != child.get()) return false;
-      next += _entries[next].subtreeSize;
+    for (const auto& child : children) {
+      if (next >= count || entries[next].node != child.get()) return false;
+      next += entries[next].subtreeSize;
     }
+    if (node.RunningRoutineCount() > 0) return false;
   }
   return true;
 }
 
 void ScreenSnapshot::Quiet() {
-  for (const Entry& e : _entries) {
+  for (const NodeEntry& e : _nodes) {
     if (eng::Tween::CountOf(e.node) == 0) continue;
     // A button's press spring is drawing only: it ends at rest; every other tween just stops.
     if (e.button != nullptr) {
@@ -105,26 +112,30 @@ void ScreenSnapshot::Quiet() {
 
 void ScreenSnapshot::Restore() {
   Quiet();
-  for (const Entry& e : _entries) {
+  for (const NodeEntry& e : _nodes) {
     eng::Node& node = *e.node;
     node.Rect() = e.rect;
     node.SetOpacity(e.opacity);
-    node.SetActive(e.active);
-    if (e.image != nullptr) {
-      if (e.image->GetTexture() != e.texture) e.image->SetTexture(e.texture);
-      e.image->SetColor(e.imageColor);
-      if (e.image->FillAmount() != e.fillAmount) e.image->SetFillAmount(e.fillAmount);
-      e.image->SetEnabled(e.imageEnabled);
-      e.image->SetRaycastTarget(e.raycastTarget);
-      if (e.button != nullptr) e.button->SetInteractable(e.interactable);
-    } else if (e.label != nullptr) {
-      // Only a changed text is copied back.
-      if (e.label->Text() != e.text) e.label->SetText(e.text);
-      e.label->SetColor(e.labelColor);
-    } else if (e.particles != nullptr) {
-      e.particles->Stop(false, true);
-      e.particles->Settings() = e.params;
-      e.particles->Reseed();
-    }
+    if (node.ActiveSelf() != e.active) node.SetActive(e.active);
+  }
+  for (const ImageEntry& e : _images) {
+    eng::Image& image = *e.image;
+    if (image.GetTexture() != e.texture) image.SetTexture(e.texture);
+    image.SetColor(e.color);
+    if (image.FillAmount() != e.fillAmount) image.SetFillAmount(e.fillAmount);
+    image.SetEnabled(e.enabled);
+    image.SetRaycastTarget(e.raycastTarget);
+    if (e.button != nullptr) e.button->SetInteractable(e.interactable);
+  }
+  for (const LabelEntry& e : _labels) {
+    eng::Label& label = *e.label;
+    // Only a changed text or colour is written back: either makes the label lay out again.
+    if (label.Text() != e.text) label.SetText(e.text);
+    if (!(label.GetColor() == e.color)) label.SetColor(e.color);
+  }
+  for (const ParticleEntry& e : _particles) {
+    e.particles->Stop(false, true);
+    e.particles->Settings() = e.params;
+    e.particles->Reseed();
   }
 }

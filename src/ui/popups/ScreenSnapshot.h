@@ -27,7 +27,7 @@ class ScreenSnapshot {
  public:
   // Records `root` and every node under it as they are now.
   void Take(eng::Node& root);
-  bool Taken() const { return !_entries.empty(); }
+  bool Taken() const { return !_nodes.empty(); }
 
   // The recorded nodes, and only they, still form the tree in the same order,
   // none runs a routine and no button is held down (the finger on it would
@@ -42,30 +42,45 @@ class ScreenSnapshot {
   void Restore();
 
  private:
-  struct Entry {
+  // Every recorded node in pre-order: the tree's shape, which the reuse check and
+  // the quieting walk read, and the node's own place and visibility.
+  struct NodeEntry {
     eng::Node* node = nullptr;
+    eng::Button* button = nullptr;  // the node itself when it is a button
     std::size_t childCount = 0;
     // This entry and the ones of the nodes under it.
     std::size_t subtreeSize = 1;
     eng::RectTransform rect;
     float opacity = 1.0f;
     bool active = true;
+  };
+  // What the widgets hold besides, one list per kind, so putting a screen back
+  // visits each widget for what it has and nothing else.
+  struct ImageEntry {
     eng::Image* image = nullptr;
-    std::shared_ptr<eng::Texture> texture;
-    eng::Color imageColor;
-    float fillAmount = 1.0f;
-    bool imageEnabled = true;
-    bool raycastTarget = true;
     eng::Button* button = nullptr;
+    std::shared_ptr<eng::Texture> texture;
+    eng::Color color;
+    float fillAmount = 1.0f;
+    bool enabled = true;
+    bool raycastTarget = true;
     bool interactable = true;
+  };
+  struct LabelEntry {
     eng::Label* label = nullptr;
     std::string text;
-    eng::Color labelColor;
+    eng::Color color;
+  };
+  struct ParticleEntry {
     eng::ParticleSystem* particles = nullptr;
     eng::ParticleSystem::Params params;
   };
   static void CountNodes(const eng::Node& node, std::size_t& count);
   void Record(eng::Node& node);
 
-  std::vector<Entry> _entries;
+  std::vector<NodeEntry> _nodes;
+  std::vector<ImageEntry> _images;
+  std::vector<LabelEntry> _labels;
+  // In tree order: their seeds are drawn again in that order.
+  std::vector<ParticleEntry> _particles;
 };

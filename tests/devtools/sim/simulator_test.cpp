@@ -22,6 +22,7 @@
 #include "devtools/sim/PlayInvariants.h"
 #include "devtools/sim/SimulationReport.h"
 #include "dungeon/DungeonWorld.h"
+#include "dungeon/EntranceTile.h"
 #include "engine/core/App.h"
 #include "engine/core/Files.h"
 #include "state/Inventory.h"
@@ -156,6 +157,42 @@ TEST_F(InvariantChecks, ABoardCellOpenBesideALivingEnemyIsReported) {
   ASSERT_GE(checks.Failures(), 1);
   EXPECT_NE(checks.FirstFailures().front().find("beside a living enemy"), std::string::npos)
       << checks.FirstFailures().front();
+  // A board left as it is stays broken at every check; the enemy's death sets it right.
+  const int once = checks.Failures();
+  checks.CheckBoard(Engine());
+  EXPECT_EQ(checks.Failures(), 2 * once);
+  enemy->KillEnemy();
+  checks.CheckBoard(Engine());
+  EXPECT_EQ(checks.Failures(), 2 * once) << checks.FirstFailures().back();
+}
+
+TEST_F(InvariantChecks, ABoardCellLockedBesideAnOpenedCellIsReported) {
+  StartOpenFloor("TheHauntedHouse", 2);
+  PlayInvariants checks;
+  checks.CheckBoard(Engine());
+  ASSERT_EQ(checks.Failures(), 0) << checks.FirstFailures().front();
+  // A hidden cell the opened entrance has unlocked, with no living enemy beside it.
+  Tile* open = nullptr;
+  for (Tile* n : Engine().GetListOfSurroundingTilesName(Engine().Entrance())) {
+    if (!n->IsRevealed() && !n->IsLocked() && n->TileType() != TileTypes::Wall && !n->HasAdjacentRevealedAliveEnemies()) {
+      open = n;
+    }
+  }
+  ASSERT_NE(open, nullptr);
+  open->TryLock();
+  ASSERT_TRUE(open->IsLocked());
+  checks.CheckBoard(Engine());
+  ASSERT_EQ(checks.Failures(), 1);
+  EXPECT_NE(checks.FirstFailures().front().find(open->CellName() + " stays locked beside an opened cell"),
+            std::string::npos)
+      << checks.FirstFailures().front();
+  checks.SetContext("later");
+  checks.CheckBoard(Engine());
+  ASSERT_EQ(checks.Failures(), 2);
+  EXPECT_EQ(checks.FirstFailures().back().rfind("later: ", 0), 0u) << checks.FirstFailures().back();
+  open->ForceUnlock();
+  checks.CheckBoard(Engine());
+  EXPECT_EQ(checks.Failures(), 2);
 }
 
 TEST_F(InvariantChecks, SaveDataOutsideItsLimitsIsReported) {

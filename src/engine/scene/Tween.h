@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -95,9 +96,14 @@ public:
     Node* Target() const;
 
 private:
-    explicit Tween(std::shared_ptr<detail::TweenState> state) : state_(std::move(state)) {}
+    Tween(uint32_t slot, uint32_t serial) : slot_(slot), serial_(serial) {}
     friend class TweenManager;
-    std::shared_ptr<detail::TweenState> state_;
+    // The state while this handle's tween still holds its slot (alive or not yet released).
+    detail::TweenState* State() const;
+    // A slot of the manager's store and the serial it had when this tween took it; a finished
+    // tween's slot is given a new serial before it is used again. Serial 0: empty handle.
+    uint32_t slot_ = 0;
+    uint32_t serial_ = 0;
 };
 
 // Advances every tween; World::Tick calls Advance once per frame.
@@ -106,7 +112,8 @@ public:
     static void Advance(float gameDelta, float realDelta);
     static void KillAll();
     static int ActiveCount();
-    static Tween Add(std::shared_ptr<detail::TweenState> state);
+    // Puts a filled-in state on the list (its slot came from the store's spare ones).
+    static Tween Add(detail::TweenState& state);
     static int KillOf(Node* node, bool complete);
     static int CountOf(const Node* node);
     // Bookkeeping of a node's live tweens, so destroying a node without tweens costs nothing.

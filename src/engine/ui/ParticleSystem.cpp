@@ -38,6 +38,24 @@ std::shared_ptr<Texture> SoftDot() {
 constexpr unsigned kDrawsBeforeLifetime = 4;
 constexpr unsigned kDrawsAfterLifetime = 3;
 
+// The folded product is the remainder itself, across the whole range of states.
+template <class G>
+constexpr bool FoldsLikeTheRemainder() {
+    constexpr std::uint64_t m = G::kModulus;
+    for (std::uint64_t a : {std::uint64_t{1}, std::uint64_t{2}, m / 2, m / 2 + 1, m - 2, m - 1}) {
+        for (std::uint64_t b : {std::uint64_t{1}, G::kMultiplier, m / 3, m - 1}) {
+            if (G::MulMod(a, b) != a * b % m) return false;
+        }
+    }
+    std::uint64_t x = 1, y = 1;
+    for (int i = 0; i < 20000; ++i) {
+        x = G::MulMod(x, G::kMultiplier);
+        y = y * G::kMultiplier % m;
+        if (x != y) return false;
+    }
+    return true;
+}
+
 uint32_t NextSeed() {
     static uint32_t counter = 0x2545F491u;
     counter = counter * 1664525u + 1013904223u;
@@ -68,6 +86,21 @@ void ParticleSystem::ForEach(bool withChildren, Fn fn) {
 float ParticleSystem::RandomRange(float a, float b) {
     if (b < a) std::swap(a, b);
     const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
+    return a + (b - a) * t;
+}
+
+float ParticleSystem::RangeOf(Generator::result_type value, float a, float b) {
+    // Hands the taken value to the same distribution, so the float is the one RandomRange makes.
+    struct Taken {
+        using result_type = Generator::result_type;
+        static constexpr result_type min() { return Generator::min(); }
+        static constexpr result_type max() { return Generator::max(); }
+        result_type value;
+        result_type operator()() const { return value; }
+    };
+    Taken taken{value};
+    if (b < a) std::swap(a, b);
+    const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(taken);
     return a + (b - a) * t;
 }
 
@@ -110,24 +143,27 @@ void ParticleSystem::Emit(int count) {
     if (count > 0) SetUpdatePaused(false);
     const Params& p = params_;
     static_assert(Generator::max() - Generator::min() >= (1u << 24), "one engine step per float draw");
-    // A burst takes its room at once rather than growing the list a step at a time.
-    if (count > 1) {
-        const size_t room = static_cast<size_t>(std::max(0, std::min(count, p.maxParticles - static_cast<int>(particles_.size()))));
-        particles_.reserve(particles_.size() + room);
-    }
+    static_assert(FoldsLikeTheRemainder<Generator>(), "the engine steps like std::minstd_rand");
+    const int room = std::min(count, p.maxParticles - static_cast<int>(particles_.size()));
+    if (room <= 0) return;
     if (World::NeverDrawn()) {
         // Only the lifetimes can be seen (in the counts and in when a cycle ends); the
         // other draws are still taken, one engine step each, so every lifetime is the
-        // one a drawn world would give.
-        for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
-            Particle q;
-            rng_.Skip<kDrawsBeforeLifetime>();
-            q.lifetime = std::max(0.01f, RandomRange(p.lifetimeMin, p.lifetimeMax));
-            rng_.Skip<kDrawsAfterLifetime>();
-            particles_.push_back(q);
+        // one a drawn world would give. The draws after one lifetime and before the
+        // next are taken together.
+        const size_t first = particles_.size();
+        particles_.resize(first + static_cast<size_t>(room));
+        Particle* q = particles_.data() + first;
+        q[0].lifetime = std::max(0.01f, RangeOf(rng_.Jump<kDrawsBeforeLifetime + 1>(), p.lifetimeMin, p.lifetimeMax));
+        for (int i = 1; i < room; ++i) {
+            q[i].lifetime = std::max(
+                0.01f, RangeOf(rng_.Jump<kDrawsAfterLifetime + kDrawsBeforeLifetime + 1>(), p.lifetimeMin, p.lifetimeMax));
         }
+        rng_.Skip<kDrawsAfterLifetime>();
         return;
     }
+    // A burst takes its room at once rather than growing the list a step at a time.
+    if (room > 1) particles_.reserve(particles_.size() + static_cast<size_t>(room));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
         Particle q;
         const float spawnAngle = RandomRange(0.0f, 2.0f * std::numbers::pi_v<float>);
@@ -154,17 +190,24 @@ void ParticleSystem::Update(float dt) {
         SetUpdatePaused(true);
         return;
     }
+    // Ages and moves the particles and drops the spent ones in one pass, keeping their order.
+    size_t kept = 0;
     if (World::NeverDrawn()) {
-        for (Particle& q : particles_) q.age += dt;
-    } else {
         for (Particle& q : particles_) {
             q.age += dt;
-            q.velocity += params_.gravity * dt;
+            if (!(q.age >= q.lifetime)) particles_[kept++] = q;
+        }
+    } else {
+        const Vec2 pull = params_.gravity * dt;
+        for (Particle& q : particles_) {
+            q.age += dt;
+            q.velocity += pull;
             q.position += q.velocity * dt;
             q.rotation += q.spin * dt;
+            if (!(q.age >= q.lifetime)) particles_[kept++] = q;
         }
     }
-    std::erase_if(particles_, [](const Particle& q) { return q.age >= q.lifetime; });
+    particles_.resize(kept);
 
     if (!emitting_) {
         // A finished cycle plays on until its last particle is gone.

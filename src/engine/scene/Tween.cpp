@@ -108,8 +108,8 @@ struct TweenState : TweenValues {
     // The store's bookkeeping, kept across reuse of the slot.
     uint32_t slot = 0;
     uint32_t serial = 1;
-    int32_t prev = -1;
-    int32_t next = -1;
+    TweenState* prev = nullptr;
+    TweenState* next = nullptr;
 };
 
 }  // namespace detail
@@ -129,16 +129,15 @@ struct TweenStore {
     static constexpr uint32_t kBlockSize = 1u << kBlockBits;
 
     std::vector<TweenState*> blocks;  // never freed, like the store
-    std::vector<uint32_t> spare;
-    std::vector<uint32_t> dead;  // marked dead, still in the list
-    int32_t head = -1;
-    int32_t tail = -1;
+    std::vector<TweenState*> spare;
+    std::vector<TweenState*> dead;  // marked dead, still in the list
+    TweenState* head = nullptr;
+    TweenState* tail = nullptr;
     int alive = 0;
     int busy = 0;  // passes and completions under way
 
     uint32_t Capacity() const { return static_cast<uint32_t>(blocks.size()) * kBlockSize; }
     TweenState& At(uint32_t slot) { return blocks[slot >> kBlockBits][slot & (kBlockSize - 1)]; }
-    TweenState& At(int32_t slot) { return At(static_cast<uint32_t>(slot)); }
 
     TweenState& Take() {
         if (spare.empty()) {
@@ -146,11 +145,12 @@ struct TweenStore {
             blocks.push_back(new TweenState[kBlockSize]);
             spare.reserve(spare.size() + kBlockSize);
             for (uint32_t i = kBlockSize; i-- > 0;) {
-                At(first + i).slot = first + i;
-                spare.push_back(first + i);
+                TweenState& s = blocks.back()[i];
+                s.slot = first + i;
+                spare.push_back(&s);
             }
         }
-        TweenState& s = At(spare.back());
+        TweenState& s = *spare.back();
         spare.pop_back();
         static_cast<detail::TweenValues&>(s) = detail::TweenValues{};
         return s;
@@ -158,18 +158,18 @@ struct TweenStore {
 
     void Link(TweenState& s) {
         s.prev = tail;
-        s.next = -1;
-        if (tail >= 0) At(tail).next = static_cast<int32_t>(s.slot);
-        else head = static_cast<int32_t>(s.slot);
-        tail = static_cast<int32_t>(s.slot);
+        s.next = nullptr;
+        if (tail) tail->next = &s;
+        else head = &s;
+        tail = &s;
     }
 
     void Unlink(TweenState& s) {
-        if (s.prev >= 0) At(s.prev).next = s.next;
+        if (s.prev) s.prev->next = s.next;
         else head = s.next;
-        if (s.next >= 0) At(s.next).prev = s.prev;
+        if (s.next) s.next->prev = s.prev;
         else tail = s.prev;
-        s.prev = s.next = -1;
+        s.prev = s.next = nullptr;
     }
 
     // Gives a slot back: its handles no longer reach it. The callbacks it held are destroyed
@@ -182,13 +182,13 @@ struct TweenStore {
         if (s.colorSetter) s.colorSetter = nullptr;
         s.shakePoints.clear();
         s.target = nullptr;
-        spare.push_back(s.slot);
+        spare.push_back(&s);
     }
 
     void ReleaseDead() {
         if (busy > 0) return;
         while (!dead.empty()) {
-            TweenState& s = At(dead.back());
+            TweenState& s = *dead.back();
             dead.pop_back();
             Unlink(s);
             Give(s);
@@ -361,7 +361,7 @@ void MarkDead(TweenState& s) {
     if (!s.alive) return;
     s.alive = false;
     --g_store.alive;
-    g_store.dead.push_back(s.slot);
+    g_store.dead.push_back(&s);
     TweenManager::AdjustCount(s.target, -1);
 }
 
@@ -444,9 +444,9 @@ void TweenManager::Advance(float gameDelta, float realDelta) {
     BusyScope busy;
     const int64_t frame = Time::FrameCount();
     // Tweens made during the pass join the list behind its last one and wait for the next frame.
-    const int32_t last = g_store.tail;
-    for (int32_t i = g_store.head; i >= 0;) {
-        TweenState& s = g_store.At(i);
+    const TweenState* last = g_store.tail;
+    for (TweenState* i = g_store.head; i;) {
+        TweenState& s = *i;
         if (s.alive && s.createdFrame < frame) {
             try {
                 eng::Advance(s, s.realtime ? realDelta : gameDelta);
@@ -465,7 +465,7 @@ void TweenManager::Advance(float gameDelta, float realDelta) {
 
 void TweenManager::KillAll() {
     BusyScope busy;
-    for (int32_t i = g_store.head; i >= 0; i = g_store.At(i).next) MarkDead(g_store.At(i));
+    for (TweenState* i = g_store.head; i; i = i->next) MarkDead(*i);
 }
 
 int TweenManager::ActiveCount() { return g_store.alive; }
@@ -477,8 +477,8 @@ int TweenManager::KillOf(Node* node, bool complete) {
         // Killing runs no callback, so the list holds still, and the scan ends with the
         // node's last live tween.
         int killed = 0;
-        for (int32_t i = g_store.head; i >= 0 && node->tweenCount_ > 0; i = g_store.At(i).next) {
-            TweenState& s = g_store.At(i);
+        for (TweenState* i = g_store.head; i && node->tweenCount_ > 0; i = i->next) {
+            TweenState& s = *i;
             if (!s.alive || s.target != node) continue;
             MarkDead(s);
             ++killed;
@@ -488,9 +488,9 @@ int TweenManager::KillOf(Node* node, bool complete) {
     // The node's tweens of this moment, in list order; those its callbacks start stay. The
     // node itself may be gone after a callback, so it is only compared, never read again.
     const int victims = node->tweenCount_;
-    const int32_t last = g_store.tail;
-    for (int32_t i = g_store.head; i >= 0;) {
-        TweenState& s = g_store.At(i);
+    const TweenState* last = g_store.tail;
+    for (TweenState* i = g_store.head; i;) {
+        TweenState& s = *i;
         if (s.alive && s.target == node) Complete(s, s.loops >= 0 ? s.loops - 1 : s.cycle);
         if (i == last) break;
         i = s.next;

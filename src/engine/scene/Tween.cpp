@@ -66,8 +66,8 @@ float Evaluate(Ease ease, float t) {
 
 namespace detail {
 
-// What a tween is and where it stands: plain values, reset in one assignment when a slot is
-// taken again.
+// What a tween is and where it stands: plain values, set back to these defaults by
+// TweenStore::Reset when a slot is taken again (a new field goes there too).
 struct TweenValues {
     enum class Kind { Move, Scale, Rotate, Fade, ShakePosition, ShakeScale, ShakeRotation, Float, Vec2, Color, Call };
 
@@ -135,6 +135,7 @@ struct TweenStore {
     TweenState* tail = nullptr;
     int alive = 0;
     int busy = 0;  // passes and completions under way
+    bool hooked = false;  // nodes know whom to tell when they go
 
     uint32_t Capacity() const { return static_cast<uint32_t>(blocks.size()) * kBlockSize; }
     TweenState& At(uint32_t slot) { return blocks[slot >> kBlockBits][slot & (kBlockSize - 1)]; }
@@ -152,8 +153,34 @@ struct TweenStore {
         }
         TweenState& s = *spare.back();
         spare.pop_back();
-        static_cast<detail::TweenValues&>(s) = detail::TweenValues{};
+        Reset(s);
         return s;
+    }
+
+    // Back to a new tween's values, field by field (cheaper than assigning a fresh copy).
+    static void Reset(detail::TweenValues& v) {
+        v.target = nullptr;
+        v.kind = detail::TweenValues::Kind::Call;
+        v.dims = 0;
+        v.from = {};
+        v.to = {};
+        v.fromGiven = false;
+        v.duration = 0.0f;
+        v.delay = 0.0f;
+        v.ease = eng::Ease::OutQuad;
+        v.loops = 1;
+        v.loopType = LoopType::Restart;
+        v.realtime = false;
+        v.relative = false;
+        v.strength = {};
+        v.vibrato = 10;
+        v.randomness = 90.0f;
+        v.alive = true;
+        v.begun = false;
+        v.delayLeft = 0.0;
+        v.elapsed = 0.0;
+        v.cycle = 0;
+        v.createdFrame = 0;
     }
 
     void Link(TweenState& s) {
@@ -433,7 +460,10 @@ Tween TweenManager::Add(TweenState& state) {
             g_store.Give(state);
             return Tween();
         }
-        if (state.target->tweenCount_++ == 0) Node::SetTweenKiller(&TweenManager::KillOf);
+        if (state.target->tweenCount_++ == 0 && !g_store.hooked) {
+            Node::SetTweenKiller(&TweenManager::KillOf);
+            g_store.hooked = true;
+        }
     }
     g_store.Link(state);
     ++g_store.alive;
@@ -538,7 +568,9 @@ Tween Tween::Move(Node* node, Vec2 to, float duration) {
 Tween Tween::Scale(Node* node, Vec2 to, float duration) {
     return Make(node, TweenState::Kind::Scale, duration, {to.x, to.y, 0, 0}, 2);
 }
-Tween Tween::Scale(Node* node, float to, float duration) { return Scale(node, Vec2{to, to}, duration); }
+Tween Tween::Scale(Node* node, float to, float duration) {
+    return Make(node, TweenState::Kind::Scale, duration, {to, to, 0, 0}, 2);
+}
 Tween Tween::Rotate(Node* node, float to, float duration) {
     return Make(node, TweenState::Kind::Rotate, duration, {to, 0, 0, 0}, 1);
 }

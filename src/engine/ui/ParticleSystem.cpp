@@ -191,23 +191,31 @@ void ParticleSystem::Update(float dt) {
         return;
     }
     // Ages and moves the particles and drops the spent ones in one pass, keeping their order.
+    Particle* const all = particles_.data();
+    const size_t count = particles_.size();
     size_t kept = 0;
     if (World::NeverDrawn()) {
-        for (Particle& q : particles_) {
+        for (size_t i = 0; i < count; ++i) {
+            Particle& q = all[i];
             q.age += dt;
-            if (!(q.age >= q.lifetime)) particles_[kept++] = q;
+            if (q.age >= q.lifetime) continue;
+            if (kept != i) all[kept] = q;
+            ++kept;
         }
     } else {
         const Vec2 pull = params_.gravity * dt;
-        for (Particle& q : particles_) {
+        for (size_t i = 0; i < count; ++i) {
+            Particle& q = all[i];
             q.age += dt;
             q.velocity += pull;
             q.position += q.velocity * dt;
             q.rotation += q.spin * dt;
-            if (!(q.age >= q.lifetime)) particles_[kept++] = q;
+            if (q.age >= q.lifetime) continue;
+            if (kept != i) all[kept] = q;
+            ++kept;
         }
     }
-    particles_.resize(kept);
+    if (kept != count) particles_.resize(kept);
 
     if (!emitting_) {
         // A finished cycle plays on until its last particle is gone.

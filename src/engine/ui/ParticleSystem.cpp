@@ -66,6 +66,27 @@ uint32_t NextSeed() {
 
 ParticleSystem::ParticleSystem(std::string name) : Node(std::move(name)), rng_(NextSeed()) {}
 
+ParticleSystem::~ParticleSystem() {
+    if (particles_.capacity() == 0) return;
+    auto& spare = SpareRooms();
+    if (spare.size() >= kSpareRooms) return;
+    particles_.clear();
+    spare.push_back(std::move(particles_));
+}
+
+std::vector<std::vector<ParticleSystem::Particle>>& ParticleSystem::SpareRooms() {
+    // Never destroyed: systems freed during static destruction at exit still hand theirs in.
+    static auto& spare = *new std::vector<std::vector<Particle>>();
+    return spare;
+}
+
+void ParticleSystem::TakeSpareRoom() {
+    auto& spare = SpareRooms();
+    if (spare.empty()) return;
+    particles_ = std::move(spare.back());
+    spare.pop_back();
+}
+
 void ParticleSystem::Reseed() { rng_.Seed(NextSeed()); }
 
 void ParticleSystem::SetTexture(std::string_view assetPath) {
@@ -83,24 +104,16 @@ void ParticleSystem::ForEach(bool withChildren, Fn fn) {
     for (ParticleSystem* child : FindAllOfType<ParticleSystem>()) fn(*child);
 }
 
-float ParticleSystem::RandomRange(float a, float b) {
-    if (b < a) std::swap(a, b);
-    const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
-    return a + (b - a) * t;
-}
+float ParticleSystem::RandomRange(float a, float b) { return RangeOf(rng_(), a, b); }
 
 float ParticleSystem::RangeOf(Generator::result_type value, float a, float b) {
-    // Hands the taken value to the same distribution, so the float is the one RandomRange makes.
-    struct Taken {
-        using result_type = Generator::result_type;
-        static constexpr result_type min() { return Generator::min(); }
-        static constexpr result_type max() { return Generator::max(); }
-        result_type value;
-        result_type operator()() const { return value; }
-    };
-    Taken taken{value};
+    // std::uniform_real_distribution<float>(0, 1) over this engine, worked out: one step
+    // (31 bits cover a float's 24), less the engine's minimum, over its range rounded to a
+    // float (2^31), kept below 1. The same float for every value the engine can give.
+    static_assert(Generator::min() == 1 && Generator::max() == 2147483646u);
+    float t = static_cast<float>(static_cast<std::int64_t>(value - Generator::min())) * 0x1p-31f;
+    if (t >= 1.0f) t = std::nextafter(1.0f, 0.0f);
     if (b < a) std::swap(a, b);
-    const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(taken);
     return a + (b - a) * t;
 }
 
@@ -146,6 +159,7 @@ void ParticleSystem::Emit(int count) {
     static_assert(FoldsLikeTheRemainder<Generator>(), "the engine steps like std::minstd_rand");
     const int room = std::min(count, p.maxParticles - static_cast<int>(particles_.size()));
     if (room <= 0) return;
+    if (particles_.capacity() == 0) TakeSpareRoom();
     if (World::NeverDrawn()) {
         // Only the lifetimes can be seen (in the counts and in when a cycle ends); the
         // other draws are still taken, one engine step each, so every lifetime is the

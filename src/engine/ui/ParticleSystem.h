@@ -51,6 +51,7 @@ public:
     };
 
     explicit ParticleSystem(std::string name = "ParticleSystem");
+    ~ParticleSystem() override;
 
     Params& Settings() { return params_; }
     const Params& Settings() const { return params_; }
@@ -145,6 +146,11 @@ private:
     };
     template <class Fn>
     void ForEach(bool withChildren, Fn fn);
+    // Systems come and go with every floor and dialog: a finished one's room for particles
+    // goes to the next one's first emission instead of back to the heap.
+    static constexpr size_t kSpareRooms = 256;
+    static std::vector<std::vector<Particle>>& SpareRooms();
+    void TakeSpareRoom();
     float RandomRange(float a, float b);
     // RandomRange(a, b) for a draw `value` of the engine that was already taken.
     static float RangeOf(Generator::result_type value, float a, float b);

@@ -392,18 +392,19 @@ void MarkDead(TweenState& s) {
     TweenManager::AdjustCount(s.target, -1);
 }
 
-// The callers hold the store busy for the call, so the state keeps its slot.
+// The callers hold the store busy for the call, so the state keeps its slot, and the tween is
+// dead by now, so nothing can set another callback while this one runs: it is called where it
+// lies and dropped after.
 void RunCompletion(TweenState& s) {
     if (!s.onComplete) return;
-    auto fn = std::move(s.onComplete);
-    s.onComplete = nullptr;
     try {
-        fn();
+        s.onComplete();
     } catch (const std::exception& e) {
         Log::Error(std::string("A tween's completion failed: ") + e.what());
     } catch (...) {
         Log::Error("A tween's completion failed with an unknown error");
     }
+    s.onComplete = nullptr;
 }
 
 void Complete(TweenState& s, int lastCycle) {

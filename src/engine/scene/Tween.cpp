@@ -140,17 +140,20 @@ struct TweenStore {
     uint32_t Capacity() const { return static_cast<uint32_t>(blocks.size()) * kBlockSize; }
     TweenState& At(uint32_t slot) { return blocks[slot >> kBlockBits][slot & (kBlockSize - 1)]; }
 
-    TweenState& Take() {
-        if (spare.empty()) {
-            const uint32_t first = Capacity();
-            blocks.push_back(new TweenState[kBlockSize]);
-            spare.reserve(spare.size() + kBlockSize);
-            for (uint32_t i = kBlockSize; i-- > 0;) {
-                TweenState& s = blocks.back()[i];
-                s.slot = first + i;
-                spare.push_back(&s);
-            }
+    // Out of line, so that taking a spare slot stays a handful of stores.
+    [[gnu::noinline]] void Grow() {
+        const uint32_t first = Capacity();
+        blocks.push_back(new TweenState[kBlockSize]);
+        spare.reserve(spare.size() + kBlockSize);
+        for (uint32_t i = kBlockSize; i-- > 0;) {
+            TweenState& s = blocks.back()[i];
+            s.slot = first + i;
+            spare.push_back(&s);
         }
+    }
+
+    TweenState& Take() {
+        if (spare.empty()) Grow();
         TweenState& s = *spare.back();
         spare.pop_back();
         Reset(s);
@@ -291,7 +294,8 @@ void Write(TweenState& s, const std::array<float, 4>& v) {
 
 // Damped offsets: each turns roughly back from the last (180 degrees +- randomness), shrinking
 // linearly, and the last is zero so the shake ends where it began.
-void BuildShake(TweenState& s) {
+// Out of line: shakes are few, and Begin stays small for every other tween.
+[[gnu::noinline]] void BuildShake(TweenState& s) {
     const int segments = std::max(2, static_cast<int>(std::lround(static_cast<double>(s.vibrato) * s.duration)));
     const float randomness = std::clamp(s.randomness, 0.0f, 180.0f);
     auto& random = Random::Shared();
@@ -455,12 +459,17 @@ TweenState& NewState(Node* node, TweenState::Kind kind, float duration) {
 
 // ---------------------------------------------------------------- manager
 
+namespace {
+// A tween for a node already on its way out: its slot goes straight back.
+[[gnu::noinline]] Tween Refuse(TweenState& state) {
+    g_store.Give(state);
+    return Tween();
+}
+}  // namespace
+
 Tween TweenManager::Add(TweenState& state) {
     if (state.target) {
-        if (state.target->IsDestroyed()) {
-            g_store.Give(state);
-            return Tween();
-        }
+        if (state.target->IsDestroyed()) return Refuse(state);
         if (state.target->tweenCount_++ == 0 && !g_store.hooked) {
             Node::SetTweenKiller(&TweenManager::KillOf);
             g_store.hooked = true;

@@ -118,6 +118,13 @@ using detail::TweenState;
 
 namespace {
 
+// A push whose rare growth stays out of line, so that the callers need no room for it.
+[[gnu::noinline]] void GrowAndPush(std::vector<TweenState*>& list, TweenState* s) { list.push_back(s); }
+inline void Push(std::vector<TweenState*>& list, TweenState* s) {
+    if (list.size() == list.capacity()) return GrowAndPush(list, s);
+    list.push_back(s);
+}
+
 // Every tween lives in a slot of one store: slots sit in blocks that never move (a callback
 // may start tweens while the manager holds a reference to the one that calls it), finished
 // slots are taken again by new tweens, and the live ones form a list in the order they were
@@ -212,7 +219,7 @@ struct TweenStore {
         if (s.colorSetter) s.colorSetter = nullptr;
         s.shakePoints.clear();
         s.target = nullptr;
-        spare.push_back(&s);
+        Push(spare, &s);
     }
 
     void ReleaseDead() {
@@ -392,7 +399,7 @@ void MarkDead(TweenState& s) {
     if (!s.alive) return;
     s.alive = false;
     --g_store.alive;
-    g_store.dead.push_back(&s);
+    Push(g_store.dead, &s);
     TweenManager::AdjustCount(s.target, -1);
 }
 
@@ -538,7 +545,6 @@ int TweenManager::KillOf(Node* node, bool complete) {
     return victims;
 }
 
-int TweenManager::CountOf(const Node* node) { return node ? node->tweenCount_ : 0; }
 
 void TweenManager::AdjustCount(Node* node, int delta) {
     if (node) node->tweenCount_ += delta;
@@ -633,7 +639,6 @@ Tween Tween::DelayedCall(Node* node, float delay, std::function<void()> fn) {
 }
 
 int Tween::Kill(Node* node, bool complete) { return TweenManager::KillOf(node, complete); }
-int Tween::CountOf(const Node* node) { return TweenManager::CountOf(node); }
 
 // ---------------------------------------------------------------- builder
 

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "engine/scene/Math.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
-
-class Node;
 
 // Easing curves: f(0) = 0 and f(1) = 1 for all of them (OutBack and OutElastic overshoot in
 // between).
@@ -115,9 +114,12 @@ public:
     // Puts a filled-in state on the list (its slot came from the store's spare ones).
     static Tween Add(detail::TweenState& state);
     static int KillOf(Node* node, bool complete);
-    static int CountOf(const Node* node);
+    // Inline: screens ask it of every node they keep, frame after frame.
+    static int CountOf(const Node* node) { return node ? node->tweenCount_ : 0; }
     // Bookkeeping of a node's live tweens, so destroying a node without tweens costs nothing.
     static void AdjustCount(Node* node, int delta);
 };
+
+inline int Tween::CountOf(const Node* node) { return TweenManager::CountOf(node); }
 
 }  // namespace eng

@@ -97,11 +97,29 @@ void ParticleSystem::Awake() {
     if (params_.playOnAwake) Play(false);
 }
 
+namespace {
+// The systems below `node`, in the order FindAllOfType lists them (depth first, parents before
+// their children), without making the list: what is done to them never changes the tree.
+// Stops early when fn returns true.
+template <class Fn>
+bool AnyBelow(const Node& node, Fn& fn) {
+    for (const auto& child : node.Children()) {
+        if (auto* ps = dynamic_cast<ParticleSystem*>(child.get()); ps && fn(*ps)) return true;
+        if (!child->Children().empty() && AnyBelow(*child, fn)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 template <class Fn>
 void ParticleSystem::ForEach(bool withChildren, Fn fn) {
     fn(*this);
-    if (!withChildren) return;
-    for (ParticleSystem* child : FindAllOfType<ParticleSystem>()) fn(*child);
+    if (!withChildren || Children().empty()) return;
+    auto each = [&fn](ParticleSystem& ps) {
+        fn(ps);
+        return false;
+    };
+    AnyBelow(*this, each);
 }
 
 float ParticleSystem::RandomRange(float a, float b) { return RangeOf(rng_(), a, b); }
@@ -147,9 +165,8 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsPlaying(bool withChildren) const {
     if (playing_) return true;
     if (!withChildren) return false;
-    for (const ParticleSystem* child : FindAllOfType<ParticleSystem>())
-        if (child->playing_) return true;
-    return false;
+    auto playing = [](const ParticleSystem& ps) { return ps.playing_; };
+    return AnyBelow(*this, playing);
 }
 
 void ParticleSystem::Emit(int count) {

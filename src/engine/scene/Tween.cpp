@@ -403,18 +403,24 @@ void MarkDead(TweenState& s) {
     TweenManager::AdjustCount(s.target, -1);
 }
 
-// The callers hold the store busy for the call, so the state keeps its slot, and the tween is
-// dead by now, so nothing can set another callback while this one runs: it is called where it
-// lies and dropped after.
-void RunCompletion(TweenState& s) {
-    if (!s.onComplete) return;
+// Out of line with its error handling, so that completing a tween without a callback stays
+// small.
+[[gnu::noinline]] void CallGuarded(const std::function<void()>& fn) {
     try {
-        s.onComplete();
+        fn();
     } catch (const std::exception& e) {
         Log::Error(std::string("A tween's completion failed: ") + e.what());
     } catch (...) {
         Log::Error("A tween's completion failed with an unknown error");
     }
+}
+
+// The callers hold the store busy for the call, so the state keeps its slot, and the tween is
+// dead by now, so nothing can set another callback while this one runs: it is called where it
+// lies and dropped after.
+void RunCompletion(TweenState& s) {
+    if (!s.onComplete) return;
+    CallGuarded(s.onComplete);
     s.onComplete = nullptr;
 }
 
@@ -643,7 +649,8 @@ int Tween::Kill(Node* node, bool complete) { return TweenManager::KillOf(node, c
 // ---------------------------------------------------------------- builder
 
 TweenState* Tween::State() const {
-    if (serial_ == 0 || slot_ >= g_store.Capacity()) return nullptr;
+    // A handle with a serial got its slot from a block of the store, and blocks never go.
+    if (serial_ == 0) return nullptr;
     TweenState& s = g_store.At(slot_);
     return s.serial == serial_ ? &s : nullptr;
 }

@@ -2,10 +2,12 @@
 // reuse never shows (stale handles, order of play, callbacks that start or kill tweens).
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SceneFixture.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Tween.h"
 
 using eng::Ease;
@@ -116,6 +118,26 @@ TEST_F(SceneTest, CompletingANodesTweensKeepsTheOnesItsCallbacksStart) {
     EXPECT_EQ(Tween::Kill(m, true), 2);
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
     EXPECT_EQ(m->Rect().localScale, (eng::Vec2{1, 1}));
+}
+
+TEST_F(SceneTest, AFailingCallbackIsReportedAndEndsOnlyItsOwnTween) {
+    auto* n = Root().AddChild<Node>();
+    eng::LogCapture log;
+    int after = 0;
+    Tween thrower = Tween::DelayedCall(n, 0.1f, [] { throw std::runtime_error("boom"); });
+    Tween badSetter = Tween::Float(n, 0.0f, 1.0f, 1.0f, [](float) { throw std::runtime_error("bad value"); });
+    Tween::DelayedCall(n, 0.1f, [&] { ++after; });
+    Ticks(1);
+    EXPECT_TRUE(log.Contains("A tween's completion failed: boom", eng::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("A tween failed and was killed: bad value", eng::LogLevel::Error));
+    EXPECT_FALSE(thrower.IsActive());
+    EXPECT_FALSE(badSetter.IsActive());
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(eng::TweenManager::ActiveCount(), 0);
+    // The slots they held serve again.
+    Tween::DelayedCall(n, 0.1f, [&] { ++after; });
+    Ticks(2);
+    EXPECT_EQ(after, 2);
 }
 
 TEST_F(SceneTest, TweensAskedForWithoutALiveNodeTakeNoRoom) {

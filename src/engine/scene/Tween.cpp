@@ -214,10 +214,16 @@ struct TweenStore {
     void Give(TweenState& s) {
         if (++s.serial == 0) s.serial = 1;
         if (s.onComplete) s.onComplete = nullptr;
-        if (s.floatSetter) s.floatSetter = nullptr;
-        if (s.vecSetter) s.vecSetter = nullptr;
-        if (s.colorSetter) s.colorSetter = nullptr;
-        s.shakePoints.clear();
+        // Only a tween of the kind has the setter (or the points) of the kind.
+        switch (s.kind) {
+            case TweenState::Kind::Float: s.floatSetter = nullptr; break;
+            case TweenState::Kind::Vec2: s.vecSetter = nullptr; break;
+            case TweenState::Kind::Color: s.colorSetter = nullptr; break;
+            case TweenState::Kind::ShakePosition:
+            case TweenState::Kind::ShakeScale:
+            case TweenState::Kind::ShakeRotation: s.shakePoints.clear(); break;
+            default: break;
+        }
         s.target = nullptr;
         Push(spare, &s);
     }

@@ -275,7 +275,9 @@ std::array<float, 4> ReadTarget(const TweenState& s) {
     return v;
 }
 
-void Write(TweenState& s, const std::array<float, 4>& v) {
+// Inlined, like ValueAt: every moving tween writes once a frame, and the call cost more than
+// the write.
+[[gnu::always_inline]] inline void Write(TweenState& s, const std::array<float, 4>& v) {
     switch (s.kind) {
         case TweenState::Kind::Move:
         case TweenState::Kind::ShakePosition:
@@ -339,7 +341,7 @@ void Begin(TweenState& s) {
 }
 
 // Value after easing fraction e within cycle `cycle`.
-std::array<float, 4> ValueAt(const TweenState& s, int cycle, float t) {
+[[gnu::always_inline]] inline std::array<float, 4> ValueAt(const TweenState& s, int cycle, float t) {
     std::array<float, 4> v{};
     if (IsShake(s.kind)) {
         const int n = static_cast<int>(s.shakePoints.size());

@@ -331,7 +331,7 @@ std::array<float, 4> ReadTarget(const TweenState& s) {
     s.shakePoints.push_back({0.0f, 0.0f});
 }
 
-void Begin(TweenState& s) {
+[[gnu::always_inline]] inline void Begin(TweenState& s) {
     s.begun = true;
     if (!s.fromGiven) s.from = ReadTarget(s);
     if (s.relative && !s.fromGiven && !IsShake(s.kind)) {
@@ -403,7 +403,7 @@ std::array<float, 4> EndOfCycle(const TweenState& s, int cycle) {
     return v;
 }
 
-void MarkDead(TweenState& s) {
+[[gnu::always_inline]] inline void MarkDead(TweenState& s) {
     if (!s.alive) return;
     s.alive = false;
     --g_store.alive;

@@ -226,11 +226,19 @@ void ParticleSystem::Update(float dt) {
     const size_t count = particles_.size();
     size_t kept = 0;
     if (World::NeverDrawn()) {
-        for (size_t i = 0; i < count; ++i) {
+        // Up to the first spent particle nothing moves; from there on the living close up.
+        size_t i = 0;
+        for (; i < count; ++i) {
+            Particle& q = all[i];
+            q.age += dt;
+            if (q.age >= q.lifetime) break;
+        }
+        kept = i;
+        for (i = i + 1; i < count; ++i) {
             Particle& q = all[i];
             q.age += dt;
             if (q.age >= q.lifetime) continue;
-            if (kept != i) all[kept] = q;
+            all[kept] = q;
             ++kept;
         }
     } else {

@@ -66,7 +66,9 @@ float Evaluate(Ease ease, float t) {
 
 namespace detail {
 
-struct TweenState {
+// What a tween is and where it stands: plain values, set back to these defaults by
+// TweenStore::Reset when a slot is taken again (a new field goes there too).
+struct TweenValues {
     enum class Kind { Move, Scale, Rotate, Fade, ShakePosition, ShakeScale, ShakeRotation, Float, Vec2, Color, Call };
 
     Node* target = nullptr;
@@ -83,16 +85,10 @@ struct TweenState {
     LoopType loopType = LoopType::Restart;
     bool realtime = false;
     bool relative = false;
-    std::function<void()> onComplete;
 
     Vec2 strength{};
     int vibrato = 10;
     float randomness = 90.0f;
-    std::vector<Vec2> shakePoints;
-
-    std::function<void(float)> floatSetter;
-    std::function<void(eng::Vec2)> vecSetter;
-    std::function<void(eng::Color)> colorSetter;
 
     bool alive = true;
     bool begun = false;
@@ -102,17 +98,160 @@ struct TweenState {
     int64_t createdFrame = 0;
 };
 
+struct TweenState : TweenValues {
+    std::function<void()> onComplete;
+    std::function<void(float)> floatSetter;
+    std::function<void(eng::Vec2)> vecSetter;
+    std::function<void(eng::Color)> colorSetter;
+    std::vector<Vec2> shakePoints;  // keeps its room from one shake to the next
+
+    // The store's bookkeeping, kept across reuse of the slot.
+    uint32_t slot = 0;
+    uint32_t serial = 1;
+    TweenState* prev = nullptr;
+    TweenState* next = nullptr;
+};
+
 }  // namespace detail
 
 using detail::TweenState;
 
 namespace {
 
+// A push whose rare growth stays out of line, so that the callers need no room for it.
+[[gnu::noinline]] void GrowAndPush(std::vector<TweenState*>& list, TweenState* s) { list.push_back(s); }
+inline void Push(std::vector<TweenState*>& list, TweenState* s) {
+    if (list.size() == list.capacity()) return GrowAndPush(list, s);
+    list.push_back(s);
+}
+
+// Every tween lives in a slot of one store: slots sit in blocks that never move (a callback
+// may start tweens while the manager holds a reference to the one that calls it), finished
+// slots are taken again by new tweens, and the live ones form a list in the order they were
+// made, which is the order they advance, complete and call back in.
+// A slot that dies is unlinked and given back only when no pass over the list, and no
+// completion, is under way: until then its place in the list and its handle stay valid.
+struct TweenStore {
+    static constexpr uint32_t kBlockBits = 6;
+    static constexpr uint32_t kBlockSize = 1u << kBlockBits;
+
+    std::vector<TweenState*> blocks;  // never freed, like the store
+    std::vector<TweenState*> spare;
+    std::vector<TweenState*> dead;  // marked dead, still in the list
+    TweenState* head = nullptr;
+    TweenState* tail = nullptr;
+    int alive = 0;
+    int busy = 0;  // passes and completions under way
+    bool hooked = false;  // nodes know whom to tell when they go
+
+    uint32_t Capacity() const { return static_cast<uint32_t>(blocks.size()) * kBlockSize; }
+    TweenState& At(uint32_t slot) { return blocks[slot >> kBlockBits][slot & (kBlockSize - 1)]; }
+
+    // Out of line, so that taking a spare slot stays a handful of stores.
+    [[gnu::noinline]] void Grow() {
+        const uint32_t first = Capacity();
+        blocks.push_back(new TweenState[kBlockSize]);
+        spare.reserve(spare.size() + kBlockSize);
+        for (uint32_t i = kBlockSize; i-- > 0;) {
+            TweenState& s = blocks.back()[i];
+            s.slot = first + i;
+            spare.push_back(&s);
+        }
+    }
+
+    TweenState& Take() {
+        if (spare.empty()) Grow();
+        TweenState& s = *spare.back();
+        spare.pop_back();
+        Reset(s);
+        return s;
+    }
+
+    // Back to a new tween's values, field by field (cheaper than assigning a fresh copy).
+    static void Reset(detail::TweenValues& v) {
+        v.target = nullptr;
+        v.kind = detail::TweenValues::Kind::Call;
+        v.dims = 0;
+        v.from = {};
+        v.to = {};
+        v.fromGiven = false;
+        v.duration = 0.0f;
+        v.delay = 0.0f;
+        v.ease = eng::Ease::OutQuad;
+        v.loops = 1;
+        v.loopType = LoopType::Restart;
+        v.realtime = false;
+        v.relative = false;
+        v.strength = {};
+        v.vibrato = 10;
+        v.randomness = 90.0f;
+        v.alive = true;
+        v.begun = false;
+        v.delayLeft = 0.0;
+        v.elapsed = 0.0;
+        v.cycle = 0;
+        v.createdFrame = 0;
+    }
+
+    void Link(TweenState& s) {
+        s.prev = tail;
+        s.next = nullptr;
+        if (tail) tail->next = &s;
+        else head = &s;
+        tail = &s;
+    }
+
+    void Unlink(TweenState& s) {
+        if (s.prev) s.prev->next = s.next;
+        else head = s.next;
+        if (s.next) s.next->prev = s.prev;
+        else tail = s.prev;
+        s.prev = s.next = nullptr;
+    }
+
+    // Gives a slot back: its handles no longer reach it. The callbacks it held are destroyed
+    // before the slot is spare again (their captures may reach back into the store).
+    void Give(TweenState& s) {
+        if (++s.serial == 0) s.serial = 1;
+        if (s.onComplete) s.onComplete = nullptr;
+        // Only a tween of the kind has the setter (or the points) of the kind.
+        switch (s.kind) {
+            case TweenState::Kind::Float: s.floatSetter = nullptr; break;
+            case TweenState::Kind::Vec2: s.vecSetter = nullptr; break;
+            case TweenState::Kind::Color: s.colorSetter = nullptr; break;
+            case TweenState::Kind::ShakePosition:
+            case TweenState::Kind::ShakeScale:
+            case TweenState::Kind::ShakeRotation: s.shakePoints.clear(); break;
+            default: break;
+        }
+        s.target = nullptr;
+        Push(spare, &s);
+    }
+
+    void ReleaseDead() {
+        if (busy > 0) return;
+        while (!dead.empty()) {
+            TweenState& s = *dead.back();
+            dead.pop_back();
+            Unlink(s);
+            Give(s);
+        }
+    }
+};
+
 // Never destroyed: nodes freed during static destruction at exit still unregister their tweens.
-std::vector<std::shared_ptr<TweenState>>& g_tweens = *new std::vector<std::shared_ptr<TweenState>>();
-int g_advanceDepth = 0;
-// Dead states still in the list: most frames end none, and the list is left as it is.
-size_t g_deadInList = 0;
+TweenStore& g_store = *new TweenStore();
+
+// Holds the store's dead slots in place for a pass or a completion; the last one out gives
+// them back.
+struct BusyScope {
+    BusyScope() { ++g_store.busy; }
+    ~BusyScope() {
+        if (--g_store.busy == 0) g_store.ReleaseDead();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
 
 bool IsShake(TweenState::Kind k) {
     return k == TweenState::Kind::ShakePosition || k == TweenState::Kind::ShakeScale ||
@@ -136,7 +275,9 @@ std::array<float, 4> ReadTarget(const TweenState& s) {
     return v;
 }
 
-void Write(TweenState& s, const std::array<float, 4>& v) {
+// Inlined, like ValueAt: every moving tween writes once a frame, and the call cost more than
+// the write.
+[[gnu::always_inline]] inline void Write(TweenState& s, const std::array<float, 4>& v) {
     switch (s.kind) {
         case TweenState::Kind::Move:
         case TweenState::Kind::ShakePosition:
@@ -168,7 +309,8 @@ void Write(TweenState& s, const std::array<float, 4>& v) {
 
 // Damped offsets: each turns roughly back from the last (180 degrees +- randomness), shrinking
 // linearly, and the last is zero so the shake ends where it began.
-void BuildShake(TweenState& s) {
+// Out of line: shakes are few, and Begin stays small for every other tween.
+[[gnu::noinline]] void BuildShake(TweenState& s) {
     const int segments = std::max(2, static_cast<int>(std::lround(static_cast<double>(s.vibrato) * s.duration)));
     const float randomness = std::clamp(s.randomness, 0.0f, 180.0f);
     auto& random = Random::Shared();
@@ -189,7 +331,7 @@ void BuildShake(TweenState& s) {
     s.shakePoints.push_back({0.0f, 0.0f});
 }
 
-void Begin(TweenState& s) {
+[[gnu::always_inline]] inline void Begin(TweenState& s) {
     s.begun = true;
     if (!s.fromGiven) s.from = ReadTarget(s);
     if (s.relative && !s.fromGiven && !IsShake(s.kind)) {
@@ -199,7 +341,7 @@ void Begin(TweenState& s) {
 }
 
 // Value after easing fraction e within cycle `cycle`.
-std::array<float, 4> ValueAt(const TweenState& s, int cycle, float t) {
+[[gnu::always_inline]] inline std::array<float, 4> ValueAt(const TweenState& s, int cycle, float t) {
     std::array<float, 4> v{};
     if (IsShake(s.kind)) {
         const int n = static_cast<int>(s.shakePoints.size());
@@ -240,21 +382,38 @@ std::array<float, 4> ValueAt(const TweenState& s, int cycle, float t) {
     return v;
 }
 
-// Value at the end of the cycle `cycle` (0-based).
-std::array<float, 4> EndOfCycle(const TweenState& s, int cycle) { return ValueAt(s, cycle, 1.0f); }
+// Value at the end of the cycle `cycle` (0-based): ValueAt(s, cycle, 1), whose curve is 1 there
+// (0 at the end of a yoyo's way back), without evaluating it.
+std::array<float, 4> EndOfCycle(const TweenState& s, int cycle) {
+    if (IsShake(s.kind)) return ValueAt(s, cycle, 1.0f);
+    std::array<float, 4> v{};
+    std::array<float, 4> a = s.from;
+    std::array<float, 4> b = s.to;
+    float e = 1.0f;
+    if (s.loopType == LoopType::Yoyo) {
+        e = (cycle % 2 == 0) ? 1.0f : 0.0f;
+    } else if (s.loopType == LoopType::Incremental) {
+        for (int i = 0; i < 4; ++i) {
+            const float delta = s.to[i] - s.from[i];
+            a[i] = s.from[i] + delta * static_cast<float>(cycle);
+            b[i] = a[i] + delta;
+        }
+    }
+    for (int i = 0; i < 4; ++i) v[i] = a[i] + (b[i] - a[i]) * e;
+    return v;
+}
 
-void MarkDead(TweenState& s) {
+[[gnu::always_inline]] inline void MarkDead(TweenState& s) {
     if (!s.alive) return;
     s.alive = false;
-    ++g_deadInList;
+    --g_store.alive;
+    Push(g_store.dead, &s);
     TweenManager::AdjustCount(s.target, -1);
 }
 
-// The callers keep the state alive for the call (the tween list, or a handle of their own).
-void RunCompletion(TweenState& s) {
-    auto fn = std::move(s.onComplete);
-    s.onComplete = nullptr;
-    if (!fn) return;
+// Out of line with its error handling, so that completing a tween without a callback stays
+// small.
+[[gnu::noinline]] void CallGuarded(const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
@@ -262,6 +421,15 @@ void RunCompletion(TweenState& s) {
     } catch (...) {
         Log::Error("A tween's completion failed with an unknown error");
     }
+}
+
+// The callers hold the store busy for the call, so the state keeps its slot, and the tween is
+// dead by now, so nothing can set another callback while this one runs: it is called where it
+// lies and dropped after.
+void RunCompletion(TweenState& s) {
+    if (!s.onComplete) return;
+    CallGuarded(s.onComplete);
+    s.onComplete = nullptr;
 }
 
 void Complete(TweenState& s, int lastCycle) {
@@ -299,130 +467,98 @@ void Advance(TweenState& s, double dt) {
 
 int64_t CreationStamp() { return Time::InFrame() ? Time::FrameCount() : Time::FrameCount() - 1; }
 
-// Tweens come and go by the thousand (every hit, every label that floats up): their states
-// reuse the room of finished ones instead of asking the heap each time.
-template <class T>
-struct RecycledAllocator {
-    using value_type = T;
-    RecycledAllocator() = default;
-    template <class U>
-    RecycledAllocator(const RecycledAllocator<U>&) {}
-    static std::vector<void*>& Spare() {
-        // Never destroyed: states freed during static destruction at exit still come back.
-        static std::vector<void*>& spare = *new std::vector<void*>();
-        return spare;
-    }
-    T* allocate(std::size_t n) {
-        if (n != 1) return std::allocator<T>().allocate(n);
-        std::vector<void*>& spare = Spare();
-        if (spare.empty()) return static_cast<T*>(::operator new(sizeof(T)));
-        void* p = spare.back();
-        spare.pop_back();
-        return static_cast<T*>(p);
-    }
-    void deallocate(T* p, std::size_t n) {
-        if (n != 1) {
-            std::allocator<T>().deallocate(p, n);
-            return;
-        }
-        Spare().push_back(p);
-    }
-    template <class U>
-    bool operator==(const RecycledAllocator<U>&) const { return true; }
-};
-
-std::shared_ptr<TweenState> NewState(Node* node, TweenState::Kind kind, float duration) {
-    auto s = std::allocate_shared<TweenState>(RecycledAllocator<TweenState>());
-    s->target = node;
-    s->kind = kind;
-    s->duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
-    s->createdFrame = CreationStamp();
+TweenState& NewState(Node* node, TweenState::Kind kind, float duration) {
+    TweenState& s = g_store.Take();
+    s.target = node;
+    s.kind = kind;
+    s.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
+    s.createdFrame = CreationStamp();
     return s;
-}
-
-void Compact() {
-    if (g_advanceDepth > 0 || g_deadInList == 0) return;
-    std::erase_if(g_tweens, [](const std::shared_ptr<TweenState>& s) { return !s->alive; });
-    g_deadInList = 0;
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- manager
 
-Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
-    if (state->target) {
-        if (state->target->IsDestroyed()) {
-            state->alive = false;
-            return Tween(std::move(state));
+namespace {
+// A tween for a node already on its way out: its slot goes straight back.
+[[gnu::noinline]] Tween Refuse(TweenState& state) {
+    g_store.Give(state);
+    return Tween();
+}
+}  // namespace
+
+Tween TweenManager::Add(TweenState& state) {
+    if (state.target) {
+        if (state.target->IsDestroyed()) return Refuse(state);
+        if (state.target->tweenCount_++ == 0 && !g_store.hooked) {
+            Node::SetTweenKiller(&TweenManager::KillOf);
+            g_store.hooked = true;
         }
-        if (state->target->tweenCount_++ == 0) Node::SetTweenKiller(&TweenManager::KillOf);
     }
-    if (!state->alive) ++g_deadInList;  // refused (no node): it goes at the next compaction
-    g_tweens.push_back(state);
-    return Tween(std::move(state));
+    g_store.Link(state);
+    ++g_store.alive;
+    return Tween(state.slot, state.serial);
 }
 
 void TweenManager::Advance(float gameDelta, float realDelta) {
-    ++g_advanceDepth;
+    BusyScope busy;
     const int64_t frame = Time::FrameCount();
-    const size_t count = g_tweens.size();
-    for (size_t i = 0; i < count; ++i) {
-        // The list keeps the state alive: nothing leaves it until the Compact below.
-        TweenState* s = g_tweens[i].get();
-        if (!s->alive || s->createdFrame >= frame) continue;
-        try {
-            eng::Advance(*s, s->realtime ? realDelta : gameDelta);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("A tween failed and was killed: ") + e.what());
-            MarkDead(*s);
-        } catch (...) {
-            Log::Error("A tween failed and was killed");
-            MarkDead(*s);
+    // Tweens made during the pass join the list behind its last one and wait for the next frame.
+    const TweenState* last = g_store.tail;
+    for (TweenState* i = g_store.head; i;) {
+        TweenState& s = *i;
+        if (s.alive && s.createdFrame < frame) {
+            try {
+                eng::Advance(s, s.realtime ? realDelta : gameDelta);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("A tween failed and was killed: ") + e.what());
+                MarkDead(s);
+            } catch (...) {
+                Log::Error("A tween failed and was killed");
+                MarkDead(s);
+            }
         }
+        if (i == last) break;
+        i = s.next;
     }
-    --g_advanceDepth;
-    Compact();
 }
 
 void TweenManager::KillAll() {
-    for (auto& s : g_tweens) MarkDead(*s);
-    Compact();
+    BusyScope busy;
+    for (TweenState* i = g_store.head; i; i = i->next) MarkDead(*i);
 }
 
-int TweenManager::ActiveCount() {
-    return static_cast<int>(std::count_if(g_tweens.begin(), g_tweens.end(), [](const auto& s) { return s->alive; }));
-}
+int TweenManager::ActiveCount() { return g_store.alive; }
 
 int TweenManager::KillOf(Node* node, bool complete) {
     if (!node || node->tweenCount_ <= 0) return 0;
+    BusyScope busy;
     if (!complete) {
-        // Killing runs no callback, so the list holds still: no copy of the victims, and the
-        // scan ends with the node's last live tween.
+        // Killing runs no callback, so the list holds still, and the scan ends with the
+        // node's last live tween.
         int killed = 0;
-        for (size_t i = 0; i < g_tweens.size() && node->tweenCount_ > 0; ++i) {
-            TweenState& s = *g_tweens[i];
+        for (TweenState* i = g_store.head; i && node->tweenCount_ > 0; i = i->next) {
+            TweenState& s = *i;
             if (!s.alive || s.target != node) continue;
             MarkDead(s);
             ++killed;
         }
-        Compact();
         return killed;
     }
-    std::vector<std::shared_ptr<TweenState>> victims;
-    for (auto& s : g_tweens) {
-        if (s->alive && s->target == node) victims.push_back(s);
+    // The node's tweens of this moment, in list order; those its callbacks start stay. The
+    // node itself may be gone after a callback, so it is only compared, never read again.
+    const int victims = node->tweenCount_;
+    const TweenState* last = g_store.tail;
+    for (TweenState* i = g_store.head; i;) {
+        TweenState& s = *i;
+        if (s.alive && s.target == node) Complete(s, s.loops >= 0 ? s.loops - 1 : s.cycle);
+        if (i == last) break;
+        i = s.next;
     }
-    for (auto& s : victims) {
-        if (!s->alive) continue;
-        if (complete) Complete(*s, s->loops >= 0 ? s->loops - 1 : s->cycle);
-        else MarkDead(*s);
-    }
-    Compact();
-    return static_cast<int>(victims.size());
+    return victims;
 }
 
-int TweenManager::CountOf(const Node* node) { return node ? node->tweenCount_ : 0; }
 
 void TweenManager::AdjustCount(Node* node, int delta) {
     if (node) node->tweenCount_ += delta;
@@ -432,28 +568,27 @@ void TweenManager::AdjustCount(Node* node, int delta) {
 
 namespace {
 Tween Make(Node* node, TweenState::Kind kind, float duration, std::array<float, 4> to, int dims) {
-    auto s = NewState(node, kind, duration);
-    s->to = to;
-    s->dims = dims;
     if (!node) {
         Log::Warning("A tween was asked for without a node; it does nothing");
-        s->alive = false;
-        return TweenManager::Add(std::move(s));
+        return Tween();
     }
-    return TweenManager::Add(std::move(s));
+    TweenState& s = NewState(node, kind, duration);
+    s.to = to;
+    s.dims = dims;
+    return TweenManager::Add(s);
 }
 
 Tween MakeShake(Node* node, TweenState::Kind kind, float duration, Vec2 strength, int vibrato, float randomness) {
-    auto s = NewState(node, kind, duration);
-    s->strength = strength;
-    s->vibrato = std::max(1, vibrato);
-    s->randomness = randomness;
-    s->ease = eng::Ease::Linear;
     if (!node) {
         Log::Warning("A shake was asked for without a node; it does nothing");
-        s->alive = false;
+        return Tween();
     }
-    return TweenManager::Add(std::move(s));
+    TweenState& s = NewState(node, kind, duration);
+    s.strength = strength;
+    s.vibrato = std::max(1, vibrato);
+    s.randomness = randomness;
+    s.ease = eng::Ease::Linear;
+    return TweenManager::Add(s);
 }
 }  // namespace
 
@@ -463,7 +598,9 @@ Tween Tween::Move(Node* node, Vec2 to, float duration) {
 Tween Tween::Scale(Node* node, Vec2 to, float duration) {
     return Make(node, TweenState::Kind::Scale, duration, {to.x, to.y, 0, 0}, 2);
 }
-Tween Tween::Scale(Node* node, float to, float duration) { return Scale(node, Vec2{to, to}, duration); }
+Tween Tween::Scale(Node* node, float to, float duration) {
+    return Make(node, TweenState::Kind::Scale, duration, {to, to, 0, 0}, 2);
+}
 Tween Tween::Rotate(Node* node, float to, float duration) {
     return Make(node, TweenState::Kind::Rotate, duration, {to, 0, 0, 0}, 1);
 }
@@ -484,85 +621,99 @@ Tween Tween::ShakeRotation(Node* node, float duration, float strength, int vibra
 }
 
 Tween Tween::Float(Node* node, float from, float to, float duration, std::function<void(float)> setter) {
-    auto s = NewState(node, TweenState::Kind::Float, duration);
-    s->from = {from, 0, 0, 0};
-    s->to = {to, 0, 0, 0};
-    s->fromGiven = true;
-    s->floatSetter = std::move(setter);
-    return TweenManager::Add(std::move(s));
+    TweenState& s = NewState(node, TweenState::Kind::Float, duration);
+    s.from = {from, 0, 0, 0};
+    s.to = {to, 0, 0, 0};
+    s.fromGiven = true;
+    s.floatSetter = std::move(setter);
+    return TweenManager::Add(s);
 }
 Tween Tween::Vec2To(Node* node, Vec2 from, Vec2 to, float duration, std::function<void(Vec2)> setter) {
-    auto s = NewState(node, TweenState::Kind::Vec2, duration);
-    s->from = {from.x, from.y, 0, 0};
-    s->to = {to.x, to.y, 0, 0};
-    s->fromGiven = true;
-    s->vecSetter = std::move(setter);
-    return TweenManager::Add(std::move(s));
+    TweenState& s = NewState(node, TweenState::Kind::Vec2, duration);
+    s.from = {from.x, from.y, 0, 0};
+    s.to = {to.x, to.y, 0, 0};
+    s.fromGiven = true;
+    s.vecSetter = std::move(setter);
+    return TweenManager::Add(s);
 }
 Tween Tween::ColorTo(Node* node, Color from, Color to, float duration, std::function<void(Color)> setter) {
-    auto s = NewState(node, TweenState::Kind::Color, duration);
-    s->from = {from.r, from.g, from.b, from.a};
-    s->to = {to.r, to.g, to.b, to.a};
-    s->fromGiven = true;
-    s->colorSetter = std::move(setter);
-    return TweenManager::Add(std::move(s));
+    TweenState& s = NewState(node, TweenState::Kind::Color, duration);
+    s.from = {from.r, from.g, from.b, from.a};
+    s.to = {to.r, to.g, to.b, to.a};
+    s.fromGiven = true;
+    s.colorSetter = std::move(setter);
+    return TweenManager::Add(s);
 }
 Tween Tween::DelayedCall(Node* node, float delay, std::function<void()> fn) {
-    auto s = NewState(node, TweenState::Kind::Call, 0.0f);
-    s->delay = std::max(0.0f, delay);
-    s->delayLeft = s->delay;
-    s->onComplete = std::move(fn);
-    return TweenManager::Add(std::move(s));
+    TweenState& s = NewState(node, TweenState::Kind::Call, 0.0f);
+    s.delay = std::max(0.0f, delay);
+    s.delayLeft = s.delay;
+    s.onComplete = std::move(fn);
+    return TweenManager::Add(s);
 }
 
 int Tween::Kill(Node* node, bool complete) { return TweenManager::KillOf(node, complete); }
-int Tween::CountOf(const Node* node) { return TweenManager::CountOf(node); }
 
 // ---------------------------------------------------------------- builder
 
+TweenState* Tween::State() const {
+    // A handle with a serial got its slot from a block of the store, and blocks never go.
+    if (serial_ == 0) return nullptr;
+    TweenState& s = g_store.At(slot_);
+    return s.serial == serial_ ? &s : nullptr;
+}
+
 Tween& Tween::Delay(float seconds) {
-    if (state_ && !state_->begun) {
-        state_->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
-        state_->delayLeft = state_->delay;
+    TweenState* s = State();
+    if (s && !s->begun) {
+        s->delay = std::isfinite(seconds) ? std::max(0.0f, seconds) : 0.0f;
+        s->delayLeft = s->delay;
     }
     return *this;
 }
 Tween& Tween::Ease(eng::Ease ease) {
-    if (state_ && !IsShake(state_->kind)) state_->ease = ease;
+    TweenState* s = State();
+    if (s && !IsShake(s->kind)) s->ease = ease;
     return *this;
 }
 Tween& Tween::Loops(int count, LoopType type) {
-    if (state_) {
-        state_->loops = count < 0 ? -1 : std::max(1, count);
-        state_->loopType = type;
+    if (TweenState* s = State()) {
+        s->loops = count < 0 ? -1 : std::max(1, count);
+        s->loopType = type;
     }
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> fn) {
-    if (state_) state_->onComplete = std::move(fn);
+    // A finished tween calls nothing any more: its callback is dropped here.
+    TweenState* s = State();
+    if (s && s->alive) s->onComplete = std::move(fn);
     return *this;
 }
 Tween& Tween::Realtime(bool realtime) {
-    if (state_) state_->realtime = realtime;
+    if (TweenState* s = State()) s->realtime = realtime;
     return *this;
 }
 Tween& Tween::Relative(bool relative) {
-    if (state_ && !state_->begun) state_->relative = relative;
+    TweenState* s = State();
+    if (s && !s->begun) s->relative = relative;
     return *this;
 }
 
 void Tween::Kill(bool complete) {
-    if (!state_ || !state_->alive) return;
-    if (complete) {
-        auto keep = state_;
-        Complete(*keep, keep->loops >= 0 ? keep->loops - 1 : keep->cycle);
-    } else {
-        MarkDead(*state_);
-    }
-    Compact();
+    TweenState* s = State();
+    if (!s || !s->alive) return;
+    BusyScope busy;
+    if (complete) Complete(*s, s->loops >= 0 ? s->loops - 1 : s->cycle);
+    else MarkDead(*s);
 }
 
-bool Tween::IsActive() const { return state_ && state_->alive; }
-Node* Tween::Target() const { return state_ && state_->alive ? state_->target : nullptr; }
+bool Tween::IsActive() const {
+    const TweenState* s = State();
+    return s && s->alive;
+}
+Node* Tween::Target() const {
+    const TweenState* s = State();
+    return s && s->alive ? s->target : nullptr;
+}
 
 }  // namespace eng

@@ -1,14 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/scene/Math.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
-
-class Node;
 
 // Easing curves: f(0) = 0 and f(1) = 1 for all of them (OutBack and OutElastic overshoot in
 // between).
@@ -95,9 +95,14 @@ public:
     Node* Target() const;
 
 private:
-    explicit Tween(std::shared_ptr<detail::TweenState> state) : state_(std::move(state)) {}
+    Tween(uint32_t slot, uint32_t serial) : slot_(slot), serial_(serial) {}
     friend class TweenManager;
-    std::shared_ptr<detail::TweenState> state_;
+    // The state while this handle's tween still holds its slot (alive or not yet released).
+    detail::TweenState* State() const;
+    // A slot of the manager's store and the serial it had when this tween took it; a finished
+    // tween's slot is given a new serial before it is used again. Serial 0: empty handle.
+    uint32_t slot_ = 0;
+    uint32_t serial_ = 0;
 };
 
 // Advances every tween; World::Tick calls Advance once per frame.
@@ -106,11 +111,15 @@ public:
     static void Advance(float gameDelta, float realDelta);
     static void KillAll();
     static int ActiveCount();
-    static Tween Add(std::shared_ptr<detail::TweenState> state);
+    // Puts a filled-in state on the list (its slot came from the store's spare ones).
+    static Tween Add(detail::TweenState& state);
     static int KillOf(Node* node, bool complete);
-    static int CountOf(const Node* node);
+    // Inline: screens ask it of every node they keep, frame after frame.
+    static int CountOf(const Node* node) { return node ? node->tweenCount_ : 0; }
     // Bookkeeping of a node's live tweens, so destroying a node without tweens costs nothing.
     static void AdjustCount(Node* node, int delta);
 };
+
+inline int Tween::CountOf(const Node* node) { return TweenManager::CountOf(node); }
 
 }  // namespace eng

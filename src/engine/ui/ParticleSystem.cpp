@@ -38,6 +38,24 @@ std::shared_ptr<Texture> SoftDot() {
 constexpr unsigned kDrawsBeforeLifetime = 4;
 constexpr unsigned kDrawsAfterLifetime = 3;
 
+// The folded product is the remainder itself, across the whole range of states.
+template <class G>
+constexpr bool FoldsLikeTheRemainder() {
+    constexpr std::uint64_t m = G::kModulus;
+    for (std::uint64_t a : {std::uint64_t{1}, std::uint64_t{2}, m / 2, m / 2 + 1, m - 2, m - 1}) {
+        for (std::uint64_t b : {std::uint64_t{1}, G::kMultiplier, m / 3, m - 1}) {
+            if (G::MulMod(a, b) != a * b % m) return false;
+        }
+    }
+    std::uint64_t x = 1, y = 1;
+    for (int i = 0; i < 20000; ++i) {
+        x = G::MulMod(x, G::kMultiplier);
+        y = y * G::kMultiplier % m;
+        if (x != y) return false;
+    }
+    return true;
+}
+
 uint32_t NextSeed() {
     static uint32_t counter = 0x2545F491u;
     counter = counter * 1664525u + 1013904223u;
@@ -47,6 +65,27 @@ uint32_t NextSeed() {
 }  // namespace
 
 ParticleSystem::ParticleSystem(std::string name) : Node(std::move(name)), rng_(NextSeed()) {}
+
+ParticleSystem::~ParticleSystem() {
+    if (particles_.capacity() == 0) return;
+    auto& spare = SpareRooms();
+    if (spare.size() >= kSpareRooms) return;
+    particles_.clear();
+    spare.push_back(std::move(particles_));
+}
+
+std::vector<std::vector<ParticleSystem::Particle>>& ParticleSystem::SpareRooms() {
+    // Never destroyed: systems freed during static destruction at exit still hand theirs in.
+    static auto& spare = *new std::vector<std::vector<Particle>>();
+    return spare;
+}
+
+void ParticleSystem::TakeSpareRoom() {
+    auto& spare = SpareRooms();
+    if (spare.empty()) return;
+    particles_ = std::move(spare.back());
+    spare.pop_back();
+}
 
 void ParticleSystem::Reseed() { rng_.Seed(NextSeed()); }
 
@@ -58,16 +97,41 @@ void ParticleSystem::Awake() {
     if (params_.playOnAwake) Play(false);
 }
 
+namespace {
+// The systems below `node`, in the order FindAllOfType lists them (depth first, parents before
+// their children), without making the list: what is done to them never changes the tree.
+// Stops early when fn returns true.
+template <class Fn>
+bool AnyBelow(const Node& node, Fn& fn) {
+    for (const auto& child : node.Children()) {
+        if (auto* ps = dynamic_cast<ParticleSystem*>(child.get()); ps && fn(*ps)) return true;
+        if (!child->Children().empty() && AnyBelow(*child, fn)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 template <class Fn>
 void ParticleSystem::ForEach(bool withChildren, Fn fn) {
     fn(*this);
-    if (!withChildren) return;
-    for (ParticleSystem* child : FindAllOfType<ParticleSystem>()) fn(*child);
+    if (!withChildren || Children().empty()) return;
+    auto each = [&fn](ParticleSystem& ps) {
+        fn(ps);
+        return false;
+    };
+    AnyBelow(*this, each);
 }
 
-float ParticleSystem::RandomRange(float a, float b) {
+float ParticleSystem::RandomRange(float a, float b) { return RangeOf(rng_(), a, b); }
+
+float ParticleSystem::RangeOf(Generator::result_type value, float a, float b) {
+    // std::uniform_real_distribution<float>(0, 1) over this engine, worked out: one step
+    // (31 bits cover a float's 24), less the engine's minimum, over its range rounded to a
+    // float (2^31), kept below 1. The same float for every value the engine can give.
+    static_assert(Generator::min() == 1 && Generator::max() == 2147483646u);
+    float t = static_cast<float>(static_cast<std::int64_t>(value - Generator::min())) * 0x1p-31f;
+    if (t >= 1.0f) t = std::nextafter(1.0f, 0.0f);
     if (b < a) std::swap(a, b);
-    const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_);
     return a + (b - a) * t;
 }
 
@@ -101,33 +165,36 @@ void ParticleSystem::Clear(bool withChildren) {
 bool ParticleSystem::IsPlaying(bool withChildren) const {
     if (playing_) return true;
     if (!withChildren) return false;
-    for (const ParticleSystem* child : FindAllOfType<ParticleSystem>())
-        if (child->playing_) return true;
-    return false;
+    auto playing = [](const ParticleSystem& ps) { return ps.playing_; };
+    return AnyBelow(*this, playing);
 }
 
 void ParticleSystem::Emit(int count) {
     if (count > 0) SetUpdatePaused(false);
     const Params& p = params_;
     static_assert(Generator::max() - Generator::min() >= (1u << 24), "one engine step per float draw");
-    // A burst takes its room at once rather than growing the list a step at a time.
-    if (count > 1) {
-        const size_t room = static_cast<size_t>(std::max(0, std::min(count, p.maxParticles - static_cast<int>(particles_.size()))));
-        particles_.reserve(particles_.size() + room);
-    }
+    static_assert(FoldsLikeTheRemainder<Generator>(), "the engine steps like std::minstd_rand");
+    const int room = std::min(count, p.maxParticles - static_cast<int>(particles_.size()));
+    if (room <= 0) return;
+    if (particles_.capacity() == 0) TakeSpareRoom();
     if (World::NeverDrawn()) {
         // Only the lifetimes can be seen (in the counts and in when a cycle ends); the
         // other draws are still taken, one engine step each, so every lifetime is the
-        // one a drawn world would give.
-        for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
-            Particle q;
-            rng_.Skip<kDrawsBeforeLifetime>();
-            q.lifetime = std::max(0.01f, RandomRange(p.lifetimeMin, p.lifetimeMax));
-            rng_.Skip<kDrawsAfterLifetime>();
-            particles_.push_back(q);
+        // one a drawn world would give. The draws after one lifetime and before the
+        // next are taken together.
+        const size_t first = particles_.size();
+        particles_.resize(first + static_cast<size_t>(room));
+        Particle* q = particles_.data() + first;
+        q[0].lifetime = std::max(0.01f, RangeOf(rng_.Jump<kDrawsBeforeLifetime + 1>(), p.lifetimeMin, p.lifetimeMax));
+        for (int i = 1; i < room; ++i) {
+            q[i].lifetime = std::max(
+                0.01f, RangeOf(rng_.Jump<kDrawsAfterLifetime + kDrawsBeforeLifetime + 1>(), p.lifetimeMin, p.lifetimeMax));
         }
+        rng_.Skip<kDrawsAfterLifetime>();
         return;
     }
+    // A burst takes its room at once rather than growing the list a step at a time.
+    if (room > 1) particles_.reserve(particles_.size() + static_cast<size_t>(room));
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < p.maxParticles; ++i) {
         Particle q;
         const float spawnAngle = RandomRange(0.0f, 2.0f * std::numbers::pi_v<float>);
@@ -154,17 +221,40 @@ void ParticleSystem::Update(float dt) {
         SetUpdatePaused(true);
         return;
     }
+    // Ages and moves the particles and drops the spent ones in one pass, keeping their order.
+    Particle* const all = particles_.data();
+    const size_t count = particles_.size();
+    size_t kept = 0;
     if (World::NeverDrawn()) {
-        for (Particle& q : particles_) q.age += dt;
-    } else {
-        for (Particle& q : particles_) {
+        // Up to the first spent particle nothing moves; from there on the living close up.
+        size_t i = 0;
+        for (; i < count; ++i) {
+            Particle& q = all[i];
             q.age += dt;
-            q.velocity += params_.gravity * dt;
+            if (q.age >= q.lifetime) break;
+        }
+        kept = i;
+        for (i = i + 1; i < count; ++i) {
+            Particle& q = all[i];
+            q.age += dt;
+            if (q.age >= q.lifetime) continue;
+            all[kept] = q;
+            ++kept;
+        }
+    } else {
+        const Vec2 pull = params_.gravity * dt;
+        for (size_t i = 0; i < count; ++i) {
+            Particle& q = all[i];
+            q.age += dt;
+            q.velocity += pull;
             q.position += q.velocity * dt;
             q.rotation += q.spin * dt;
+            if (q.age >= q.lifetime) continue;
+            if (kept != i) all[kept] = q;
+            ++kept;
         }
     }
-    std::erase_if(particles_, [](const Particle& q) { return q.age >= q.lifetime; });
+    if (kept != count) particles_.resize(kept);
 
     if (!emitting_) {
         // A finished cycle plays on until its last particle is gone.

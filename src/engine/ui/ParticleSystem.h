@@ -51,6 +51,7 @@ public:
     };
 
     explicit ParticleSystem(std::string name = "ParticleSystem");
+    ~ParticleSystem() override;
 
     Params& Settings() { return params_; }
     const Params& Settings() const { return params_; }
@@ -109,18 +110,33 @@ private:
             if (state_ == 0) state_ = 1;
         }
         result_type operator()() {
-            state_ = state_ * kMultiplier % kModulus;
+            state_ = MulMod(state_, kMultiplier);
             return static_cast<result_type>(state_);
         }
         template <unsigned steps>
         void Skip() {
             static constexpr std::uint64_t power = Power(steps);
-            state_ = state_ * power % kModulus;
+            state_ = MulMod(state_, power);
+        }
+        // `steps` steps at once; returns what the last of them would have.
+        template <unsigned steps>
+        result_type Jump() {
+            Skip<steps>();
+            return static_cast<result_type>(state_);
         }
 
-    private:
+        // a * b % kModulus for a, b below kModulus: the modulus is 2^31 - 1, so the high bits
+        // fold back onto the low ones.
+        static constexpr std::uint64_t MulMod(std::uint64_t a, std::uint64_t b) {
+            const std::uint64_t x = a * b;
+            std::uint64_t r = (x & kModulus) + (x >> 31);
+            if (r >= kModulus) r -= kModulus;
+            return r;
+        }
         static constexpr std::uint64_t kMultiplier = 48271;
         static constexpr std::uint64_t kModulus = 2147483647;
+
+    private:
         static constexpr std::uint64_t Power(unsigned steps) {
             std::uint64_t p = 1;
             for (unsigned i = 0; i < steps; ++i) p = p * kMultiplier % kModulus;
@@ -130,7 +146,14 @@ private:
     };
     template <class Fn>
     void ForEach(bool withChildren, Fn fn);
+    // Systems come and go with every floor and dialog: a finished one's room for particles
+    // goes to the next one's first emission instead of back to the heap.
+    static constexpr size_t kSpareRooms = 256;
+    static std::vector<std::vector<Particle>>& SpareRooms();
+    void TakeSpareRoom();
     float RandomRange(float a, float b);
+    // RandomRange(a, b) for a draw `value` of the engine that was already taken.
+    static float RangeOf(Generator::result_type value, float a, float b);
 
     Params params_;
     std::shared_ptr<Texture> texture_;

@@ -42,12 +42,14 @@ TextureStore& TextureStore::Instance() {
 // screens ask for their pictures by path every time they are built.
 bool TextureStore::IsAcceptedPath(std::string_view relativePath) {
     if (relativePath.empty() || relativePath.front() == '/') return false;
-    for (std::string_view rest = relativePath;;) {
-        const size_t slash = rest.find('/');
-        if (rest.substr(0, slash) == "..") return false;
-        if (slash == std::string_view::npos) return true;
-        rest.remove_prefix(slash + 1);
+    // Refused: a ".." that is a whole part of the path. Most paths hold no ".." at all and
+    // cost one search.
+    for (size_t at = relativePath.find(".."); at != std::string_view::npos; at = relativePath.find("..", at + 1)) {
+        const bool starts = at == 0 || relativePath[at - 1] == '/';
+        const bool ends = at + 2 == relativePath.size() || relativePath[at + 2] == '/';
+        if (starts && ends) return false;
     }
+    return true;
 }
 
 std::optional<std::string> TextureStore::Resolve(std::string_view relativePath) const {

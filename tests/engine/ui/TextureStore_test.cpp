@@ -62,6 +62,8 @@ TEST_F(TextureStoreTest, PathsResolveUnderTheAssetsFolderWithPngImplied) {
         {"Textures/.hidden", "/assets/Textures/.hidden.png"},
         {"Text.ures/Rat", "/assets/Text.ures/Rat.png"},
         {"a..b/c", "/assets/a..b/c.png"},
+        {"..a/b..", "/assets/..a/b.."},
+        {".../x/...", "/assets/.../x/..."},
     };
     for (const auto& [relative, absolute] : cases) {
         asked_.clear();
@@ -69,12 +71,12 @@ TEST_F(TextureStoreTest, PathsResolveUnderTheAssetsFolderWithPngImplied) {
         EXPECT_EQ(asked_, std::vector<std::string>{absolute}) << relative;
     }
     LogCapture log;
-    for (const char* refused : {"/etc/passwd", "../outside", "Textures/../../outside", ""}) {
+    for (const char* refused : {"/etc/passwd", "../outside", "Textures/../../outside", "", "Textures/..", "..", "a/.../../b"}) {
         asked_.clear();
         EXPECT_EQ(store().Load(refused), nullptr) << refused;
         EXPECT_TRUE(asked_.empty()) << refused;
     }
-    EXPECT_EQ(Count(log, "Texture path refused"), 4);
+    EXPECT_EQ(Count(log, "Texture path refused"), 7);
 }
 
 TEST_F(TextureStoreTest, WithoutADecoderTheMissingPlatformIsReportedOnce) {

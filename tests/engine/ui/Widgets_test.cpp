@@ -181,13 +181,16 @@ TEST_F(WidgetTest, NeverDrawnParticlesKeepTheDrawnTimeline) {
         {"a stream at its cap", with([](auto& p) { p.emissionRate = 400.0f; p.maxParticles = 25; p.duration = 0.8f; })},
         {"lifetimes given high to low", with([](auto& p) { p.burst = 20; p.lifetimeMin = 1.2f; p.lifetimeMax = 0.1f; })},
     };
-    auto trace = [&](const ParticleSystem::Params& params) {
+    // switchAt: ticks at which the world stops, then starts again, being drawn (mid-effect).
+    auto trace = [&](const ParticleSystem::Params& params, std::pair<int, int> switchAt = {-1, -1}) {
         auto* fx = Root().AddChild<ParticleSystem>("Sparks");
         fx->Settings() = params;
         fx->Reseed(99);
         fx->Play();
         std::vector<std::pair<bool, int>> seen;
         for (int i = 0; i < 60; ++i) {
+            if (i == switchAt.first) World::SetNeverDrawn(true);
+            if (i == switchAt.second) World::SetNeverDrawn(false);
             World::Tick(i % 3 == 0 ? 0.1f : 0.03f);
             seen.emplace_back(fx->IsPlaying(), fx->AliveCount());
         }
@@ -202,6 +205,8 @@ TEST_F(WidgetTest, NeverDrawnParticlesKeepTheDrawnTimeline) {
         const auto undrawn = trace(c.params);
         World::SetNeverDrawn(false);
         EXPECT_EQ(undrawn, drawn) << c.what;
+        EXPECT_EQ(trace(c.params, {4, 11}), drawn) << c.what << ", undrawn for a while";
+        EXPECT_EQ(trace(c.params, {0, 7}), drawn) << c.what << ", undrawn at first";
     }
 }
 

@@ -221,6 +221,7 @@ void Node::StructureChanged() {
 Node::~Node() {
     // A freed node must leave every list of nodes kept between frames.
     StructureChanged();
+    if (parent_) parent_->ChildrenChanged();
     if (pendingInWorld_) ForgetDestroy(this);
     if (inResumedNodes_) g_resumedNodes.StrikeOut(this);
     if (inNodesGivenRoutines_) g_nodesGivenRoutines.StrikeOut(this);
@@ -248,6 +249,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     StructureChanged();
+    ChildrenChanged();
     MakeRoomForChildren(children_);
     children_.push_back(std::move(child));
     // Wakes the node if needed and any node of an adopted subtree that is not awake yet.
@@ -278,6 +280,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     siblings.erase(it);
+    parent_->ChildrenChanged();
     parent_ = nullptr;
     StructureChanged();
     return owned;
@@ -302,6 +305,7 @@ bool Node::SetParent(Node* newParent, int index) {
     const int at = (index < 0 || index > size) ? size : index;
     parent_ = newParent;
     StructureChanged();
+    newParent->ChildrenChanged();
     MakeRoomForChildren(siblings);
     siblings.insert(siblings.begin() + at, std::move(owned));
     if (!awake_) WakeTree();
@@ -325,6 +329,7 @@ void Node::SetSiblingIndex(int index) {
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
     StructureChanged();
+    parent_->ChildrenChanged();
     auto owned = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
@@ -498,6 +503,7 @@ void Node::Destroy() {
     }
     destroyRequested_ = true;
     StructureChanged();
+    if (parent_) parent_->ChildrenChanged();
     // The walk's room is kept for the next Destroy; one called from inside this walk (a
     // routine's frame freed as it stops) finds none and makes its own.
     static std::vector<Node*>& spare = *new std::vector<Node*>();
@@ -546,6 +552,7 @@ void Node::RunOnDestroyTree() {
     if (!destroyRequested_) {
         destroyRequested_ = true;
         StructureChanged();
+        if (parent_) parent_->ChildrenChanged();
     }
     StopAllRoutines();
     if (tweenCount_ > 0) KillTweensOf(this);

@@ -245,6 +245,13 @@ private:
     void RefreshHierarchyState() const;
     // Every cached hierarchy state is stale from now on (a flag or a parent changed).
     static void TreeChanged();
+    // This node's children changed (one added, moved, reordered, destroyed or freed): the
+    // frame walks this node and its ancestors again and takes every subtree that did not
+    // change from its last list as it stands.
+    void ChildrenChanged() {
+        childListChanged_ = true;
+        for (Node* n = this; n && !n->subtreeChanged_; n = n->parent_) n->subtreeChanged_ = true;
+    }
     // Counts the changes of which nodes the scene holds and of their order (a child added,
     // moved, reordered, destroyed or freed): the frame walks the tree again only after one.
     static uint64_t StructureVersion();
@@ -300,8 +307,15 @@ private:
     bool updatePaused_ = false;
     bool inResumedNodes_ = false;
     bool inNodesGivenRoutines_ = false;
-    // Where the frame's last pass over the tree found the node (the frame checks it is so).
+    // Where the frame's last pass over the tree found the node (the frame checks it is so),
+    // and how many places its subtree took there.
     size_t framePlace_ = static_cast<size_t>(-1);
+    size_t frameSpan_ = 0;
+    // Something under this node changed since the frame's last pass over it (set for every
+    // ancestor of such a change up to one already set).
+    bool subtreeChanged_ = false;
+    // This node's own children changed (not only something further down).
+    bool childListChanged_ = false;
     // The Start phase's mark for a node found unable to start (switched off, or under a node
     // that is), good until the next Start runs: its descendants need not ask their parents.
     uint64_t cannotStartMark_ = 0;

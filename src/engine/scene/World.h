@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/SingletonSlot.h"
@@ -42,9 +43,19 @@ public:
 private:
     // Frees what Node::Destroy queued during the frame.
     static void RunDeferredDestroys();
-    // Appends every node of the tree that is not destroyed, parents before children, in
-    // child order, and files it for the frame's phases.
-    static void Collect(Node& node, std::vector<Node*>& out);
+    // Makes the frame's list anew: every node of both trees that is not destroyed, parents
+    // before children, in child order, filed for the frame's phases. A subtree in which
+    // nothing changed since the last list is taken from it whole, with its filing.
+    static void RebuildFrameList();
+    static void Refile(Node& node, bool walkChildren);
+    // Lists a subtree that was not in the last list (or a moved one that changed inside).
+    static void Walk(Node& node);
+    static void Place(Node& node);
+    static void FlushRun();
+    static void QueueRun(size_t first, size_t count);
+    // Queues an unchanged subtree's places in the last list for copying; false when the
+    // node was not in it.
+    static bool TakeUnchanged(Node& node);
 };
 
 }  // namespace eng

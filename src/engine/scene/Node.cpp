@@ -585,7 +585,7 @@ uint64_t Node::StartRoutine(std::string name, Routine routine) {
     const bool alive = raw->routine.Begin();
     raw->running = false;
     --routineDepth_;
-    if (!alive) raw->stopped = true;
+    if (!alive) raw->stopped = routinesToSweep_ = true;
     if (routineDepth_ == 0) SweepRoutines();
     return id;
 }
@@ -600,20 +600,24 @@ void Node::StepRoutines(float gameDelta, float realDelta, int64_t frame) {
         slot->running = true;
         const bool alive = slot->routine.Step(gameDelta, realDelta, frame);
         slot->running = false;
-        if (!alive) slot->stopped = true;
+        if (!alive) slot->stopped = routinesToSweep_ = true;
     }
     --routineDepth_;
     if (routineDepth_ == 0) SweepRoutines();
 }
 
 void Node::SweepRoutines() {
-    if (routines_.empty()) return;
+    // Most frames stop nothing: the list is only gone over after a stop.
+    if (!routinesToSweep_) return;
     std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
+    // One stopped while it runs goes at the sweep after it returns.
+    routinesToSweep_ = std::any_of(routines_.begin(), routines_.end(), [](const auto& s) { return s->stopped; });
 }
 
 void Node::ReleaseRoutines() {
     if (routines_.empty()) return;
     for (auto& s : routines_) s->stopped = true;
+    routinesToSweep_ = true;
     if (routineDepth_ == 0) SweepRoutines();
 }
 
@@ -621,7 +625,7 @@ int Node::StopRoutine(std::string_view name) {
     int stopped = 0;
     for (auto& s : routines_) {
         if (!s->stopped && s->name == name) {
-            s->stopped = true;
+            s->stopped = routinesToSweep_ = true;
             ++stopped;
         }
     }
@@ -632,7 +636,7 @@ int Node::StopRoutine(std::string_view name) {
 bool Node::StopRoutine(uint64_t id) {
     for (auto& s : routines_) {
         if (!s->stopped && s->id == id) {
-            s->stopped = true;
+            s->stopped = routinesToSweep_ = true;
             if (routineDepth_ == 0) SweepRoutines();
             return true;
         }
@@ -643,6 +647,7 @@ bool Node::StopRoutine(uint64_t id) {
 void Node::StopAllRoutines() {
     if (routines_.empty()) return;
     for (auto& s : routines_) s->stopped = true;
+    routinesToSweep_ = true;
     if (routineDepth_ == 0) SweepRoutines();
 }
 

@@ -299,6 +299,7 @@ private:
     bool isRoot_ = false;
     int tweenCount_ = 0;
     int routineDepth_ = 0;
+    bool routinesToSweep_ = false;  // a routine was stopped since the last sweep
     // The hierarchy state as of the tree change counted in `stateEpoch_`.
     mutable uint64_t stateEpoch_ = 0;
     mutable bool activeInHierarchy_ = true;

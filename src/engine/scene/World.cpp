@@ -57,12 +57,16 @@ constexpr int kMaxDestroysPerFrame = 100000;
 namespace {
 // Copies the places of `from` that lie in [first, first + count) to `to`, moved to start at
 // `at`.
-void CopyPlaces(const std::vector<size_t>& from, size_t& hint, size_t first, size_t count, size_t at,
-                std::vector<size_t>& to) {
+[[gnu::always_inline]] inline void CopyPlaces(const std::vector<size_t>& from, size_t& hint, size_t first,
+                                              size_t count, size_t at, std::vector<size_t>& to) {
     size_t i = hint;
     const size_t size = from.size();
-    if (i > size || (i > 0 && from[i - 1] >= first) || (i < size && from[i] < first)) {
+    const size_t* src = from.data();
+    if (i > size || (i > 0 && src[i - 1] >= first)) {
         i = static_cast<size_t>(std::lower_bound(from.begin(), from.end(), first) - from.begin());
+    } else {
+        // Forward from the last copy, past the places of a changed subtree in between.
+        while (i < size && src[i] < first) ++i;
     }
     const size_t end = first + count;
     size_t last = i;
@@ -72,7 +76,6 @@ void CopyPlaces(const std::vector<size_t>& from, size_t& hint, size_t first, siz
     const size_t out = to.size();
     to.resize(out + (last - i));
     size_t* dst = to.data() + out;
-    const size_t* src = from.data();
     for (size_t k = i; k < last; ++k) *dst++ = src[k] + shift;
     hint = last;
 }
@@ -84,8 +87,11 @@ size_t g_runCount = 0;
 }  // namespace
 
 void World::FlushRun() {
+    if (g_runCount > 0) CopyRun();
+}
+
+void World::CopyRun() {
     const size_t count = g_runCount;
-    if (count == 0) return;
     const size_t old = g_runFirst;
     g_runCount = 0;
     const size_t at = g_nextSnapshot.size();
@@ -101,8 +107,8 @@ void World::FlushRun() {
     CopyPlaces(g_withRoutines, g_hintWithRoutines, old, count, at, g_nextWithRoutines);
 }
 
-void World::Place(Node& n) {
-    FlushRun();
+// Lists one node, filed as it is now (the run waiting to be copied went first).
+[[gnu::always_inline]] inline void World::Place(Node& n) {
     const size_t i = g_nextSnapshot.size();
     g_nextSnapshot.push_back(&n);
     n.framePlace_ = i;
@@ -115,10 +121,15 @@ void World::Place(Node& n) {
 }
 
 void World::Walk(Node& node) {
+    FlushRun();
+    WalkNew(node);
+}
+
+void World::WalkNew(Node& node) {
     Place(node);
     const size_t first = node.framePlace_;
     for (const auto& c : node.children_) {
-        if (!c->destroyRequested_) Walk(*c);
+        if (!c->destroyRequested_) WalkNew(*c);
     }
     node.frameSpan_ = g_nextSnapshot.size() - first;
 }
@@ -135,6 +146,7 @@ void World::Refile(Node& node, bool walkChildren) {
     const bool sameChildren = known && !node.childListChanged_;
     node.subtreeChanged_ = false;
     node.childListChanged_ = false;
+    FlushRun();
     Place(node);
     const size_t first = node.framePlace_;
     if (sameChildren) {
@@ -169,7 +181,7 @@ void World::QueueRun(size_t first, size_t count) {
     if (g_runCount > 0 && g_runFirst + g_runCount == first) {
         g_runCount += count;
     } else {
-        FlushRun();
+        if (g_runCount > 0) CopyRun();
         g_runFirst = first;
         g_runCount = count;
     }

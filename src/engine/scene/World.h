@@ -50,8 +50,11 @@ private:
     static void Refile(Node& node, bool walkChildren);
     // Lists a subtree that was not in the last list (or a moved one that changed inside).
     static void Walk(Node& node);
+    static void WalkNew(Node& node);
     static void Place(Node& node);
+    // Copies the run of unchanged places waiting for it (see QueueRun).
     static void FlushRun();
+    static void CopyRun();
     static void QueueRun(size_t first, size_t count);
     // Queues an unchanged subtree's places in the last list for copying; false when the
     // node was not in it.

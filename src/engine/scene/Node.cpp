@@ -222,6 +222,11 @@ Node::~Node() {
     // A freed node must leave every list of nodes kept between frames.
     StructureChanged();
     if (parent_) parent_->ChildrenChanged();
+    if (lastChangedList_ == this) {
+        // Freed: the frame cannot list it again, so it lists the whole tree.
+        lastChangedList_ = nullptr;
+        changedLists_ = 2;
+    }
     if (pendingInWorld_) ForgetDestroy(this);
     if (inResumedNodes_) g_resumedNodes.StrikeOut(this);
     if (inNodesGivenRoutines_) g_nodesGivenRoutines.StrikeOut(this);

@@ -249,7 +249,11 @@ private:
     // frame walks this node and its ancestors again and takes every subtree that did not
     // change from its last list as it stands.
     void ChildrenChanged() {
-        childListChanged_ = true;
+        if (!childListChanged_) {
+            childListChanged_ = true;
+            ++changedLists_;
+            lastChangedList_ = this;
+        }
         for (Node* n = this; n && !n->subtreeChanged_; n = n->parent_) n->subtreeChanged_ = true;
     }
     // Counts the changes of which nodes the scene holds and of their order (a child added,
@@ -323,6 +327,10 @@ private:
     // Counts the changes of the tree that hierarchy states depend on; a node's cached state
     // is good while its epoch equals this.
     static inline uint64_t treeEpoch_ = 1;
+    // How many nodes' own children changed since the frame's last list, and the last of
+    // them: when only one did, the frame lists that node's subtree again and nothing else.
+    static inline size_t changedLists_ = 0;
+    static inline Node* lastChangedList_ = nullptr;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

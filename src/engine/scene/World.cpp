@@ -197,7 +197,41 @@ bool World::TakeUnchanged(Node& node) {
     return true;
 }
 
+bool World::RebuildSubtree() {
+    Node* changed = Node::lastChangedList_;
+    if (Node::changedLists_ != 1 || !changed) return false;
+    const size_t old = changed->framePlace_;
+    if (old >= g_snapshot.size() || g_snapshot[old] != changed || changed->destroyRequested_) return false;
+    // Only this node's children changed (any other change of the tree would have changed
+    // another node's): the places before its subtree and after it stay as they are, the
+    // latter moved by the change in its size.
+    const size_t oldSpan = changed->frameSpan_;
+    g_nextSnapshot.clear();
+    g_nextToStart.clear();
+    g_nextToUpdate.clear();
+    g_nextWithRoutines.clear();
+    g_hintToStart = g_hintToUpdate = g_hintWithRoutines = 0;
+    QueueRun(0, old);
+    Refile(*changed, true);
+    QueueRun(old + oldSpan, g_snapshot.size() - old - oldSpan);
+    FlushRun();
+    const size_t newSpan = changed->frameSpan_;
+    for (Node* n = changed->parent_; n; n = n->parent_) {
+        n->frameSpan_ = n->frameSpan_ - oldSpan + newSpan;
+        n->subtreeChanged_ = false;
+    }
+    g_snapshot.swap(g_nextSnapshot);
+    g_toStart.swap(g_nextToStart);
+    g_toUpdate.swap(g_nextToUpdate);
+    g_withRoutines.swap(g_nextWithRoutines);
+    return true;
+}
+
 void World::RebuildFrameList() {
+    const bool local = RebuildSubtree();
+    Node::changedLists_ = 0;
+    Node::lastChangedList_ = nullptr;
+    if (local) return;
     g_nextSnapshot.clear();
     g_nextToStart.clear();
     g_nextToUpdate.clear();

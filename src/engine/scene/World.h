@@ -47,6 +47,8 @@ private:
     // before children, in child order, filed for the frame's phases. A subtree in which
     // nothing changed since the last list is taken from it whole, with its filing.
     static void RebuildFrameList();
+    // The same when only one node's children changed: lists that node's subtree alone.
+    static bool RebuildSubtree();
     static void Refile(Node& node, bool walkChildren);
     // Lists a subtree that was not in the last list (or a moved one that changed inside).
     static void Walk(Node& node);

@@ -50,14 +50,15 @@ private:
     // The same when only one node's children changed: lists that node's subtree alone.
     static bool RebuildSubtree();
     static void Refile(Node& node, bool walkChildren);
-    // Lists a subtree that was not in the last list (or a moved one that changed inside).
+    // Lists a subtree that was not in the last list (nothing of it was: see Refile).
     static void Walk(Node& node);
     static void WalkNew(Node& node);
     static void Place(Node& node);
-    // Copies the run of unchanged places waiting for it (see QueueRun).
+    // Places [first, first + count) of the last list go next, as they stand; runs that
+    // follow each other there are copied as one, when something else is listed or at the end.
+    static void QueueRun(size_t first, size_t count);
     static void FlushRun();
     static void CopyRun();
-    static void QueueRun(size_t first, size_t count);
     // Queues an unchanged subtree's places in the last list for copying; false when the
     // node was not in it.
     static bool TakeUnchanged(Node& node);

@@ -47,6 +47,13 @@ std::vector<size_t> g_nextWithRoutines;
 size_t g_hintToStart = 0;
 size_t g_hintToUpdate = 0;
 size_t g_hintWithRoutines = 0;
+// The levels of the walk over a new subtree (the room is kept).
+struct WalkLevel {
+    const std::unique_ptr<Node>* next;
+    const std::unique_ptr<Node>* end;
+    Node* owner;
+};
+std::vector<WalkLevel> g_walkLevels;
 bool g_neverDrawn = false;
 
 // A frame's deferred destroys may cascade (an OnDestroy destroying more); past this many the
@@ -125,13 +132,33 @@ void World::Walk(Node& node) {
     WalkNew(node);
 }
 
-void World::WalkNew(Node& node) {
-    Place(node);
-    const size_t first = node.framePlace_;
-    for (const auto& c : node.children_) {
-        if (!c->destroyRequested_) WalkNew(*c);
+void World::WalkNew(Node& root) {
+    // One level per depth: the next child to visit there and the node whose span it closes.
+    // New subtrees are mostly small, but a scene's first frame lists all of it.
+    Place(root);
+    if (root.children_.empty()) {
+        root.frameSpan_ = 1;
+        return;
     }
-    node.frameSpan_ = g_nextSnapshot.size() - first;
+    std::vector<WalkLevel>& levels = g_walkLevels;
+    levels.clear();
+    levels.push_back({root.children_.data(), root.children_.data() + root.children_.size(), &root});
+    while (!levels.empty()) {
+        WalkLevel& level = levels.back();
+        if (level.next == level.end) {
+            level.owner->frameSpan_ = g_nextSnapshot.size() - level.owner->framePlace_;
+            levels.pop_back();
+            continue;
+        }
+        Node* n = (level.next++)->get();
+        if (n->destroyRequested_) continue;
+        Place(*n);
+        if (n->children_.empty()) {
+            n->frameSpan_ = 1;
+            continue;
+        }
+        levels.push_back({n->children_.data(), n->children_.data() + n->children_.size(), n});
+    }
 }
 
 void World::Refile(Node& node, bool walkChildren) {

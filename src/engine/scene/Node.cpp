@@ -379,31 +379,13 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshHierarchyState() const {
-    // Up to the first ancestor whose state is still good, then down again: a frame asking
-    // parents before children walks each node once after a change.
-    // Most asks come after the parent's own: one step, no walk.
-    if (!parent_ || parent_->stateEpoch_ == treeEpoch_) {
-        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
-        destroyedInHierarchy_ = destroyRequested_ || (parent_ && parent_->destroyedInHierarchy_);
-        stateEpoch_ = treeEpoch_;
-        return;
-    }
-    thread_local std::vector<const Node*> chain;
-    chain.clear();
-    const Node* n = this;
-    while (n && n->stateEpoch_ != treeEpoch_) {
-        chain.push_back(n);
-        n = n->parent_;
-    }
-    bool active = n ? n->activeInHierarchy_ : true;
-    bool destroyed = n ? n->destroyedInHierarchy_ : false;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        active = active && (*it)->active_;
-        destroyed = destroyed || (*it)->destroyRequested_;
-        (*it)->activeInHierarchy_ = active;
-        (*it)->destroyedInHierarchy_ = destroyed;
-        (*it)->stateEpoch_ = treeEpoch_;
-    }
+    // Up to the first ancestor whose state is still good, then down again on the way back
+    // out: a frame asking parents before children walks each node once after a change, and
+    // most asks come after the parent's own (one step, no walk).
+    if (parent_ && parent_->stateEpoch_ != treeEpoch_) parent_->RefreshHierarchyState();
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+    destroyedInHierarchy_ = destroyRequested_ || (parent_ && parent_->destroyedInHierarchy_);
+    stateEpoch_ = treeEpoch_;
 }
 
 

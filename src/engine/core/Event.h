@@ -49,11 +49,8 @@ public:
 
     Handle Subscribe(Handler handler) {
         if (!handler) return 0;
-        auto slot = std::make_unique<Slot>();
-        slot->handle = detail::NextEventHandle();
-        slot->handler = std::move(handler);
-        const Handle handle = slot->handle;
-        State().slots.push_back(std::move(slot));
+        const Handle handle = detail::NextEventHandle();
+        State().slots.push_back(Slot{handle, std::move(handler), true});
         return handle;
     }
 
@@ -66,13 +63,14 @@ public:
         if (!state_ || state_->slots.empty()) return;
         // The list may change (or the event may be destroyed) under a handler: the state stays
         // alive through `keep`, and while a dispatch runs a removed slot only goes dead, so
-        // every handler lives until its call returns. Slots added now lie past `count`.
+        // every handler lives until its call returns. Slots added now lie past `count`; they
+        // may move the list, so a slot is looked up by index and read before its call only.
         const std::shared_ptr<Slots> keep = state_;
         Slots& slots = *keep;
         const Dispatching dispatching(slots);
         const std::size_t count = slots.slots.size();
         for (std::size_t i = 0; i < count; ++i) {
-            const Slot& slot = *slots.slots[i];
+            const Slot& slot = slots.slots[i];
             if (!slot.alive) continue;
             // Each call runs on a copy, as it always has: what a mutable handler changes in its
             // own captures starts over at the next call, and seeded replays depend on that.
@@ -97,14 +95,14 @@ private:
         bool alive = true;
     };
     struct Slots {
-        std::vector<std::unique_ptr<Slot>> slots;
+        std::vector<Slot> slots;
         int dispatching = 0;
         std::size_t dead = 0;  // slots gone dead during a dispatch, freed after it
 
         void Remove(Handle handle) {
             for (auto it = slots.begin(); it != slots.end(); ++it) {
-                if ((*it)->handle != handle || !(*it)->alive) continue;
-                (*it)->alive = false;
+                if (it->handle != handle || !it->alive) continue;
+                it->alive = false;
                 if (dispatching > 0) ++dead;
                 else slots.erase(it);
                 return;
@@ -117,13 +115,13 @@ private:
                 return;
             }
             for (auto& slot : slots) {
-                if (slot->alive) ++dead;
-                slot->alive = false;
+                if (slot.alive) ++dead;
+                slot.alive = false;
             }
         }
         void Sweep() {
             if (dead == 0) return;
-            std::erase_if(slots, [](const std::unique_ptr<Slot>& slot) { return !slot->alive; });
+            std::erase_if(slots, [](const Slot& slot) { return !slot.alive; });
             dead = 0;
         }
     };
@@ -156,10 +154,9 @@ public:
     Subscription(Event<Args...>& event, typename Event<Args...>::Handle handle) {
         if (handle == 0) return;
         using Slots = typename Event<Args...>::Slots;
-        std::weak_ptr<Slots> weak = event.state_;
-        unsubscribe_ = [weak, handle] {
-            if (auto slots = weak.lock()) slots->Remove(handle);
-        };
+        slots_ = event.state_;
+        handle_ = handle;
+        remove_ = [](void* slots, std::uint64_t h) { static_cast<Slots*>(slots)->Remove(h); };
     }
 
     // Subscribes the handler and holds the subscription.
@@ -170,30 +167,43 @@ public:
 
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
-    Subscription(Subscription&& other) noexcept : unsubscribe_(std::move(other.unsubscribe_)) {
-        other.unsubscribe_ = nullptr;
+    Subscription(Subscription&& other) noexcept
+        : slots_(std::move(other.slots_)), handle_(other.handle_), remove_(other.remove_) {
+        other.handle_ = 0;
+        other.remove_ = nullptr;
     }
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();
-            unsubscribe_ = std::move(other.unsubscribe_);
-            other.unsubscribe_ = nullptr;
+            slots_ = std::move(other.slots_);
+            handle_ = other.handle_;
+            remove_ = other.remove_;
+            other.handle_ = 0;
+            other.remove_ = nullptr;
         }
         return *this;
     }
     ~Subscription() { Reset(); }
 
     void Reset() {
-        if (unsubscribe_) {
-            auto f = std::move(unsubscribe_);
-            unsubscribe_ = nullptr;
-            f();
-        }
+        if (!remove_) return;
+        // Cleared before the removal, which may free whatever holds this subscription.
+        const std::weak_ptr<void> slots = std::move(slots_);
+        const std::uint64_t handle = handle_;
+        void (*remove)(void*, std::uint64_t) = remove_;
+        slots_.reset();
+        handle_ = 0;
+        remove_ = nullptr;
+        if (auto alive = slots.lock()) remove(alive.get(), handle);
     }
-    bool Active() const { return static_cast<bool>(unsubscribe_); }
+    bool Active() const { return remove_ != nullptr; }
 
 private:
-    std::function<void()> unsubscribe_;
+    // The event's list, held weakly so an event that dies first leaves nothing to remove, and
+    // the removal for that list's type: no allocation per subscription.
+    std::weak_ptr<void> slots_;
+    std::uint64_t handle_ = 0;
+    void (*remove_)(void*, std::uint64_t) = nullptr;
 };
 
 }  // namespace eng

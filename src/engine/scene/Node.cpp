@@ -221,6 +221,12 @@ void Node::StructureChanged() {
 Node::~Node() {
     // A freed node must leave every list of nodes kept between frames.
     StructureChanged();
+    if (parent_) parent_->ChildrenChanged();
+    if (lastChangedList_ == this) {
+        // Freed: the frame cannot list it again, so it lists the whole tree.
+        lastChangedList_ = nullptr;
+        changedLists_ = 2;
+    }
     if (pendingInWorld_) ForgetDestroy(this);
     if (inResumedNodes_) g_resumedNodes.StrikeOut(this);
     if (inNodesGivenRoutines_) g_nodesGivenRoutines.StrikeOut(this);
@@ -248,6 +254,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     Node* raw = child.get();
     raw->parent_ = this;
     StructureChanged();
+    ChildrenChanged();
     MakeRoomForChildren(children_);
     children_.push_back(std::move(child));
     // Wakes the node if needed and any node of an adopted subtree that is not awake yet.
@@ -278,6 +285,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     siblings.erase(it);
+    parent_->ChildrenChanged();
     parent_ = nullptr;
     StructureChanged();
     return owned;
@@ -302,6 +310,7 @@ bool Node::SetParent(Node* newParent, int index) {
     const int at = (index < 0 || index > size) ? size : index;
     parent_ = newParent;
     StructureChanged();
+    newParent->ChildrenChanged();
     MakeRoomForChildren(siblings);
     siblings.insert(siblings.begin() + at, std::move(owned));
     if (!awake_) WakeTree();
@@ -325,6 +334,7 @@ void Node::SetSiblingIndex(int index) {
     const int to = std::clamp(index, 0, last);
     if (from == to) return;
     StructureChanged();
+    parent_->ChildrenChanged();
     auto owned = std::move(siblings[static_cast<size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(owned));
@@ -369,31 +379,13 @@ void Node::SetActive(bool active) {
 }
 
 void Node::RefreshHierarchyState() const {
-    // Up to the first ancestor whose state is still good, then down again: a frame asking
-    // parents before children walks each node once after a change.
-    // Most asks come after the parent's own: one step, no walk.
-    if (!parent_ || parent_->stateEpoch_ == treeEpoch_) {
-        activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
-        destroyedInHierarchy_ = destroyRequested_ || (parent_ && parent_->destroyedInHierarchy_);
-        stateEpoch_ = treeEpoch_;
-        return;
-    }
-    thread_local std::vector<const Node*> chain;
-    chain.clear();
-    const Node* n = this;
-    while (n && n->stateEpoch_ != treeEpoch_) {
-        chain.push_back(n);
-        n = n->parent_;
-    }
-    bool active = n ? n->activeInHierarchy_ : true;
-    bool destroyed = n ? n->destroyedInHierarchy_ : false;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        active = active && (*it)->active_;
-        destroyed = destroyed || (*it)->destroyRequested_;
-        (*it)->activeInHierarchy_ = active;
-        (*it)->destroyedInHierarchy_ = destroyed;
-        (*it)->stateEpoch_ = treeEpoch_;
-    }
+    // Up to the first ancestor whose state is still good, then down again on the way back
+    // out: a frame asking parents before children walks each node once after a change, and
+    // most asks come after the parent's own (one step, no walk).
+    if (parent_ && parent_->stateEpoch_ != treeEpoch_) parent_->RefreshHierarchyState();
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+    destroyedInHierarchy_ = destroyRequested_ || (parent_ && parent_->destroyedInHierarchy_);
+    stateEpoch_ = treeEpoch_;
 }
 
 
@@ -498,6 +490,7 @@ void Node::Destroy() {
     }
     destroyRequested_ = true;
     StructureChanged();
+    if (parent_) parent_->ChildrenChanged();
     // The walk's room is kept for the next Destroy; one called from inside this walk (a
     // routine's frame freed as it stops) finds none and makes its own.
     static std::vector<Node*>& spare = *new std::vector<Node*>();
@@ -546,6 +539,7 @@ void Node::RunOnDestroyTree() {
     if (!destroyRequested_) {
         destroyRequested_ = true;
         StructureChanged();
+        if (parent_) parent_->ChildrenChanged();
     }
     StopAllRoutines();
     if (tweenCount_ > 0) KillTweensOf(this);
@@ -578,7 +572,7 @@ uint64_t Node::StartRoutine(std::string name, Routine routine) {
     const bool alive = raw->routine.Begin();
     raw->running = false;
     --routineDepth_;
-    if (!alive) raw->stopped = true;
+    if (!alive) raw->stopped = routinesToSweep_ = true;
     if (routineDepth_ == 0) SweepRoutines();
     return id;
 }
@@ -593,20 +587,24 @@ void Node::StepRoutines(float gameDelta, float realDelta, int64_t frame) {
         slot->running = true;
         const bool alive = slot->routine.Step(gameDelta, realDelta, frame);
         slot->running = false;
-        if (!alive) slot->stopped = true;
+        if (!alive) slot->stopped = routinesToSweep_ = true;
     }
     --routineDepth_;
     if (routineDepth_ == 0) SweepRoutines();
 }
 
 void Node::SweepRoutines() {
-    if (routines_.empty()) return;
+    // Most frames stop nothing: the list is only gone over after a stop.
+    if (!routinesToSweep_) return;
     std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
+    // One stopped while it runs goes at the sweep after it returns.
+    routinesToSweep_ = std::any_of(routines_.begin(), routines_.end(), [](const auto& s) { return s->stopped; });
 }
 
 void Node::ReleaseRoutines() {
     if (routines_.empty()) return;
     for (auto& s : routines_) s->stopped = true;
+    routinesToSweep_ = true;
     if (routineDepth_ == 0) SweepRoutines();
 }
 
@@ -614,7 +612,7 @@ int Node::StopRoutine(std::string_view name) {
     int stopped = 0;
     for (auto& s : routines_) {
         if (!s->stopped && s->name == name) {
-            s->stopped = true;
+            s->stopped = routinesToSweep_ = true;
             ++stopped;
         }
     }
@@ -625,7 +623,7 @@ int Node::StopRoutine(std::string_view name) {
 bool Node::StopRoutine(uint64_t id) {
     for (auto& s : routines_) {
         if (!s->stopped && s->id == id) {
-            s->stopped = true;
+            s->stopped = routinesToSweep_ = true;
             if (routineDepth_ == 0) SweepRoutines();
             return true;
         }
@@ -636,6 +634,7 @@ bool Node::StopRoutine(uint64_t id) {
 void Node::StopAllRoutines() {
     if (routines_.empty()) return;
     for (auto& s : routines_) s->stopped = true;
+    routinesToSweep_ = true;
     if (routineDepth_ == 0) SweepRoutines();
 }
 

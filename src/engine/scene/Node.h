@@ -245,6 +245,17 @@ private:
     void RefreshHierarchyState() const;
     // Every cached hierarchy state is stale from now on (a flag or a parent changed).
     static void TreeChanged();
+    // This node's children changed (one added, moved, reordered, destroyed or freed): the
+    // frame walks this node and its ancestors again and takes every subtree that did not
+    // change from its last list as it stands.
+    void ChildrenChanged() {
+        if (!childListChanged_) {
+            childListChanged_ = true;
+            ++changedLists_;
+            lastChangedList_ = this;
+        }
+        for (Node* n = this; n && !n->subtreeChanged_; n = n->parent_) n->subtreeChanged_ = true;
+    }
     // Counts the changes of which nodes the scene holds and of their order (a child added,
     // moved, reordered, destroyed or freed): the frame walks the tree again only after one.
     static uint64_t StructureVersion();
@@ -292,6 +303,7 @@ private:
     bool isRoot_ = false;
     int tweenCount_ = 0;
     int routineDepth_ = 0;
+    bool routinesToSweep_ = false;  // a routine was stopped since the last sweep
     // The hierarchy state as of the tree change counted in `stateEpoch_`.
     mutable uint64_t stateEpoch_ = 0;
     mutable bool activeInHierarchy_ = true;
@@ -300,14 +312,25 @@ private:
     bool updatePaused_ = false;
     bool inResumedNodes_ = false;
     bool inNodesGivenRoutines_ = false;
-    // Where the frame's last pass over the tree found the node (the frame checks it is so).
+    // Where the frame's last pass over the tree found the node (the frame checks it is so),
+    // and how many places its subtree took there.
     size_t framePlace_ = static_cast<size_t>(-1);
+    size_t frameSpan_ = 0;
+    // Something under this node changed since the frame's last pass over it (set for every
+    // ancestor of such a change up to one already set).
+    bool subtreeChanged_ = false;
+    // This node's own children changed (not only something further down).
+    bool childListChanged_ = false;
     // The Start phase's mark for a node found unable to start (switched off, or under a node
     // that is), good until the next Start runs: its descendants need not ask their parents.
     uint64_t cannotStartMark_ = 0;
     // Counts the changes of the tree that hierarchy states depend on; a node's cached state
     // is good while its epoch equals this.
     static inline uint64_t treeEpoch_ = 1;
+    // How many nodes' own children changed since the frame's last list, and the last of
+    // them: when only one did, the frame lists that node's subtree again and nothing else.
+    static inline size_t changedLists_ = 0;
+    static inline Node* lastChangedList_ = nullptr;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 

@@ -10,9 +10,6 @@
 namespace eng {
 
 namespace {
-// Wait values below this count as over: 0.1 s steps must end a 1 s wait on the tenth frame.
-constexpr double kWaitEpsilon = 1e-6;
-
 // A wait begun outside a tick (a routine started before the first frame, or by a test) counts
 // from the next tick on, like one begun during a tick counts from the tick after.
 int64_t WaitStamp() { return Time::InFrame() ? Time::FrameCount() : Time::FrameCount() - 1; }
@@ -90,36 +87,19 @@ bool Routine::Begin() {
     return Finish();
 }
 
-bool Routine::Step(float gameDelta, float realDelta, int64_t frame) {
-    if (Done()) return false;
-    Handle inner = Innermost(handle_);
+bool Routine::Resume(Handle inner) {
     auto& p = inner.promise();
-    if (p.wait != WaitKind::None && p.waitFrame >= frame) return true;
-    switch (p.wait) {
-        case WaitKind::GameSeconds:
-            p.remaining -= gameDelta;
-            if (p.remaining > kWaitEpsilon) return true;
-            break;
-        case WaitKind::RealSeconds:
-            p.remaining -= realDelta;
-            if (p.remaining > kWaitEpsilon) return true;
-            break;
-        case WaitKind::Until: {
-            bool ready = true;
-            try {
-                ready = !p.until || p.until();
-            } catch (...) {
-                // A condition that throws ends the whole routine: it can never be met.
-                LogFailure(std::current_exception());
-                Reset();
-                return false;
-            }
-            if (!ready) return true;
-            break;
+    if (p.wait == WaitKind::Until) {
+        bool ready = true;
+        try {
+            ready = !p.until || p.until();
+        } catch (...) {
+            // A condition that throws ends the whole routine: it can never be met.
+            LogFailure(std::current_exception());
+            Reset();
+            return false;
         }
-        case WaitKind::NextFrame:
-        case WaitKind::None:
-            break;
+        if (!ready) return true;
     }
     p.wait = WaitKind::None;
     p.until = nullptr;

@@ -77,12 +77,33 @@ public:
     bool Begin();
     // One frame: ends the innermost wait if it is over (game/real seconds of this frame) and
     // resumes. Returns false once the routine has ended.
-    bool Step(float gameDelta, float realDelta, int64_t frame);
+    // Most steps find a timed wait still running: that is answered here without a call.
+    bool Step(float gameDelta, float realDelta, int64_t frame) {
+        if (Done()) return false;
+        Handle inner = handle_;
+        while (inner.promise().child) inner = inner.promise().child;
+        auto& p = inner.promise();
+        if (p.wait == WaitKind::None) return Resume(inner);
+        if (p.waitFrame >= frame) return true;
+        if (p.wait == WaitKind::GameSeconds) {
+            p.remaining -= gameDelta;
+            if (p.remaining > kWaitEpsilon) return true;
+        } else if (p.wait == WaitKind::RealSeconds) {
+            p.remaining -= realDelta;
+            if (p.remaining > kWaitEpsilon) return true;
+        }
+        return Resume(inner);
+    }
     // Frees the coroutine frames now. Must not be called while the routine is executing.
     void Reset();
 
 private:
+    // Wait values below this count as over: 0.1 s steps must end a 1 s wait on the tenth frame.
+    static constexpr double kWaitEpsilon = 1e-6;
     explicit Routine(Handle h) : handle_(h) {}
+    // Ends the innermost frame's wait (an Until wait only if its condition holds now) and
+    // resumes it. Returns false once the routine has ended.
+    bool Resume(Handle inner);
     bool Finish();
     Handle handle_{};
 };

@@ -37,13 +37,23 @@ uint64_t g_cannotStartMark = 0;
 std::vector<size_t> g_withRoutines;
 bool g_withRoutinesStale = true;
 uint64_t g_withRoutinesVersion = 0;
-// One level of the frame's walk over the tree: the next child to visit there. The room is
-// kept between frames.
+// The next list and its filing, built from the tree and the last ones (the room is kept).
+std::vector<Node*> g_nextSnapshot;
+std::vector<size_t> g_nextToStart;
+std::vector<size_t> g_nextToUpdate;
+std::vector<size_t> g_nextWithRoutines;
+// Where the last copy from each filing list stopped: unchanged subtrees come mostly in
+// their old order, so the next one usually starts there.
+size_t g_hintToStart = 0;
+size_t g_hintToUpdate = 0;
+size_t g_hintWithRoutines = 0;
+// The levels of the walk over a new subtree (the room is kept).
 struct WalkLevel {
     const std::unique_ptr<Node>* next;
     const std::unique_ptr<Node>* end;
+    Node* owner;
 };
-std::vector<WalkLevel> g_levels;
+std::vector<WalkLevel> g_walkLevels;
 bool g_neverDrawn = false;
 
 // A frame's deferred destroys may cascade (an OnDestroy destroying more); past this many the
@@ -51,37 +61,218 @@ bool g_neverDrawn = false;
 constexpr int kMaxDestroysPerFrame = 100000;
 }  // namespace
 
-void World::Collect(Node& root, std::vector<Node*>& out) {
-    // The walk skips destroyed subtrees, so a node's own flag tells. It keeps one step per
-    // level (the next child to visit), not every child of every level it has seen; the
-    // level being walked stays in locals, the ones above it wait on the stack.
-    if (root.destroyRequested_) return;
-    out.push_back(&root);
-    if (root.children_.empty()) return;
-    std::vector<WalkLevel> levels;
-    levels.swap(g_levels);
+namespace {
+// Copies the places of `from` that lie in [first, first + count) to `to`, moved to start at
+// `at`.
+[[gnu::always_inline]] inline void CopyPlaces(const std::vector<size_t>& from, size_t& hint, size_t first,
+                                              size_t count, size_t at, std::vector<size_t>& to) {
+    size_t i = hint;
+    const size_t size = from.size();
+    const size_t* src = from.data();
+    if (i > size || (i > 0 && src[i - 1] >= first)) {
+        i = static_cast<size_t>(std::lower_bound(from.begin(), from.end(), first) - from.begin());
+    } else {
+        // Forward from the last copy, past the places of a changed subtree in between.
+        while (i < size && src[i] < first) ++i;
+    }
+    const size_t end = first + count;
+    size_t last = i;
+    while (last < size && from[last] < end) ++last;
+    if (last == i) return;
+    const size_t shift = at - first;  // wraps around when the subtree moved up: sums still come out right
+    const size_t out = to.size();
+    to.resize(out + (last - i));
+    size_t* dst = to.data() + out;
+    for (size_t k = i; k < last; ++k) *dst++ = src[k] + shift;
+    hint = last;
+}
+
+// The run of places of the last list that comes next, whole, in the next one: unchanged
+// siblings lie side by side in both, so they are copied as one.
+size_t g_runFirst = 0;
+size_t g_runCount = 0;
+}  // namespace
+
+void World::FlushRun() {
+    if (g_runCount > 0) CopyRun();
+}
+
+void World::CopyRun() {
+    const size_t count = g_runCount;
+    const size_t old = g_runFirst;
+    g_runCount = 0;
+    const size_t at = g_nextSnapshot.size();
+    const size_t shift = at - old;
+    g_nextSnapshot.insert(g_nextSnapshot.end(), g_snapshot.begin() + static_cast<std::ptrdiff_t>(old),
+                          g_snapshot.begin() + static_cast<std::ptrdiff_t>(old + count));
+    if (shift != 0) {
+        Node* const* moved = g_nextSnapshot.data() + at;
+        for (size_t k = 0; k < count; ++k) moved[k]->framePlace_ += shift;
+    }
+    CopyPlaces(g_toStart, g_hintToStart, old, count, at, g_nextToStart);
+    CopyPlaces(g_toUpdate, g_hintToUpdate, old, count, at, g_nextToUpdate);
+    CopyPlaces(g_withRoutines, g_hintWithRoutines, old, count, at, g_nextWithRoutines);
+}
+
+// Lists one node, filed as it is now (the run waiting to be copied went first).
+[[gnu::always_inline]] inline void World::Place(Node& n) {
+    const size_t i = g_nextSnapshot.size();
+    g_nextSnapshot.push_back(&n);
+    n.framePlace_ = i;
+    if (!n.started_) {
+        g_nextToStart.push_back(i);
+    } else if (!n.updateIsEmpty_ && !n.updatePaused_) {
+        g_nextToUpdate.push_back(i);
+    }
+    if (!n.routines_.empty()) g_nextWithRoutines.push_back(i);
+}
+
+void World::Walk(Node& node) {
+    FlushRun();
+    WalkNew(node);
+}
+
+void World::WalkNew(Node& root) {
+    // One level per depth: the next child to visit there and the node whose span it closes.
+    // New subtrees are mostly small, but a scene's first frame lists all of it.
+    Place(root);
+    if (root.children_.empty()) {
+        root.frameSpan_ = 1;
+        return;
+    }
+    std::vector<WalkLevel>& levels = g_walkLevels;
     levels.clear();
-    const std::unique_ptr<Node>* next = root.children_.data();
-    const std::unique_ptr<Node>* end = next + root.children_.size();
-    for (;;) {
-        if (next == end) {
-            if (levels.empty()) break;
-            next = levels.back().next;
-            end = levels.back().end;
+    levels.push_back({root.children_.data(), root.children_.data() + root.children_.size(), &root});
+    while (!levels.empty()) {
+        WalkLevel& level = levels.back();
+        if (level.next == level.end) {
+            level.owner->frameSpan_ = g_nextSnapshot.size() - level.owner->framePlace_;
             levels.pop_back();
             continue;
         }
-        Node* n = (next++)->get();
+        Node* n = (level.next++)->get();
         if (n->destroyRequested_) continue;
-        out.push_back(n);
-        const auto& kids = n->children_;
-        if (!kids.empty()) {
-            levels.push_back({next, end});
-            next = kids.data();
-            end = next + kids.size();
+        Place(*n);
+        if (n->children_.empty()) {
+            n->frameSpan_ = 1;
+            continue;
+        }
+        levels.push_back({n->children_.data(), n->children_.data() + n->children_.size(), n});
+    }
+}
+
+void World::Refile(Node& node, bool walkChildren) {
+    if (node.destroyRequested_) return;
+    if (!node.subtreeChanged_ && !walkChildren) {
+        if (!TakeUnchanged(node)) Walk(node);
+        return;
+    }
+    const size_t old = node.framePlace_;
+    const bool known = old < g_snapshot.size() && g_snapshot[old] == &node;
+    const size_t oldEnd = old + node.frameSpan_;
+    const bool sameChildren = known && !node.childListChanged_;
+    node.subtreeChanged_ = false;
+    node.childListChanged_ = false;
+    FlushRun();
+    Place(node);
+    const size_t first = node.framePlace_;
+    if (sameChildren) {
+        // The same children in the same order as in the last list, so their places there
+        // follow each other: only the changed ones are looked at, the stretches between them
+        // are copied as they stand.
+        size_t next = old + 1;
+        for (const auto& c : node.children_) {
+            Node& child = *c;
+            if (!child.subtreeChanged_ || child.destroyRequested_) continue;
+            const size_t at = child.framePlace_;
+            const size_t after = at + child.frameSpan_;
+            QueueRun(next, at - next);
+            Refile(child, false);
+            next = after;
+        }
+        QueueRun(next, oldEnd - next);
+    } else {
+        for (const auto& c : node.children_) {
+            Node& child = *c;
+            // Most children of a changed node did not change themselves: no call for them.
+            if (child.destroyRequested_ || (!child.subtreeChanged_ && TakeUnchanged(child))) continue;
+            Refile(child, false);
         }
     }
-    levels.swap(g_levels);
+    FlushRun();
+    node.frameSpan_ = g_nextSnapshot.size() - first;
+}
+
+void World::QueueRun(size_t first, size_t count) {
+    if (count == 0) return;
+    if (g_runCount > 0 && g_runFirst + g_runCount == first) {
+        g_runCount += count;
+    } else {
+        if (g_runCount > 0) CopyRun();
+        g_runFirst = first;
+        g_runCount = count;
+    }
+}
+
+bool World::TakeUnchanged(Node& node) {
+    const size_t old = node.framePlace_;
+    // Not in the last list: new in the tree, or back in it.
+    if (old >= g_snapshot.size() || g_snapshot[old] != &node) return false;
+    // Unchanged inside since the last list: its places there, in order, and their filing
+    // (which the phases keep up to date between lists as they do for the whole list).
+    QueueRun(old, node.frameSpan_);
+    return true;
+}
+
+bool World::RebuildSubtree() {
+    Node* changed = Node::lastChangedList_;
+    if (Node::changedLists_ != 1 || !changed) return false;
+    const size_t old = changed->framePlace_;
+    if (old >= g_snapshot.size() || g_snapshot[old] != changed || changed->destroyRequested_) return false;
+    // Only this node's children changed (any other change of the tree would have changed
+    // another node's): the places before its subtree and after it stay as they are, the
+    // latter moved by the change in its size.
+    const size_t oldSpan = changed->frameSpan_;
+    g_nextSnapshot.clear();
+    g_nextToStart.clear();
+    g_nextToUpdate.clear();
+    g_nextWithRoutines.clear();
+    g_hintToStart = g_hintToUpdate = g_hintWithRoutines = 0;
+    QueueRun(0, old);
+    Refile(*changed, true);
+    QueueRun(old + oldSpan, g_snapshot.size() - old - oldSpan);
+    FlushRun();
+    const size_t newSpan = changed->frameSpan_;
+    for (Node* n = changed->parent_; n; n = n->parent_) {
+        n->frameSpan_ = n->frameSpan_ - oldSpan + newSpan;
+        n->subtreeChanged_ = false;
+    }
+    g_snapshot.swap(g_nextSnapshot);
+    g_toStart.swap(g_nextToStart);
+    g_toUpdate.swap(g_nextToUpdate);
+    g_withRoutines.swap(g_nextWithRoutines);
+    return true;
+}
+
+void World::RebuildFrameList() {
+    const bool local = RebuildSubtree();
+    Node::changedLists_ = 0;
+    Node::lastChangedList_ = nullptr;
+    if (local) return;
+    g_nextSnapshot.clear();
+    g_nextToStart.clear();
+    g_nextToUpdate.clear();
+    g_nextWithRoutines.clear();
+    g_hintToStart = g_hintToUpdate = g_hintWithRoutines = 0;
+    // The roots are always walked: the scene manager empties them wholesale.
+    SceneManager& scenes = SceneManager::Instance();
+    Refile(scenes.Root(), true);
+    Refile(scenes.PersistentRoot(), true);
+    FlushRun();
+    g_snapshot.swap(g_nextSnapshot);
+    g_toStart.swap(g_nextToStart);
+    g_toUpdate.swap(g_nextToUpdate);
+    g_withRoutines.swap(g_nextWithRoutines);
 }
 
 bool World::InTick() { return Time::InFrame(); }
@@ -135,34 +326,12 @@ void World::Tick(float realDeltaSeconds) {
 
     SceneManager& scenes = SceneManager::Instance();
     if (g_snapshotVersion != Node::StructureVersion()) {
-        g_snapshot.clear();
-        Collect(scenes.Root(), g_snapshot);
-        Collect(scenes.PersistentRoot(), g_snapshot);
+        // The filing lists come along with the nodes that did not change; what the phases
+        // still owe them since (wakes, pauses, first routines, a stale list) they settle
+        // below as for an unchanged list. New and changed nodes are filed as they are now,
+        // which those same steps leave as it is.
+        RebuildFrameList();
         g_snapshotVersion = Node::StructureVersion();
-        // One pass files every node for the three phases; what the Start phase then starts
-        // joins the Update list by a merge, not by another pass over the whole tree.
-        g_toStart.clear();
-        g_toUpdate.clear();
-        g_withRoutines.clear();
-        Node* const* list = g_snapshot.data();
-        const size_t count = g_snapshot.size();
-        for (size_t i = 0; i < count; ++i) {
-            Node* n = list[i];
-            n->framePlace_ = i;
-            if (!n->started_) {
-                g_toStart.push_back(i);
-            } else if (!n->updateIsEmpty_ && !n->updatePaused_) {
-                g_toUpdate.push_back(i);
-            }
-            if (!n->routines_.empty()) g_withRoutines.push_back(i);
-        }
-        g_toUpdateStale = false;
-        g_toUpdateVersion = Node::UpdateSetVersion();
-        g_toUpdatePauses = Node::UpdatePauseCount();
-        g_withRoutinesStale = false;
-        g_withRoutinesVersion = Node::RoutineSetVersion();
-        Node::ForgetResumedNodes();
-        Node::ForgetNodesGivenRoutines();
     }
     // Pointers stay valid for the whole frame: nodes are only freed in the destroy phase.
     std::vector<Node*> nodes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/SingletonSlot.h"
@@ -42,9 +43,25 @@ public:
 private:
     // Frees what Node::Destroy queued during the frame.
     static void RunDeferredDestroys();
-    // Appends every node of the tree that is not destroyed, parents before children, in
-    // child order, and files it for the frame's phases.
-    static void Collect(Node& node, std::vector<Node*>& out);
+    // Makes the frame's list anew: every node of both trees that is not destroyed, parents
+    // before children, in child order, filed for the frame's phases. A subtree in which
+    // nothing changed since the last list is taken from it whole, with its filing.
+    static void RebuildFrameList();
+    // The same when only one node's children changed: lists that node's subtree alone.
+    static bool RebuildSubtree();
+    static void Refile(Node& node, bool walkChildren);
+    // Lists a subtree that was not in the last list (nothing of it was: see Refile).
+    static void Walk(Node& node);
+    static void WalkNew(Node& node);
+    static void Place(Node& node);
+    // Places [first, first + count) of the last list go next, as they stand; runs that
+    // follow each other there are copied as one, when something else is listed or at the end.
+    static void QueueRun(size_t first, size_t count);
+    static void FlushRun();
+    static void CopyRun();
+    // Queues an unchanged subtree's places in the last list for copying; false when the
+    // node was not in it.
+    static bool TakeUnchanged(Node& node);
 };
 
 }  // namespace eng

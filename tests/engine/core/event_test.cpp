@@ -53,6 +53,22 @@ TEST(Event, HandlersMayChangeSubscriptionsWhileDispatching) {
     EXPECT_EQ(calls, (std::vector<std::string>{"remover", "added"}));
 }
 
+TEST(Event, HandlerThatGrowsTheListKeepsItsOwnCapturesWhileRunning) {
+    // Subscribing many handlers from inside one moves the list; the running handler and the
+    // ones after it must be untouched by that.
+    eng::Event<> e;
+    std::vector<std::string> calls;
+    const std::string tag(64, 'x');  // too big to live inside the handler object
+    e.Subscribe([&, tag] {
+        for (int i = 0; i < 100; ++i) e.Subscribe([&] { calls.push_back("new"); });
+        calls.push_back(tag.substr(0, 3));
+    });
+    e.Subscribe([&] { calls.push_back("second"); });
+    e.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"xxx", "second"}));
+    EXPECT_EQ(e.Count(), 102u);
+}
+
 TEST(Event, HandlerMayClearOrDestroyTheEvent) {
     int after = 0;
     {

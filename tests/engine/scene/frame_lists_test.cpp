@@ -280,3 +280,89 @@ TEST_F(SceneTest, AStartThatSwitchesOnAParentLetsLaterNodesUnderItStart) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "under.Start"), 1);
     EXPECT_TRUE(under->IsStarted());
 }
+
+// Many rounds of changes between frames, of every kind and in every corner of the tree
+// (whole subtrees built aside and adopted, moves into and out of destroyed nodes, reorders
+// deep down), each followed by a frame: its Updates and routine steps follow the tree in
+// order every time.
+TEST_F(SceneTest, AfterAnyChangesBetweenFramesTheFrameGoesInTreeOrder) {
+    eng::Random rng;
+    rng.Seed(99);
+    std::vector<eng::Node*> live;
+    int made = 0;
+    auto make = [&]() -> std::unique_ptr<eng::Node> {
+        auto node = std::make_unique<Recorder>("n" + std::to_string(made++), &journal);
+        if (rng.Range(0, 3) == 0) node->StartRoutine(Note(&journal, node->Name() + ".step"));
+        return node;
+    };
+    auto pick = [&]() -> eng::Node* {
+        std::erase_if(live, [](eng::Node* n) { return n->IsDestroyed(); });
+        return live.empty() ? &Root() : live[static_cast<size_t>(rng.Range(0, static_cast<int>(live.size()) - 1))];
+    };
+    auto adopt = [&](eng::Node& parent, std::unique_ptr<eng::Node> node) { parent.AddChild(std::move(node)); };
+    // Every node of the tree, parents first, with and without what is destroyed.
+    std::function<void(const eng::Node&, std::vector<std::string>&, std::vector<std::string>&)> order =
+        [&](const eng::Node& n, std::vector<std::string>& updates, std::vector<std::string>& steps) {
+            for (const auto& c : n.Children()) {
+                if (c->IsDestroyed()) continue;
+                updates.push_back(c->Name() + ".Update");
+                live.push_back(c.get());
+                if (c->RunningRoutineCount() > 0) steps.push_back(c->Name() + ".step");
+                order(*c, updates, steps);
+            }
+        };
+    for (int i = 0; i < 12; ++i) live.push_back(Root().AddChild(make()));
+    Ticks(1);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int changes = rng.Range(1, 4);
+        for (int c = 0; c < changes; ++c) {
+            eng::Node* target = pick();
+            switch (rng.Range(0, 6)) {
+                case 0: adopt(*target, make()); break;
+                case 1: {
+                    auto aside = make();
+                    for (int k = rng.Range(1, 3); k > 0; --k) aside->AddChild(make())->AddChild(make());
+                    aside->Child(0)->SetAsLastSibling();
+                    adopt(*target, std::move(aside));
+                    break;
+                }
+                case 2: {
+                    eng::Node* mover = pick();
+                    if (mover != &Root() && mover != target && !mover->IsAncestorOf(target)) {
+                        mover->SetParent(target, rng.Range(0, static_cast<int>(target->ChildCount())));
+                    }
+                    break;
+                }
+                case 3:
+                    if (target != &Root()) target->SetSiblingIndex(rng.Range(0, 5));
+                    break;
+                case 4:
+                    if (target != &Root() && rng.Range(0, 2) == 0) target->Destroy();
+                    break;
+                case 5:
+                    // Out of a node destroyed this frame, before it is freed.
+                    if (target != &Root() && target->ChildCount() > 0) {
+                        eng::Node* child = target->Child(0);
+                        target->Destroy();
+                        child->SetParent(&Root(), 0);
+                    }
+                    break;
+                default:
+                    if (target->ChildCount() > 1) target->Child(target->ChildCount() - 1)->SetAsFirstSibling();
+                    break;
+            }
+        }
+        // The frame after the changes starts what is new; the next one shows the order alone.
+        Ticks(1);
+        journal.clear();
+        std::vector<std::string> updates, steps;
+        live.clear();
+        order(Root(), updates, steps);
+
+        Ticks(1);
+        std::vector<std::string> expected = updates;
+        expected.insert(expected.end(), steps.begin(), steps.end());
+        ASSERT_EQ(journal, expected);
+    }
+}

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -56,6 +57,8 @@ void SceneManager::Revive(Node& node) {
     node.onDestroyDone_ = false;
     // As a new node: its Start runs when it is next active in a scene.
     node.started_ = false;
+    // Nor is it in the last frame's list of nodes: the frame files it anew, as a new node.
+    node.framePlace_ = std::numeric_limits<size_t>::max();
     for (const auto& c : node.children_) Revive(*c);
 }
 

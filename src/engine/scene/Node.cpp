@@ -553,10 +553,42 @@ void Node::ReleaseRoutinesTree() {
 
 // ---------------------------------------------------------------- routines
 
+namespace {
+constexpr size_t kMaxFreeRoutineSlots = 256;
+}  // namespace
+
+std::vector<Node::RoutineSlot*>& Node::FreeRoutineSlots() {
+    // Never freed itself: nodes freed while the program exits may still hand slots back.
+    static auto* pool = new std::vector<RoutineSlot*>();
+    return *pool;
+}
+
+void Node::RoutineSlotRelease::operator()(RoutineSlot* slot) const {
+    std::vector<RoutineSlot*>& pool = FreeRoutineSlots();
+    if (pool.size() >= kMaxFreeRoutineSlots) {
+        delete slot;
+        return;
+    }
+    slot->routine.Reset();
+    slot->name.clear();
+    slot->id = 0;
+    slot->stopped = false;
+    slot->running = false;
+    pool.push_back(slot);
+}
+
+Node::RoutineSlotPtr Node::NewRoutineSlot() {
+    std::vector<RoutineSlot*>& pool = FreeRoutineSlots();
+    if (pool.empty()) return RoutineSlotPtr(new RoutineSlot());
+    RoutineSlot* slot = pool.back();
+    pool.pop_back();
+    return RoutineSlotPtr(slot);
+}
+
 uint64_t Node::StartRoutine(std::string name, Routine routine) {
     if (!routine.Valid() || routine.Done()) return 0;
     if (IsDestroyed()) return 0;
-    auto slot = std::make_unique<RoutineSlot>();
+    RoutineSlotPtr slot = NewRoutineSlot();
     slot->id = g_nextRoutineId++;
     slot->name = std::move(name);
     slot->routine = std::move(routine);
@@ -596,7 +628,7 @@ void Node::StepRoutines(float gameDelta, float realDelta, int64_t frame) {
 void Node::SweepRoutines() {
     // Most frames stop nothing: the list is only gone over after a stop.
     if (!routinesToSweep_) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineSlot>& s) { return s->stopped && !s->running; });
+    std::erase_if(routines_, [](const RoutineSlotPtr& s) { return s->stopped && !s->running; });
     // One stopped while it runs goes at the sweep after it returns.
     routinesToSweep_ = std::any_of(routines_.begin(), routines_.end(), [](const auto& s) { return s->stopped; });
 }

@@ -222,6 +222,14 @@ private:
         bool stopped = false;
         bool running = false;
     };
+    // Routines come and go by the thousand: a freed slot goes back to a pool, emptied as
+    // deleting it would (its routine's frames freed first).
+    struct RoutineSlotRelease {
+        void operator()(RoutineSlot* slot) const;
+    };
+    using RoutineSlotPtr = std::unique_ptr<RoutineSlot, RoutineSlotRelease>;
+    static RoutineSlotPtr NewRoutineSlot();
+    static std::vector<RoutineSlot*>& FreeRoutineSlots();
 
     template <class T>
     void CollectOfType(std::vector<T*>& out) const {
@@ -331,7 +339,7 @@ private:
     // them: when only one did, the frame lists that node's subtree again and nothing else.
     static inline size_t changedLists_ = 0;
     static inline Node* lastChangedList_ = nullptr;
-    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    std::vector<RoutineSlotPtr> routines_;
 };
 
 }  // namespace eng

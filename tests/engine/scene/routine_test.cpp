@@ -110,6 +110,21 @@ TEST_F(SceneTest, StopRoutineByNameStopsAllOfThatNameOnly) {
     Ticks(10);
     EXPECT_EQ(b.size(), 3u);
     EXPECT_EQ(n->RunningRoutineCount(), 0);
+
+    // The slots freed above serve the next routines: nothing of the stopped ones comes along.
+    auto* m = Root().AddChild<Node>();
+    std::vector<double> c;
+    const uint64_t id = m->StartRoutine("Fresh", Waiter(&c, false, 0.5f, 1));
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(m->IsRoutineRunning(id));
+    EXPECT_TRUE(m->IsRoutineRunning("Fresh"));
+    EXPECT_FALSE(m->IsRoutineRunning("Countdown"));
+    EXPECT_FALSE(m->IsRoutineRunning("Other"));
+    Ticks(5);
+    EXPECT_EQ(c.size(), 1u);
+    EXPECT_EQ(m->RunningRoutineCount(), 0);
+    EXPECT_EQ(a.size(), 2u);
+    EXPECT_EQ(b.size(), 3u);
 }
 
 // A routine owning a resource: its frame must be freed (the resource released) when the

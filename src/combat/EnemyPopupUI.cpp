@@ -84,7 +84,6 @@ void EnemyPopupUI::RegisterTemplate() {
 // A fight's screen is some hundred and thirty widgets; building and freeing them for every
 // fight was most of what opening and closing a fight cost.
 EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
-  PopupsManager* popups = PopupsManager::Instance();
   // The screen may come from another floor: its skill colours must be this scene's.
   const GameColors::Palette palette = Palette();
   auto fits = [&palette](eng::Node& screen) {
@@ -93,12 +92,7 @@ EnemyPopupUI* EnemyPopupUI::MakeInto(EnemyPopup& fight) {
            ui->_palette.bleedingSkillColor == palette.bleedingSkillColor &&
            ui->_palette.diseaseSkillColor == palette.diseaseSkillColor;
   };
-  eng::Node* kept = popups != nullptr ? popups->TakeScreen(PopupsTypes::EnemyPopup, fits) : nullptr;
-  if (auto* ui = dynamic_cast<EnemyPopupUI*>(kept)) {
-    ui->Renew();
-    if (ui->SetParent(&fight)) return ui;
-  }
-  return fight.AddChild<EnemyPopupUI>();
+  return PopupsManager::ReuseOrBuild<EnemyPopupUI>(PopupsTypes::EnemyPopup, fight, fits);
 }
 
 void EnemyPopupUI::FightClosed() {

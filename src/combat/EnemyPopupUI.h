@@ -194,6 +194,7 @@ class EnemyPopupUI : public eng::Node, public CombatView {
   void Build();
   // Back to the state Build left, for the next fight.
   void Renew();
+  friend class PopupsManager;  // takes a kept screen back (ReuseOrBuild)
 
   EnemyPortraitView _portrait;
   PlayerStatsView _player;

@@ -106,7 +106,6 @@ class Tile : public eng::Node {
     if (type != _tileType) NoteStateChange();
     _tileType = type;
   }
-  void MarkRevealed(bool revealed) { SetRevealedFlag(revealed); }
   void SetLocked(bool locked) {
     if (locked != _isLocked) NoteStateChange();
     _isLocked = locked;

@@ -27,13 +27,7 @@ ScrollsPanel::ScrollsPanel() : eng::Image("Panel") {
 ScrollsPanel::~ScrollsPanel() = default;
 
 ScrollsPanel* ScrollsPanel::MakeInto(eng::Node& popup) {
-  PopupsManager* popups = PopupsManager::Instance();
-  eng::Node* kept = popups != nullptr ? popups->TakeScreen(PopupsTypes::ScrollsPopup) : nullptr;
-  if (auto* panel = dynamic_cast<ScrollsPanel*>(kept)) {
-    panel->Renew();
-    if (panel->SetParent(&popup)) return panel;
-  }
-  return popup.AddChild<ScrollsPanel>();
+  return PopupsManager::ReuseOrBuild<ScrollsPanel>(PopupsTypes::ScrollsPopup, popup);
 }
 
 void ScrollsPanel::DialogClosed() {

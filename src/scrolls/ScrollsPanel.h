@@ -46,6 +46,7 @@ class ScrollsPanel : public eng::Image {
  private:
   void Build();
   void Renew();
+  friend class PopupsManager;  // takes a kept screen back (ReuseOrBuild)
 
   eng::Label* _scrollTitleLabel = nullptr;
   eng::Label* _scrollDescriptionLabel = nullptr;

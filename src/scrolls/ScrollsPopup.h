@@ -6,11 +6,9 @@
 // and the dialog closes: the cast happens completely or not at all.
 
 #include <any>
-#include <string>
 #include <vector>
 
 #include "data/Identifiers.h"
-#include "engine/core/Event.h"
 #include "engine/scene/Routine.h"
 #include "scrolls/ScrollsPanel.h"
 #include "ui/popups/BasePopup.h"

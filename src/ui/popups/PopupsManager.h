@@ -61,6 +61,20 @@ class PopupsManager : public eng::Node, private PopupHost {
   // The kept screen of the type, held until the caller moves it under its dialog, or
   // nullptr. A screen `fits` refuses is freed.
   eng::Node* TakeScreen(PopupsTypes type, const std::function<bool(eng::Node&)>& fits = {});
+  // The screen a dialog of the type shows: the kept one `fits` accepts, put back by its
+  // Renew and moved under `dialog`, or else a new one built there. A screen class lets
+  // this call its Renew (friend class PopupsManager).
+  template <class Screen>
+  static Screen* ReuseOrBuild(PopupsTypes type, eng::Node& dialog,
+                              const std::function<bool(eng::Node&)>& fits = {}) {
+    PopupsManager* popups = Instance();
+    eng::Node* kept = popups != nullptr ? popups->TakeScreen(type, fits) : nullptr;
+    if (auto* screen = dynamic_cast<Screen*>(kept)) {
+      screen->Renew();
+      if (screen->SetParent(&dialog)) return screen;
+    }
+    return dialog.AddChild<Screen>();
+  }
 
  protected:
   void Awake() override;
